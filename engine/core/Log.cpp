@@ -1,0 +1,29 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+
+Log::Sink& CurrentSink()
+{
+    static Log::Sink sink;
+    return sink;
+}
+
+} // namespace
+
+void Log::Write(std::string_view line)
+{
+    if (CurrentSink()) {
+        CurrentSink()(line);
+        return;
+    }
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Plain text lines. By default they go to stderr; tests and tools can take them instead.
+class Log {
+public:
+    using Sink = std::function<void(std::string_view)>;
+
+    static void Write(std::string_view line);
+    // Replaces the destination of all lines; an empty sink restores stderr.
+    static void SetSink(Sink sink);
+};
+
+} // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/Quat.h"
+#include "engine/core/Vec3.h"
+
+namespace engine {
+
+// A 4x4 matrix, column-major (m[column][row]), for affine placements and projections.
+struct Mat4 {
+    float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+    static Mat4 Identity() { return {}; }
+    static Mat4 TRS(const Vec3& t, const Quat& r, const Vec3& s);
+    static Mat4 Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane);
+    // A view matrix for a camera at `eye` with rotation `r` (looking along its +Z).
+    static Mat4 View(const Vec3& eye, const Quat& r);
+
+    Mat4 operator*(const Mat4& o) const;
+    Vec3 MultiplyPoint(const Vec3& p) const;      // with perspective divide
+    Vec3 MultiplyPoint3x4(const Vec3& p) const;   // affine part only
+    Vec3 MultiplyVector(const Vec3& v) const;
+    Mat4 Inverse() const;
+    Vec3 Translation() const { return {m[3][0], m[3][1], m[3][2]}; }
+};
+
+} // namespace engine

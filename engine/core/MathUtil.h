@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace engine {
+
+constexpr float PI = 3.14159265358979323846f;
+constexpr float DEG2RAD = PI / 180.0f;
+constexpr float RAD2DEG = 180.0f / PI;
+
+inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+
+// Rounds to the nearest integer; a value exactly halfway goes to the even neighbour
+// (2.5 -> 2, 3.5 -> 4, -2.5 -> -2), independent of the floating-point rounding mode.
+inline float RoundHalfEven(float v)
+{
+    const float lower = std::floor(v);
+    const float diff = v - lower;
+    if (diff > 0.5f) return lower + 1.0f;
+    if (diff < 0.5f) return lower;
+    return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
+}
+
+// Wraps an angle in degrees into [0, 360).
+inline float WrapDegrees(float degrees)
+{
+    float r = std::fmod(degrees, 360.0f);
+    if (r < 0.0f) r += 360.0f;
+    if (r >= 360.0f) r -= 360.0f;
+    return r;
+}
+
+} // namespace engine

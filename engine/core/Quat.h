@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/Vec3.h"
+
+namespace engine {
+
+// A rotation quaternion. Euler angles are in degrees and compose as a rotation about Z,
+// then about X, then about Y; reading them back gives each angle in [0, 360).
+struct Quat {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 1.0f;
+
+    constexpr Quat() = default;
+    constexpr Quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+
+    static constexpr Quat Identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+    static Quat Euler(const Vec3& degrees);
+    static Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
+    static Quat AngleAxis(float degrees, const Vec3& axis);
+    // Rotation whose forward (+Z) looks along `forward` with `up` kept up; identity for a
+    // zero forward vector.
+    static Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3::Up());
+    // Normalised linear blend along the shorter arc, t clamped to [0, 1].
+    static Quat Lerp(const Quat& a, const Quat& b, float t);
+    static float Dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    // Angle in degrees between two rotations.
+    static float Angle(const Quat& a, const Quat& b);
+
+    Vec3 EulerAngles() const;
+    Quat Normalized() const;
+    Quat Inverse() const { return {-x, -y, -z, w}; }
+
+    Quat operator*(const Quat& o) const;
+    Vec3 operator*(const Vec3& v) const;
+    bool operator==(const Quat& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
+    bool operator!=(const Quat& o) const { return !(*this == o); }
+};
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/reflect/Fields.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The project's named physics layers and which pairs of layers collide. Loaded once from
+// assets/physics.json; unnamed layers have empty names.
+class Layers {
+public:
+    static constexpr int COUNT = 32;
+    static constexpr int IGNORE_RAYCAST = 2;
+
+    // -1 when no layer has that name.
+    static int NameToLayer(std::string_view name);
+    static const std::string& LayerToName(int layer);
+    static LayerMask GetMask(std::initializer_list<std::string_view> names);
+    static bool Collide(int a, int b) { return (_matrix[a] >> b) & 1u; }
+    static void SetCollide(int a, int b, bool collide);
+    static void SetName(int layer, std::string name);
+    // Whether queries and rays report trigger volumes.
+    static bool QueriesHitTriggers() { return _queriesHitTriggers; }
+    static void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
+    // Every layer unnamed but the engine's own, every pair colliding.
+    static void Reset();
+
+private:
+    static inline std::array<std::string, COUNT> _names{};
+    static inline std::array<uint32_t, COUNT> _matrix = [] {
+        std::array<uint32_t, COUNT> m{};
+        m.fill(0xFFFFFFFFu);
+        return m;
+    }();
+    static inline bool _queriesHitTriggers = true;
+};
+
+} // namespace engine

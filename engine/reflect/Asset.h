@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/reflect/TypeInfo.h"
+
+#include <string>
+
+namespace engine {
+
+class Fields;
+
+// Base of authored data files loaded by path (tuning, level lists, materials, sprites).
+// Assets are shared and live as long as something holds them.
+class Asset {
+public:
+    virtual ~Asset() = default;
+    virtual const AssetTypeInfo& Type() const = 0;
+    virtual void Reflect(Fields&) {}
+    // Called once after all fields of a loaded asset are set.
+    virtual void OnLoaded() {}
+
+    // Path under assets/ it was loaded from; empty for assets made at run time.
+    const std::string& Path() const { return _path; }
+    void SetPath(std::string path) { _path = std::move(path); }
+
+private:
+    std::string _path;
+};
+
+} // namespace engine

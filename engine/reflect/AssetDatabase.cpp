@@ -1,0 +1,202 @@
+#include "engine/reflect/AssetDatabase.h"
+
+#include "engine/reflect/TreeLoader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+AssetDatabase* g_instance = nullptr;
+
+std::string Extension(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    return path.substr(dot);
+}
+
+// Removes the entry on scope exit, also when a load throws.
+struct LoadingGuard {
+    std::set<std::string, std::less<>>& Set;
+    std::string Key;
+    ~LoadingGuard() { Set.erase(Key); }
+};
+
+} // namespace
+
+AssetDatabase::AssetDatabase(std::filesystem::path root)
+    : _root(std::filesystem::weakly_canonical(std::move(root))),
+      _templates(std::make_unique<Scene>("Templates", -1, false))
+{
+    g_instance = this;
+}
+
+AssetDatabase::~AssetDatabase()
+{
+    if (g_instance == this) g_instance = nullptr;
+}
+
+AssetDatabase& AssetDatabase::Instance()
+{
+    if (!g_instance) throw std::logic_error("no asset database");
+    return *g_instance;
+}
+
+std::filesystem::path AssetDatabase::Resolve(std::string_view path, const std::string& file,
+                                             const std::string& place) const
+{
+    const std::string text(path);
+    const std::string where = file.empty() ? text : file;
+    const auto fail = [&](const std::string& problem) -> void {
+        throw LoadError(where, file.empty() ? std::string() : place, problem);
+    };
+    if (text.empty()) fail("empty asset path");
+    if (text.front() == '/' || text.find('\\') != std::string::npos || text.find(':') != std::string::npos)
+        fail("asset path \"" + text + "\" must be relative to assets/ with '/' separators");
+    std::stringstream parts(text);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        if (part == ".." || part == "." || part.empty()) fail("asset path \"" + text + "\" leaves assets/");
+    }
+    const std::filesystem::path full = std::filesystem::weakly_canonical(_root / text);
+    const std::string rootText = _root.string() + "/";
+    if (full.string().compare(0, rootText.size(), rootText) != 0) fail("asset path \"" + text + "\" leaves assets/");
+    if (!std::filesystem::is_regular_file(full)) fail("no such asset file: " + text);
+    return full;
+}
+
+std::string AssetDatabase::ReadText(const std::string& path) const
+{
+    std::ifstream in(Resolve(path), std::ios::binary);
+    if (!in) throw LoadError(path, "", "cannot read the file");
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+namespace {
+
+json ParseJson(const std::string& path, const std::string& text)
+{
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw LoadError(path, "", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+} // namespace
+
+GameObject& AssetDatabase::LoadTemplate(const std::string& path, const std::string& file, const std::string& place)
+{
+    if (const auto it = _templateCache.find(path); it != _templateCache.end()) return *it->second;
+    Resolve(path, file, place);
+    if (_loading.count(path)) throw LoadError(path, "", "template includes itself");
+    _loading.insert(path);
+    const LoadingGuard guard{_loading, path};
+
+    const std::string extension = Extension(path);
+    GameObject* root = nullptr;
+    if (extension == ".json") {
+        const json document = ParseJson(path, ReadText(path));
+        if (!document.is_object() || !document.contains("root"))
+            throw LoadError(path, "", "a template file holds {\"root\": {object}}");
+        for (const auto& [key, value] : document.items()) {
+            if (key != "root") throw LoadError(path, "/" + PointerKey(key), "unknown key \"" + key + "\"");
+        }
+        TreeLoader loader(*this, _templates.get(), path);
+        root = &loader.LoadObject(document["root"], nullptr, "/root");
+        loader.Finish();
+    } else if (const auto it = _templateLoaders.find(extension); it != _templateLoaders.end()) {
+        root = &it->second(*this, path);
+    } else {
+        throw LoadError(file.empty() ? path : file, place, "no template format for \"" + path + "\"");
+    }
+    _templateCache.emplace(path, root);
+    return *root;
+}
+
+std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& path, const AssetTypeInfo& expected,
+                                                const std::string& file, const std::string& place)
+{
+    std::shared_ptr<Asset> asset;
+    if (const auto it = _assetCache.find(path); it != _assetCache.end()) {
+        asset = it->second;
+    } else {
+        Resolve(path, file, place);
+        if (_loading.count(path)) throw LoadError(path, "", "asset refers to itself");
+        _loading.insert(path);
+        const LoadingGuard guard{_loading, path};
+        const std::string extension = Extension(path);
+        if (extension == ".json") {
+            const json document = ParseJson(path, ReadText(path));
+            if (!document.is_object() || !document.contains("type") || !document["type"].is_string())
+                throw LoadError(path, "", "an asset file holds {\"type\": name, \"fields\": {...}}");
+            for (const auto& [key, value] : document.items()) {
+                if (key != "type" && key != "fields")
+                    throw LoadError(path, "/" + PointerKey(key), "unknown key \"" + key + "\"");
+            }
+            const std::string typeName = document["type"].get<std::string>();
+            const AssetTypeInfo* type = TypeRegistry::FindAsset(typeName);
+            if (!type || !type->Create) throw LoadError(path, "/type", "no asset type named \"" + typeName + "\"");
+            asset = type->Create();
+            asset->SetPath(path);
+            if (document.contains("fields")) {
+                TreeLoader loader(*this, nullptr, path);
+                loader.ReadInto(*asset, document["fields"], "/fields");
+            }
+        } else if (const auto loader = _assetLoaders.find(extension); loader != _assetLoaders.end()) {
+            asset = loader->second(*this, path);
+            asset->SetPath(path);
+        } else {
+            throw LoadError(file.empty() ? path : file, place, "no asset format for \"" + path + "\"");
+        }
+        asset->OnLoaded();
+        _assetCache.emplace(path, asset);
+    }
+    if (!expected.IsInstance(*asset)) {
+        throw LoadError(file.empty() ? path : file, place,
+                        "expected a " + expected.Name + ", but \"" + path + "\" is a " + asset->Type().Name);
+    }
+    return asset;
+}
+
+void AssetDatabase::LoadSceneFile(Scene& scene, const std::string& path)
+{
+    const json document = ParseJson(path, ReadText(path));
+    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
+        throw LoadError(path, "", "a scene file holds {\"objects\": [...]}");
+    for (const auto& [key, value] : document.items()) {
+        if (key != "objects") throw LoadError(path, "/" + PointerKey(key), "unknown key \"" + key + "\"");
+    }
+    TreeLoader loader(*this, &scene, path);
+    const json& objects = document["objects"];
+    std::vector<GameObject*> roots;
+    for (size_t i = 0; i < objects.size(); ++i)
+        roots.push_back(&loader.LoadObject(objects[i], nullptr, "/objects/" + std::to_string(i)));
+    loader.Finish();
+    for (GameObject* root : roots) scene.SyncHierarchy(*root);
+}
+
+void AssetDatabase::RegisterTemplateLoader(const std::string& extension, TemplateLoader loader)
+{
+    _templateLoaders[extension] = std::move(loader);
+}
+
+void AssetDatabase::RegisterAssetLoader(const std::string& extension, AssetLoader loader)
+{
+    _assetLoaders[extension] = std::move(loader);
+}
+
+} // namespace engine

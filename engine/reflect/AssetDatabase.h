@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/reflect/Asset.h"
+#include "engine/reflect/LoadError.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+// Authored files under the assets directory, loaded on first use and kept: templates
+// (object trees, copied into scenes with Instantiate), typed assets and scene files. Paths
+// are relative to assets/ with '/' separators; a path that leaves assets/ is an error.
+class AssetDatabase {
+public:
+    explicit AssetDatabase(std::filesystem::path root);
+    ~AssetDatabase();
+
+    static AssetDatabase& Instance();
+
+    const std::filesystem::path& Root() const { return _root; }
+    // The file for an asset path; `file` and `place` name where the path was written.
+    std::filesystem::path Resolve(std::string_view path, const std::string& file = {},
+                                  const std::string& place = {}) const;
+    std::string ReadText(const std::string& path) const;
+
+    // The root of a template; templates live in a store scene that never runs. `file` and
+    // `place` name where the path was written, for the error when it leads nowhere.
+    GameObject& LoadTemplate(const std::string& path, const std::string& file = {}, const std::string& place = {});
+    std::shared_ptr<Asset> LoadAsset(const std::string& path, const AssetTypeInfo& expected,
+                                     const std::string& file = {}, const std::string& place = {});
+    template <class T>
+    std::shared_ptr<T> Load(const std::string& path)
+    {
+        return std::static_pointer_cast<T>(LoadAsset(path, T::StaticType()));
+    }
+    // Builds the objects of a scene file into a live scene and wakes them.
+    void LoadSceneFile(Scene& scene, const std::string& path);
+
+    Scene& TemplateStore() { return *_templates; }
+
+    // Other formats: a template loader turns a file into an object tree in the store (maps),
+    // an asset loader into an asset (pictures).
+    using TemplateLoader = std::function<GameObject&(AssetDatabase&, const std::string& path)>;
+    using AssetLoader = std::function<std::shared_ptr<Asset>(AssetDatabase&, const std::string& path)>;
+    void RegisterTemplateLoader(const std::string& extension, TemplateLoader loader);
+    void RegisterAssetLoader(const std::string& extension, AssetLoader loader);
+
+private:
+    std::filesystem::path _root;
+    std::unique_ptr<Scene> _templates;
+    std::map<std::string, GameObject*, std::less<>> _templateCache;
+    std::map<std::string, std::shared_ptr<Asset>, std::less<>> _assetCache;
+    std::set<std::string, std::less<>> _loading;
+    std::map<std::string, TemplateLoader, std::less<>> _templateLoaders;
+    std::map<std::string, AssetLoader, std::less<>> _assetLoaders;
+};
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/CallbackList.h"
+#include "engine/reflect/MethodTable.h"
+#include "engine/scene/Ref.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// One authored call of an event list: a method of a component on a scene object.
+struct EventCall {
+    Ref<GameObject> Target;
+    std::string Component;
+    std::string Method;
+    EventArg Arg;
+};
+
+// An authored event list (a button's click, a zone's OnActivated): the calls set in the
+// scene, followed by listeners that code adds at run time.
+class EventList {
+public:
+    std::vector<EventCall> Calls;
+
+    void AddListener(std::function<void()> listener) { _runtime.Add(std::move(listener)); }
+    // Runs the authored calls in order, then the added listeners. A call whose target object
+    // is gone, or no longer carries the component, is skipped.
+    void Invoke() const;
+    size_t ListenerCount() const { return _runtime.Count(); }
+
+private:
+    CallbackList<> _runtime;
+};
+
+} // namespace engine

@@ -1,0 +1,257 @@
+#include "engine/reflect/TreeLoader.h"
+
+#include "engine/physics/Layers.h"
+#include "engine/reflect/AssetDatabase.h"
+#include "engine/reflect/JsonFieldReader.h"
+#include "engine/reflect/LoadError.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+
+#include <cmath>
+
+namespace engine {
+
+using nlohmann::json;
+
+std::string PointerKey(const std::string& key)
+{
+    std::string out;
+    for (const char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+TreeLoader::TreeLoader(AssetDatabase& assets, Scene* scene, std::string file)
+    : _assets(assets), _scene(scene), _file(std::move(file))
+{
+}
+
+void TreeLoader::Fail(const std::string& place, const std::string& problem) const
+{
+    throw LoadError(_file, place, problem);
+}
+
+namespace {
+
+const char* const OBJECT_KEYS[] = {"id",       "name",       "tag",      "layer",    "active",   "position",
+                                   "rotation", "scale",      "components", "children", "template", "overrides"};
+
+bool IsObjectKey(const std::string& key)
+{
+    for (const char* k : OBJECT_KEYS) {
+        if (key == k) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+GameObject& TreeLoader::LoadObject(const json& node, Transform* parent, const std::string& place)
+{
+    if (!node.is_object()) Fail(place, "expected an object description");
+    for (const auto& [key, value] : node.items()) {
+        if (!IsObjectKey(key)) Fail(place + "/" + PointerKey(key), "unknown key \"" + key + "\"");
+    }
+    const auto text = [&](const char* key, const std::string& fallback) {
+        if (!node.contains(key)) return fallback;
+        if (!node[key].is_string()) Fail(place + "/" + key, "expected a string");
+        return node[key].get<std::string>();
+    };
+
+    GameObject* made = nullptr;
+    if (node.contains("template")) {
+        const json& path = node["template"];
+        if (!path.is_string()) Fail(place + "/template", "expected a template path");
+        GameObject& original = _assets.LoadTemplate(path.get<std::string>(), _file, place + "/template");
+        made = &_scene->InstantiateUnsynced(original, parent);
+        if (node.contains("name")) made->SetName(text("name", ""));
+    } else {
+        made = &_scene->CreateUnsynced(text("name", "GameObject"), parent);
+    }
+    GameObject& object = *made;
+    if (node.contains("id")) RegisterId(node["id"], object, place + "/id");
+    if (node.contains("tag")) object.SetTag(text("tag", ""));
+    if (node.contains("layer")) {
+        const json& layer = node["layer"];
+        int index = -1;
+        if (layer.is_string()) index = Layers::NameToLayer(layer.get<std::string>());
+        else if (layer.is_number_integer()) index = layer.get<int>();
+        if (index < 0 || index >= Layers::COUNT) Fail(place + "/layer", "no such layer: " + layer.dump());
+        object.SetLayer(index);
+    }
+    if (node.contains("active")) {
+        if (!node["active"].is_boolean()) Fail(place + "/active", "expected true or false");
+        object._activeSelf = node["active"].get<bool>();
+    }
+    ReadTransform(object, node, place);
+    if (node.contains("components")) ReadComponents(object, node["components"], place + "/components");
+    if (node.contains("overrides")) ReadOverrides(object, node["overrides"], place + "/overrides");
+    if (node.contains("children")) {
+        const json& children = node["children"];
+        if (!children.is_array()) Fail(place + "/children", "expected an array of objects");
+        for (size_t i = 0; i < children.size(); ++i)
+            LoadObject(children[i], &object.GetTransform(), place + "/children/" + std::to_string(i));
+    }
+    return object;
+}
+
+void TreeLoader::ReadTransform(GameObject& object, const json& node, const std::string& place)
+{
+    const auto vec = [&](const char* key, Vec3& out) {
+        if (!node.contains(key)) return false;
+        const json& j = node[key];
+        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+            Fail(place + "/" + key, "expected an array of 3 numbers");
+        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z))
+            Fail(place + "/" + key, "expected finite numbers");
+        return true;
+    };
+    Transform& t = object.GetTransform();
+    Vec3 v;
+    if (vec("position", v)) t._localPosition = v;
+    if (vec("rotation", v)) t._localRotation = Quat::Euler(v);
+    if (vec("scale", v)) t._localScale = v;
+}
+
+void TreeLoader::ReadComponents(GameObject& object, const json& list, const std::string& place)
+{
+    if (!list.is_array()) Fail(place, "expected an array of components");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& item = list[i];
+        const std::string itemPlace = place + "/" + std::to_string(i);
+        if (!item.is_object() || !item.contains("type") || !item["type"].is_string())
+            Fail(itemPlace, "a component needs a \"type\"");
+        for (const auto& [key, value] : item.items()) {
+            if (key != "type" && key != "id" && key != "enabled" && key != "fields")
+                Fail(itemPlace + "/" + PointerKey(key), "unknown key \"" + key + "\"");
+        }
+        const std::string typeName = item["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::FindComponent(typeName);
+        if (!type) Fail(itemPlace + "/type", "no component type named \"" + typeName + "\"");
+        if (!type->Create || typeName == "Transform")
+            Fail(itemPlace + "/type", "\"" + typeName + "\" cannot be added as a component");
+        Component* component = object.AddComponent(*type);
+        if (item.contains("id")) RegisterId(item["id"], *component, itemPlace + "/id");
+        if (item.contains("enabled")) {
+            if (!item["enabled"].is_boolean()) Fail(itemPlace + "/enabled", "expected true or false");
+            component->SetEnabled(item["enabled"].get<bool>());
+        }
+        if (item.contains("fields")) {
+            if (!item["fields"].is_object()) Fail(itemPlace + "/fields", "expected an object of fields");
+            _pending.push_back({component, &item["fields"], itemPlace + "/fields"});
+        }
+    }
+}
+
+void TreeLoader::ReadOverrides(GameObject& object, const json& list, const std::string& place)
+{
+    if (!list.is_array()) Fail(place, "expected an array of overrides {path, type, fields}");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& item = list[i];
+        const std::string itemPlace = place + "/" + std::to_string(i);
+        if (!item.is_object() || !item.contains("type") || !item["type"].is_string() || !item.contains("fields") ||
+            !item["fields"].is_object())
+            Fail(itemPlace, "an override needs a component \"type\" and its \"fields\"");
+        for (const auto& [key, value] : item.items()) {
+            if (key != "path" && key != "type" && key != "fields")
+                Fail(itemPlace + "/" + PointerKey(key), "unknown key \"" + key + "\"");
+        }
+        Transform* target = &object.GetTransform();
+        if (item.contains("path")) {
+            if (!item["path"].is_string()) Fail(itemPlace + "/path", "expected a child path");
+            target = object.GetTransform().Find(item["path"].get<std::string>());
+            if (!target) Fail(itemPlace + "/path", "no child at \"" + item["path"].get<std::string>() + "\"");
+        }
+        const std::string typeName = item["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::FindComponent(typeName);
+        if (!type) Fail(itemPlace + "/type", "no component type named \"" + typeName + "\"");
+        Component* component = nullptr;
+        for (const auto& c : target->GetGameObject().Components()) {
+            if (type->IsInstance(*c)) {
+                component = c.get();
+                break;
+            }
+        }
+        if (!component) Fail(itemPlace + "/type", "the object has no " + typeName);
+        _pending.push_back({component, &item["fields"], itemPlace + "/fields"});
+    }
+}
+
+void TreeLoader::RegisterId(const json& id, Object& object, const std::string& place)
+{
+    if (!id.is_number_integer()) Fail(place, "expected a whole-number id");
+    if (!_ids.emplace(id.get<int64_t>(), &object).second) Fail(place, "id " + id.dump() + " is used twice");
+}
+
+void TreeLoader::Finish()
+{
+    // Fields may refer to any id of the file, so they are read once all objects exist.
+    for (size_t i = 0; i < _pending.size(); ++i) {
+        const Pending pending = _pending[i];
+        ReadInto(*pending.Target, *pending.Fields, pending.Place);
+    }
+    _pending.clear();
+}
+
+Object* TreeLoader::ResolveRef(const json& value, const TypeInfo* componentType, const std::string& place)
+{
+    if (value.is_null()) return nullptr;
+    Object* target = nullptr;
+    if (value.is_number_integer()) {
+        const auto it = _ids.find(value.get<int64_t>());
+        if (it == _ids.end()) Fail(place, "reference to nothing: no object or component with id " + value.dump());
+        target = it->second;
+    } else if (value.is_object()) {
+        if (!value.contains("id") || !value["id"].is_number_integer())
+            Fail(place, "expected {\"id\": N, \"path\": \"child/path\"}");
+        const auto it = _ids.find(value["id"].get<int64_t>());
+        if (it == _ids.end()) Fail(place, "reference to nothing: no object with id " + value["id"].dump());
+        auto* base = dynamic_cast<GameObject*>(it->second);
+        if (!base) base = &static_cast<Component*>(it->second)->GetGameObject();
+        target = base;
+        if (value.contains("path")) {
+            if (!value["path"].is_string()) Fail(place + "/path", "expected a child path");
+            Transform* child = base->GetTransform().Find(value["path"].get<std::string>());
+            if (!child) Fail(place + "/path", "no child at \"" + value["path"].get<std::string>() + "\"");
+            target = &child->GetGameObject();
+        }
+    } else if (value.is_string()) {
+        target = &_assets.LoadTemplate(value.get<std::string>(), _file, place);
+    } else {
+        Fail(place, "expected an id, {\"id\", \"path\"}, a template path or null");
+    }
+
+    if (!componentType) {
+        if (auto* object = dynamic_cast<GameObject*>(target)) return object;
+        return &static_cast<Component*>(target)->GetGameObject();
+    }
+    if (auto* object = dynamic_cast<GameObject*>(target)) {
+        for (const auto& c : object->Components()) {
+            if (componentType->IsInstance(*c)) return c.get();
+        }
+        Fail(place, "object \"" + object->Name() + "\" has no " + componentType->Name);
+    }
+    auto* component = static_cast<Component*>(target);
+    if (!componentType->IsInstance(*component))
+        Fail(place, "expected a " + componentType->Name + ", found a " + component->Type().Name);
+    return component;
+}
+
+GameObject* TreeLoader::ResolveObject(const json& value, const std::string& place)
+{
+    return static_cast<GameObject*>(ResolveRef(value, nullptr, place));
+}
+
+std::shared_ptr<Asset> TreeLoader::ResolveAsset(const json& value, const AssetTypeInfo& type, const std::string& place)
+{
+    if (value.is_null()) return nullptr;
+    if (!value.is_string()) Fail(place, "expected the path of a " + type.Name + " file");
+    return _assets.LoadAsset(value.get<std::string>(), type, _file, place);
+}
+
+} // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/reflect/Fields.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class AssetDatabase;
+class Asset;
+class GameObject;
+class Scene;
+class Transform;
+
+// Builds object trees from the JSON of a scene or template file, and fills the fields of
+// components and assets. References inside a file are by "id"; references to other files
+// are paths under assets/. Every fault is a LoadError naming the file and JSON pointer.
+class TreeLoader {
+public:
+    // `scene` may be null when only an asset's fields are read.
+    TreeLoader(AssetDatabase& assets, Scene* scene, std::string file);
+
+    GameObject& LoadObject(const nlohmann::json& node, Transform* parent, const std::string& place);
+    // Fills the fields of every component loaded so far (after all ids are known).
+    void Finish();
+
+    // Reads one reflected object (component or asset) from a JSON object of fields.
+    template <class T>
+    void ReadInto(T& target, const nlohmann::json& fields, const std::string& place);
+
+    Object* ResolveRef(const nlohmann::json& value, const TypeInfo* componentType, const std::string& place);
+    GameObject* ResolveObject(const nlohmann::json& value, const std::string& place);
+    std::shared_ptr<Asset> ResolveAsset(const nlohmann::json& value, const AssetTypeInfo& type,
+                                        const std::string& place);
+    [[noreturn]] void Fail(const std::string& place, const std::string& problem) const;
+    const std::string& File() const { return _file; }
+
+private:
+    void ReadTransform(GameObject& object, const nlohmann::json& node, const std::string& place);
+    void ReadComponents(GameObject& object, const nlohmann::json& list, const std::string& place);
+    void ReadOverrides(GameObject& object, const nlohmann::json& list, const std::string& place);
+    void RegisterId(const nlohmann::json& id, Object& object, const std::string& place);
+
+    struct Pending {
+        Component* Target;
+        const nlohmann::json* Fields;
+        std::string Place;
+    };
+
+    AssetDatabase& _assets;
+    Scene* _scene;
+    std::string _file;
+    std::unordered_map<int64_t, Object*> _ids;
+    std::vector<Pending> _pending;
+};
+
+// Escapes a key for a JSON pointer.
+std::string PointerKey(const std::string& key);
+
+} // namespace engine
+
+#include "engine/reflect/JsonFieldReader.h"
+
+namespace engine {
+
+template <class T>
+void TreeLoader::ReadInto(T& target, const nlohmann::json& fields, const std::string& place)
+{
+    if (!fields.is_object()) Fail(place, "expected an object of fields");
+    JsonFieldReader reader(*this, fields, place);
+    target.Reflect(reader);
+    reader.Finish();
+}
+
+} // namespace engine

@@ -1,0 +1,166 @@
+#include "engine/routine/RoutineScheduler.h"
+
+#include "engine/core/Time.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+
+namespace engine {
+
+
+namespace {
+thread_local RoutineScheduler::Entry* g_current = nullptr;
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept
+{
+    if (h.promise().Continuation) return h.promise().Continuation;
+    return std::noop_coroutine();
+}
+
+void Routine::WaitAwaiter::await_suspend(std::coroutine_handle<> h)
+{
+    RoutineScheduler::Entry* entry = g_current;
+    entry->Current = h;
+    entry->WaitKind = Kind;
+    entry->WaitFrame = Time::FrameCount();
+    entry->Until = Time::FrameTime() + static_cast<double>(Seconds);
+    entry->Predicate = std::move(Predicate);
+}
+
+std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(std::coroutine_handle<> parent) noexcept
+{
+    Child.promise().Continuation = parent;
+    return Child;
+}
+
+void Routine::ChildAwaiter::await_resume()
+{
+    if (Child && Child.promise().Error) std::rethrow_exception(Child.promise().Error);
+}
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine)
+{
+    Routine::Handle top = routine.Release();
+    if (!top) return {};
+    auto entry = std::make_unique<Entry>();
+    entry->Id = _nextId++;
+    entry->Owner = &owner;
+    entry->OwnerIndex = owner._routines.size();
+    entry->Top = top;
+    entry->Current = top;
+    Entry* raw = entry.get();
+    owner._routines.push_back(raw);
+    _entries.push_back(std::move(entry));
+    _byId.emplace(raw->Id, raw);
+    const RoutineHandle handle{raw->Id};
+    Step(*raw);
+    return handle;
+}
+
+void RoutineScheduler::Step(Entry& entry)
+{
+    Entry* previous = g_current;
+    g_current = &entry;
+    entry.Running = true;
+    entry.Current.resume();
+    entry.Running = false;
+    g_current = previous;
+    if (entry.Top.done()) {
+        std::exception_ptr error = entry.Top.promise().Error;
+        Finish(entry);
+        if (error) std::rethrow_exception(error);
+    } else if (entry.StopRequested) {
+        Finish(entry);
+    }
+}
+
+void RoutineScheduler::Finish(Entry& entry)
+{
+    if (entry.Done) return;
+    if (entry.Running) {
+        entry.StopRequested = true;
+        return;
+    }
+    entry.Done = true;
+    if (entry.Top) entry.Top.destroy();
+    entry.Top = {};
+    entry.Current = {};
+    entry.Predicate = nullptr;
+    // Swap-remove from the owner's list.
+    auto& list = entry.Owner->_routines;
+    Entry* last = list.back();
+    list[entry.OwnerIndex] = last;
+    last->OwnerIndex = entry.OwnerIndex;
+    list.pop_back();
+    _byId.erase(entry.Id);
+    _needsCompact = true;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle)
+{
+    const auto it = _byId.find(handle.Id);
+    if (it != _byId.end()) Finish(*it->second);
+}
+
+void RoutineScheduler::StopAll(Component& owner)
+{
+    // Backwards, because Finish swap-removes: whatever moves into slot i was already handled.
+    // A routine that is running right now (it stops its own owner) ends when it next waits.
+    auto& list = owner._routines;
+    for (size_t i = list.size(); i-- > 0;) {
+        if (i < list.size()) Finish(*list[i]);
+    }
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const
+{
+    const auto it = _byId.find(handle.Id);
+    return it != _byId.end() && !it->second->StopRequested;
+}
+
+void RoutineScheduler::Resume()
+{
+    ++_resumeDepth;
+    const int64_t frame = Time::FrameCount();
+    const double now = Time::FrameTime();
+    const size_t count = _entries.size();
+    for (size_t i = 0; i < count; ++i) {
+        Entry& entry = *_entries[i];
+        if (entry.Done || entry.Running || entry.WaitFrame >= frame) continue;
+        const GameObject& object = entry.Owner->GetGameObject();
+        if (!object.ActiveInHierarchy() || object.IsDestroyRequested() || entry.Owner->IsDestroyRequested()) {
+            Finish(entry);
+            continue;
+        }
+        bool due = true;
+        if (entry.WaitKind == 1) due = now >= entry.Until;
+        else if (entry.WaitKind == 2) due = !entry.Predicate || entry.Predicate();
+        if (due) Step(entry);
+    }
+    --_resumeDepth;
+    if (_resumeDepth == 0 && _needsCompact) Compact();
+}
+
+void RoutineScheduler::Compact()
+{
+    _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const auto& e) { return e->Done; }),
+                   _entries.end());
+    _needsCompact = false;
+}
+
+void RoutineScheduler::Clear()
+{
+    for (auto& entry : _entries) {
+        entry->Running = false;
+        Finish(*entry);
+    }
+    _entries.clear();
+    _byId.clear();
+    _needsCompact = false;
+}
+
+} // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/routine/Routine.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+// Runs the routines of one scene. The first step of a routine runs inside Start(); later
+// steps run in Resume(), once per frame, in the order the routines were started. A routine
+// that waited during frame N is resumed at frame N + 1 at the earliest.
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    RoutineHandle Start(Component& owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAll(Component& owner);
+    // Advances every waiting routine whose wait is over.
+    void Resume();
+    // Ends every routine without running it further (scene unload).
+    void Clear();
+    bool IsRunning(RoutineHandle handle) const;
+    size_t Count() const { return _byId.size(); }
+
+    // One started routine; owned by the scheduler.
+    struct Entry {
+        uint64_t Id = 0;
+        Component* Owner = nullptr;
+        size_t OwnerIndex = 0;
+        Routine::Handle Top;
+        std::coroutine_handle<> Current;
+        int WaitKind = 0;
+        double Until = 0.0;
+        std::function<bool()> Predicate;
+        int64_t WaitFrame = 0;
+        bool Running = false;
+        bool StopRequested = false;
+        bool Done = false;
+    };
+
+private:
+    friend struct Routine::WaitAwaiter;
+    void Step(Entry& entry);
+    void Finish(Entry& entry);
+    void Compact();
+
+    std::vector<std::unique_ptr<Entry>> _entries;
+    std::unordered_map<uint64_t, Entry*> _byId;
+    uint64_t _nextId = 1;
+    bool _needsCompact = false;
+    int _resumeDepth = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class Transform;
+
+// A scene object: a name, a tag, a layer (0 to 31), its own active flag, exactly one
+// Transform and an ordered list of components. Owned by its scene.
+class GameObject final : public Object {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    int Layer() const { return _layer; }
+    void SetLayer(int layer);
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+    bool IsDestroyRequested() const { return _destroyRequested; }
+
+    Transform& GetTransform() const { return *_transform; }
+    Scene& GetScene() const { return *_scene; }
+
+    template <class T>
+    T* AddComponent()
+    {
+        return static_cast<T*>(AddComponent(std::make_unique<T>()));
+    }
+    Component* AddComponent(std::unique_ptr<Component> component);
+    Component* AddComponent(const TypeInfo& type);
+
+    template <class T>
+    T* GetComponent() const
+    {
+        for (const auto& c : _components) {
+            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const
+    {
+        for (const auto& c : _components) {
+            if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+        }
+    }
+    // This object and its descendants, depth first; inactive objects only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    // This object and its ancestors, nearest first.
+    template <class T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class TreeLoader;
+
+    Scene* _scene;
+    std::string _name;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _destroyRequested = false;
+    size_t _ownerIndex = 0;
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;
+};
+
+template <class T>
+T* Component::GetComponent() const
+{
+    return _gameObject->GetComponent<T>();
+}
+
+} // namespace engine
+
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const
+{
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
+    if (T* own = GetComponent<T>()) return own;
+    for (Transform* child : _transform->Children()) {
+        if (T* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const
+{
+    if (!includeInactive && !_activeInHierarchy) return;
+    GetComponents<T>(out);
+    for (Transform* child : _transform->Children()) child->GetGameObject().GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const
+{
+    for (const Transform* t = _transform; t; t = t->Parent()) {
+        if (T* found = t->GetGameObject().GetComponent<T>()) return found;
+    }
+    return nullptr;
+}
+
+} // namespace engine

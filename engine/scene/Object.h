@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Object;
+
+// Shared between an object and the weak handles to it. The object clears `Target` when it is
+// really destroyed; the block itself lives until the last handle lets go.
+struct LifeBlock {
+    Object* Target = nullptr;
+    uint32_t Handles = 0;
+};
+
+// Base of everything a `Ref` can point at: scene objects and components.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    uint64_t InstanceId() const { return _instanceId; }
+    LifeBlock* Life() const { return _life; }
+
+private:
+    LifeBlock* _life;
+    uint64_t _instanceId;
+};
+
+} // namespace engine

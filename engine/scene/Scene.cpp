@@ -1,0 +1,351 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/core/Time.h"
+#include "engine/reflect/FieldCopy.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace engine {
+
+Scene::Scene(std::string name, int buildIndex, bool live) : _name(std::move(name)), _buildIndex(buildIndex), _live(live)
+{
+}
+
+Scene::~Scene()
+{
+    _routines.Clear();
+    // Without callbacks: a scene that is left runs Unload first.
+    for (GameObject* root : std::vector<GameObject*>(_roots)) DeleteTree(*root);
+    _owned.clear();
+}
+
+GameObject& Scene::CreateRaw(std::string name, Transform* parent)
+{
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& raw = *object;
+    raw._ownerIndex = _owned.size();
+    _owned.push_back(std::move(object));
+    LinkParent(raw.GetTransform(), parent);
+    return raw;
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent)
+{
+    GameObject& object = CreateRaw(std::move(name), parent);
+    SyncHierarchy(object);
+    return object;
+}
+
+void Scene::LinkParent(Transform& child, Transform* parent)
+{
+    GameObject& object = child.GetGameObject();
+    if (child._parent) {
+        auto& siblings = child._parent->_children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &child));
+    } else {
+        const auto it = std::find(_roots.begin(), _roots.end(), &object);
+        if (it != _roots.end()) _roots.erase(it);
+    }
+    child._parent = parent;
+    if (parent) parent->_children.push_back(&child);
+    else _roots.push_back(&object);
+    StructureChanged();
+}
+
+GameObject* Scene::FindObject(std::string_view name) const
+{
+    for (const auto& object : _owned) {
+        if (object->Name() == name && !object->IsDestroyRequested()) return object.get();
+    }
+    return nullptr;
+}
+
+// ---- Instantiate ----------------------------------------------------------------------
+
+GameObject& Scene::CloneTree(const GameObject& original, Transform* parent)
+{
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<std::pair<Component*, Component*>> pairs;
+
+    // Depth first: the copy of each object, then its children.
+    auto cloneNode = [&](auto&& self, const GameObject& source, Transform* copyParent) -> GameObject& {
+        GameObject& copy = CreateRaw(source.Name(), copyParent);
+        copy._tag = source._tag;
+        copy._layer = source._layer;
+        copy._activeSelf = source._activeSelf;
+        const Transform& st = source.GetTransform();
+        Transform& ct = copy.GetTransform();
+        ct._localPosition = st._localPosition;
+        ct._localRotation = st._localRotation;
+        ct._localScale = st._localScale;
+        map[&source] = &copy;
+        map[&st] = &ct;
+        for (const auto& component : source.Components()) {
+            if (component.get() == &st) continue;
+            const TypeInfo& type = component->Type();
+            if (!type.Create) throw std::logic_error("cannot copy component of type " + type.Name);
+            std::unique_ptr<Component> made = type.Create();
+            made->_gameObject = &copy;
+            made->_enabled = component->_enabled;
+            map[component.get()] = made.get();
+            pairs.emplace_back(component.get(), made.get());
+            copy._components.push_back(std::move(made));
+        }
+        for (Transform* child : st.Children()) self(self, child->GetGameObject(), &ct);
+        return copy;
+    };
+    GameObject& root = cloneNode(cloneNode, original, parent);
+
+    const std::function<Object*(Object*)> remap = [&map](Object* o) -> Object* {
+        const auto it = map.find(o);
+        return it == map.end() ? o : it->second;
+    };
+    for (auto& [source, target] : pairs) CopyFields(*source, *target, remap);
+    return root;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent)
+{
+    GameObject& copy = CloneTree(original, parent);
+    copy.GetTransform().MarkChanged();
+    SyncHierarchy(copy);
+    return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                               Transform* parent)
+{
+    GameObject& copy = CloneTree(original, parent);
+    copy.GetTransform().SetPositionAndRotation(position, rotation);
+    SyncHierarchy(copy);
+    return copy;
+}
+
+// ---- Lifecycle --------------------------------------------------------------------------
+
+void Scene::SyncComponent(Component& c)
+{
+    GameObject& object = *c._gameObject;
+    bool on = _live && object._activeInHierarchy && !object._destroyRequested && !c._destroyRequested;
+    if (on && !c._awake) {
+        c._awake = true;
+        c.Awake();
+        on = _live && object._activeInHierarchy && !object._destroyRequested && !c._destroyRequested;
+    }
+    const bool enabled = on && c._enabled;
+    if (enabled && !c._enabledDispatched) {
+        c._enabledDispatched = true;
+        c.OnEnable();
+        if (!c._started && !c._startQueued && c._enabledDispatched) {
+            c._startQueued = true;
+            _pendingStarts.emplace_back(&c);
+        }
+    } else if (!enabled && c._enabledDispatched) {
+        c._enabledDispatched = false;
+        c.OnDisable();
+    }
+}
+
+void Scene::SyncHierarchy(GameObject& object)
+{
+    const Transform* parent = object.GetTransform().Parent();
+    const bool active = object._activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
+    const bool changed = active != object._activeInHierarchy;
+    object._activeInHierarchy = active;
+    // A fresh copy is synced even when nothing flips, so its components wake up.
+    for (size_t i = 0; i < object._components.size(); ++i) SyncComponent(*object._components[i]);
+    if (!active && changed) StopRoutinesOf(object);
+    const Transform& t = object.GetTransform();
+    for (size_t i = 0; i < t._children.size(); ++i) {
+        GameObject& child = t._children[i]->GetGameObject();
+        const bool childActive = child._activeSelf && object._activeInHierarchy;
+        if (childActive != child._activeInHierarchy || childActive) SyncHierarchy(child);
+    }
+}
+
+void Scene::StopRoutinesOf(GameObject& object)
+{
+    for (const auto& c : object._components) {
+        if (!c->_routines.empty()) _routines.StopAll(*c);
+    }
+}
+
+void Scene::RunPendingStarts()
+{
+    while (!_pendingStarts.empty()) {
+        _startBatch.swap(_pendingStarts);
+        for (Ref<Component>& ref : _startBatch) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            c->_startQueued = false;
+            if (c->_started || !c->_enabledDispatched || c->_destroyRequested || c->_gameObject->_destroyRequested)
+                continue;
+            c->_started = true;
+            c->Start();
+        }
+        _startBatch.clear();
+    }
+}
+
+void Scene::AppendOrder(GameObject& object)
+{
+    for (const auto& c : object._components) {
+        if (c.get() != object._transform) _order.push_back(c.get());
+    }
+    for (Transform* child : object.GetTransform()._children) AppendOrder(child->GetGameObject());
+}
+
+void Scene::RebuildOrder()
+{
+    _order.clear();
+    for (GameObject* root : _roots) AppendOrder(*root);
+    _orderVersion = _structureVersion;
+}
+
+void Scene::RunPhase(void (Component::*phase)())
+{
+    if (!_live) return;
+    if (_orderVersion != _structureVersion) RebuildOrder();
+    _inPhase = true;
+    // Components made during the phase are not in the order yet; they have not started anyway.
+    const size_t count = _order.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _order[i];
+        if (c->_started && c->_enabledDispatched && !c->_destroyRequested && !c->_gameObject->_destroyRequested)
+            (c->*phase)();
+    }
+    _inPhase = false;
+}
+
+// ---- Destruction ------------------------------------------------------------------------
+
+void Scene::Destroy(GameObject& object)
+{
+    if (object._destroyRequested) return;
+    auto mark = [](auto&& self, GameObject& o) -> void {
+        o._destroyRequested = true;
+        for (Transform* child : o.GetTransform()._children) self(self, child->GetGameObject());
+    };
+    mark(mark, object);
+    _destroyQueue.emplace_back(&object);
+}
+
+void Scene::Destroy(GameObject& object, float delaySeconds)
+{
+    if (delaySeconds <= 0.0f) {
+        Destroy(object);
+        return;
+    }
+    _timedDestroys.push_back({Ref<GameObject>(&object), Time::FrameTime() + delaySeconds});
+}
+
+void Scene::Destroy(Component& component)
+{
+    if (&component == component._gameObject->_transform) {
+        throw std::logic_error("a Transform cannot be destroyed on its own; destroy its object");
+    }
+    if (component._destroyRequested) return;
+    component._destroyRequested = true;
+    _componentDestroyQueue.emplace_back(&component);
+}
+
+void Scene::ProcessDestroyed()
+{
+    if (!_timedDestroys.empty()) {
+        const double now = Time::FrameTime();
+        for (size_t i = 0; i < _timedDestroys.size();) {
+            GameObject* target = _timedDestroys[i].Target.Get();
+            if (!target || now >= _timedDestroys[i].At) {
+                if (target) Destroy(*target);
+                _timedDestroys.erase(_timedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+    // Callbacks may destroy more; go on until nothing is left.
+    while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(_componentDestroyQueue);
+        for (Ref<Component>& ref : components) {
+            if (Component* c = ref.Get()) {
+                if (!c->_gameObject->_destroyRequested) DestroyComponentNow(*c);
+            }
+        }
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(_destroyQueue);
+        for (Ref<GameObject>& ref : objects) {
+            GameObject* object = ref.Get();
+            if (!object) continue;
+            DestroyTree(*object);
+            DeleteTree(*object);
+        }
+    }
+}
+
+void Scene::DestroyComponentNow(Component& c)
+{
+    if (c._enabledDispatched) {
+        c._enabledDispatched = false;
+        c.OnDisable();
+    }
+    c.StopAllRoutines();
+    if (c._awake) c.OnDestroy();
+    auto& list = c._gameObject->_components;
+    const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+    StructureChanged();
+}
+
+void Scene::DestroyTree(GameObject& object)
+{
+    object._destroyRequested = true;
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& c = *object._components[i];
+        if (c._enabledDispatched) {
+            c._enabledDispatched = false;
+            c.OnDisable();
+        }
+    }
+    StopRoutinesOf(object);
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& c = *object._components[i];
+        if (c._awake) {
+            c._awake = false;
+            c.OnDestroy();
+        }
+    }
+    const Transform& t = object.GetTransform();
+    for (size_t i = 0; i < t._children.size(); ++i) DestroyTree(t._children[i]->GetGameObject());
+}
+
+void Scene::DeleteTree(GameObject& object)
+{
+    Transform& t = object.GetTransform();
+    while (!t._children.empty()) DeleteTree(t._children.back()->GetGameObject());
+    LinkParent(t, nullptr);
+    _roots.pop_back(); // LinkParent put it at the end of the roots
+    const size_t index = object._ownerIndex;
+    std::unique_ptr<GameObject> owned = std::move(_owned[index]);
+    if (index + 1 != _owned.size()) {
+        _owned[index] = std::move(_owned.back());
+        _owned[index]->_ownerIndex = index;
+    }
+    _owned.pop_back();
+    StructureChanged();
+}
+
+void Scene::Unload()
+{
+    for (GameObject* root : _roots) Destroy(*root);
+    ProcessDestroyed();
+    _routines.Clear();
+    _pendingStarts.clear();
+    _timedDestroys.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/core/Mat4.h"
+#include "engine/core/Quat.h"
+#include "engine/core/Vec3.h"
+#include "engine/scene/Component.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Placement of a scene object: local position, rotation and scale relative to its parent,
+// and the ordered list of its children.
+class Transform final : public Component {
+    TW_COMPONENT(Transform)
+
+public:
+    const Vec3& LocalPosition() const { return _localPosition; }
+    const Quat& LocalRotation() const { return _localRotation; }
+    const Vec3& LocalScale() const { return _localScale; }
+    Vec3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& r);
+    void SetLocalScale(const Vec3& s);
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    // World scale, exact for unrotated or uniformly scaled parents.
+    Vec3 LossyScale() const;
+    void SetPosition(const Vec3& p);
+    void SetRotation(const Quat& r);
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& r);
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+    Mat4 LocalToWorld() const;
+    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vec3 TransformPoint(const Vec3& p) const { return LocalToWorld().MultiplyPoint3x4(p); }
+    Vec3 InverseTransformPoint(const Vec3& p) const { return WorldToLocal().MultiplyPoint3x4(p); }
+    Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return Rotation().Inverse() * d; }
+
+    Transform* Parent() const { return _parent; }
+    // Moves this object under `parent` (none: the scene root), at the end of its children.
+    // With `worldPositionStays` the world placement is kept, otherwise the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return _children; }
+    size_t ChildCount() const { return _children.size(); }
+    Transform* GetChild(size_t index) const { return index < _children.size() ? _children[index] : nullptr; }
+    // A descendant by a path of names separated by '/', e.g. "Body/Head".
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& Root();
+
+    // Bookkeeping for the physics world: colliders on this object follow its changes.
+    void AddPhysicsUser() { ++_physicsUsers; }
+    void RemovePhysicsUser() { --_physicsUsers; }
+    bool TakePhysicsDirty()
+    {
+        const bool dirty = _physicsDirty;
+        _physicsDirty = false;
+        return dirty;
+    }
+    static inline void (*PhysicsChanged)(Transform&) = nullptr;
+
+private:
+    friend class Scene;
+    friend class TreeLoader;
+    void MarkChanged();
+    void SetWorld(const Vec3& position, const Quat& rotation, const Vec3& lossyScale);
+
+    Vec3 _localPosition;
+    Quat _localRotation;
+    Vec3 _localScale{1.0f, 1.0f, 1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    uint32_t _physicsUsers = 0;
+    bool _physicsDirty = false;
+};
+
+} // namespace engine
