@@ -13,7 +13,7 @@ class Fields;
 class Asset {
 public:
     virtual ~Asset() = default;
-    virtual const AssetTypeInfo& Type() const = 0;
+    virtual const AssetTypeInfo& AssetType() const = 0;
     virtual void Reflect(Fields&) {}
     // Called once after all fields of a loaded asset are set.
     virtual void OnLoaded() {}

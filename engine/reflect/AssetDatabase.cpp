@@ -37,14 +37,14 @@ struct LoadingGuard {
 
 AssetDatabase::AssetDatabase(std::filesystem::path root)
     : _root(std::filesystem::weakly_canonical(std::move(root))),
-      _templates(std::make_unique<Scene>("Templates", -1, false))
+      _templates(std::make_unique<Scene>("Templates", -1, false)), _previous(g_instance)
 {
     g_instance = this;
 }
 
 AssetDatabase::~AssetDatabase()
 {
-    if (g_instance == this) g_instance = nullptr;
+    if (g_instance == this) g_instance = _previous;
 }
 
 AssetDatabase& AssetDatabase::Instance()
@@ -167,7 +167,7 @@ std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& path, const A
     }
     if (!expected.IsInstance(*asset)) {
         throw LoadError(file.empty() ? path : file, place,
-                        "expected a " + expected.Name + ", but \"" + path + "\" is a " + asset->Type().Name);
+                        "expected a " + expected.Name + ", but \"" + path + "\" is a " + asset->AssetType().Name);
     }
     return asset;
 }

@@ -62,6 +62,7 @@ private:
     std::set<std::string, std::less<>> _loading;
     std::map<std::string, TemplateLoader, std::less<>> _templateLoaders;
     std::map<std::string, AssetLoader, std::less<>> _assetLoaders;
+    AssetDatabase* _previous;
 };
 
 } // namespace engine

@@ -30,7 +30,7 @@ public:
     void Field(const char*, Curve& v) override { Values.push_back(&v); }
     void Field(const char*, LayerMask& v) override { Values.push_back(&v); }
     void Field(const char*, EventList& v) override { Values.push_back(&v); }
-    void Enum(const char*, int32_t& v, const EnumTable&) override { Values.push_back(&v); }
+    void Enum(const char*, const EnumField& field) override { Values.push_back(field.Ptr); }
     void Reference(const char*, const RefField& ref) override { Values.push_back(ref.Ref); }
     void AssetReference(const char*, const AssetField& asset) override { Values.push_back(asset.Ptr); }
     size_t BeginArray(const char*, size_t size) override
@@ -69,7 +69,7 @@ public:
         v.Calls = source.Calls;
         for (EventCall& call : v.Calls) call.Target = static_cast<GameObject*>(_remap(call.Target.Get()));
     }
-    void Enum(const char*, int32_t& v, const EnumTable&) override { Copy(v); }
+    void Enum(const char*, const EnumField& field) override { field.Set(field.Ptr, field.Get(Next())); }
     void Reference(const char*, const RefField& ref) override
     {
         Object* original = ref.Get(const_cast<void*>(Next()));

@@ -42,6 +42,14 @@ struct RefField {
     void (*Set)(void* ref, Object* target) = nullptr;
 };
 
+// An enumeration field seen as a 32-bit value.
+struct EnumField {
+    const EnumTable* Table = nullptr;
+    void* Ptr = nullptr;
+    int32_t (*Get)(const void* ptr) = nullptr;
+    void (*Set)(void* ptr, int32_t value) = nullptr;
+};
+
 struct AssetField {
     const AssetTypeInfo* Type = nullptr;
     void* Ptr = nullptr;
@@ -74,7 +82,7 @@ public:
     virtual void Field(const char* name, Curve& v) = 0;
     virtual void Field(const char* name, LayerMask& v) = 0;
     virtual void Field(const char* name, EventList& v) = 0;
-    virtual void Enum(const char* name, int32_t& v, const EnumTable& table) = 0;
+    virtual void Enum(const char* name, const EnumField& field) = 0;
     virtual void Reference(const char* name, const RefField& ref) = 0;
     virtual void AssetReference(const char* name, const AssetField& asset) = 0;
 
@@ -127,10 +135,12 @@ void Fields::operator()(const char* name, T& value)
                   std::is_same_v<T, Curve> || std::is_same_v<T, LayerMask> || std::is_same_v<T, EventList>) {
         Field(name, value);
     } else if constexpr (std::is_enum_v<T>) {
-        static_assert(sizeof(T) == sizeof(int32_t), "reflected enums are 32-bit");
-        int32_t raw = static_cast<int32_t>(value);
-        Enum(name, raw, ReflectEnum(static_cast<T*>(nullptr)));
-        value = static_cast<T>(raw);
+        EnumField field;
+        field.Table = &ReflectEnum(static_cast<T*>(nullptr));
+        field.Ptr = &value;
+        field.Get = [](const void* p) { return static_cast<int32_t>(*static_cast<const T*>(p)); };
+        field.Set = [](void* p, int32_t v) { *static_cast<T*>(p) = static_cast<T>(v); };
+        Enum(name, field);
     } else if constexpr (detail::IsRef<T>::value) {
         using Target = typename detail::IsRef<T>::Target;
         RefField ref;

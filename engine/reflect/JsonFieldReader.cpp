@@ -252,15 +252,16 @@ void JsonFieldReader::Field(const char* name, EventList& v)
     }
 }
 
-void JsonFieldReader::Enum(const char* name, int32_t& v, const EnumTable& table)
+void JsonFieldReader::Enum(const char* name, const EnumField& field)
 {
+    const EnumTable& table = *field.Table;
     std::string place;
     const json* j = Find(name, place);
     if (!j) return;
     std::string names;
     for (const auto& [n, value] : table) {
         if ((j->is_string() && j->get<std::string>() == n) || (j->is_number_integer() && j->get<int64_t>() == value)) {
-            v = value;
+            field.Set(field.Ptr, value);
             return;
         }
         names += names.empty() ? n : std::string(", ") + n;

@@ -238,7 +238,7 @@ Object* TreeLoader::ResolveRef(const json& value, const TypeInfo* componentType,
     }
     auto* component = static_cast<Component*>(target);
     if (!componentType->IsInstance(*component))
-        Fail(place, "expected a " + componentType->Name + ", found a " + component->Type().Name);
+        Fail(place, "expected a " + componentType->Name + ", found a " + component->ComponentType().Name);
     return component;
 }
 

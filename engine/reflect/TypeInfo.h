@@ -69,7 +69,7 @@ private:
 #define TW_COMPONENT(T)                                                                            \
 public:                                                                                            \
     static const ::engine::TypeInfo& StaticType();                                                 \
-    const ::engine::TypeInfo& Type() const override { return StaticType(); }                       \
+    const ::engine::TypeInfo& ComponentType() const override { return StaticType(); }                       \
                                                                                                    \
 private:
 
@@ -85,7 +85,7 @@ private:
 #define TW_ASSET(T)                                                                                \
 public:                                                                                            \
     static const ::engine::AssetTypeInfo& StaticType();                                            \
-    const ::engine::AssetTypeInfo& Type() const override { return StaticType(); }                  \
+    const ::engine::AssetTypeInfo& AssetType() const override { return StaticType(); }                  \
                                                                                                    \
 private:
 

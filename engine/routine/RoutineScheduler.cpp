@@ -137,7 +137,9 @@ void RoutineScheduler::Resume()
             continue;
         }
         bool due = true;
-        if (entry.WaitKind == 1) due = now >= entry.Until;
+        // The tolerance absorbs float rounding of frame lengths (five frames of 0.02 s are
+        // a hair short of 0.1 s when summed in single precision).
+        if (entry.WaitKind == 1) due = now + 1e-6 >= entry.Until;
         else if (entry.WaitKind == 2) due = !entry.Predicate || entry.Predicate();
         if (due) Step(entry);
     }

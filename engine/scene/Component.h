@@ -25,7 +25,7 @@ public:
     Component() = default;
     ~Component() override;
 
-    virtual const TypeInfo& Type() const = 0;
+    virtual const TypeInfo& ComponentType() const = 0;
     // Lists the authored fields. Subclasses call their base class's Reflect first.
     virtual void Reflect(Fields&) {}
 

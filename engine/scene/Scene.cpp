@@ -85,7 +85,7 @@ GameObject& Scene::CloneTree(const GameObject& original, Transform* parent)
         map[&st] = &ct;
         for (const auto& component : source.Components()) {
             if (component.get() == &st) continue;
-            const TypeInfo& type = component->Type();
+            const TypeInfo& type = component->ComponentType();
             if (!type.Create) throw std::logic_error("cannot copy component of type " + type.Name);
             std::unique_ptr<Component> made = type.Create();
             made->_gameObject = &copy;
@@ -303,6 +303,13 @@ void Scene::DestroyComponentNow(Component& c)
 
 void Scene::DestroyTree(GameObject& object)
 {
+    // The whole tree is switched off first, then each object hears OnDestroy, parents first.
+    DisableTree(object);
+    NotifyDestroyed(object);
+}
+
+void Scene::DisableTree(GameObject& object)
+{
     object._destroyRequested = true;
     for (size_t i = 0; i < object._components.size(); ++i) {
         Component& c = *object._components[i];
@@ -312,6 +319,12 @@ void Scene::DestroyTree(GameObject& object)
         }
     }
     StopRoutinesOf(object);
+    const Transform& t = object.GetTransform();
+    for (size_t i = 0; i < t._children.size(); ++i) DisableTree(t._children[i]->GetGameObject());
+}
+
+void Scene::NotifyDestroyed(GameObject& object)
+{
     for (size_t i = 0; i < object._components.size(); ++i) {
         Component& c = *object._components[i];
         if (c._awake) {
@@ -320,7 +333,7 @@ void Scene::DestroyTree(GameObject& object)
         }
     }
     const Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t._children.size(); ++i) DestroyTree(t._children[i]->GetGameObject());
+    for (size_t i = 0; i < t._children.size(); ++i) NotifyDestroyed(t._children[i]->GetGameObject());
 }
 
 void Scene::DeleteTree(GameObject& object)

@@ -94,6 +94,8 @@ private:
     void RebuildOrder();
     void AppendOrder(GameObject& object);
     void DestroyTree(GameObject& object);
+    void DisableTree(GameObject& object);
+    void NotifyDestroyed(GameObject& object);
     void DeleteTree(GameObject& object);
     void DestroyComponentNow(Component& component);
     void StopRoutinesOf(GameObject& object);

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/core/Bounds.h"
+#include "engine/physics/PhysicsMaterial.h"
+#include "engine/physics/WorldShape.h"
+#include "engine/scene/Component.h"
+
+#include <memory>
+
+namespace engine {
+
+class Rigidbody;
+struct ColliderBackend;
+
+// Base of the box, sphere and capsule colliders. A collider is a trigger volume (it reports
+// overlaps and never pushes) or solid. It is in the physics world while it is enabled and
+// its object is active. The transform's scale applies to its shape.
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    bool IsTrigger() const { return _isTrigger; }
+    void SetTrigger(bool trigger);
+    const Vec3& Center() const { return _center; }
+    void SetCenter(const Vec3& center);
+    const std::shared_ptr<PhysicsMaterial>& Material() const { return _material; }
+    void SetMaterial(std::shared_ptr<PhysicsMaterial> material);
+
+    // The rigid body this collider moves with: on its object or the nearest ancestor.
+    Rigidbody* AttachedRigidbody() const;
+    WorldShape GetWorldShape() const;
+    Bounds GetBounds() const { return GetWorldShape().GetBounds(); }
+
+    void Reflect(Fields& f) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    ColliderBackend* Backend() const { return _backend; }
+    void SetBackend(ColliderBackend* backend) { _backend = backend; }
+
+protected:
+    // Shape parameters changed: the physics world rebuilds its copy.
+    void ShapeChanged();
+
+private:
+    bool _isTrigger = false;
+    Vec3 _center;
+    std::shared_ptr<PhysicsMaterial> _material;
+    ColliderBackend* _backend = nullptr;
+};
+
+class BoxCollider final : public Collider {
+    TW_COMPONENT(BoxCollider)
+
+public:
+    const Vec3& Size() const { return _size; }
+    void SetSize(const Vec3& size);
+    void Reflect(Fields& f) override;
+
+private:
+    Vec3 _size{1.0f, 1.0f, 1.0f};
+};
+
+class SphereCollider final : public Collider {
+    TW_COMPONENT(SphereCollider)
+
+public:
+    float Radius() const { return _radius; }
+    void SetRadius(float radius);
+    void Reflect(Fields& f) override;
+
+private:
+    float _radius = 0.5f;
+};
+
+// A capsule along one local axis (0 = X, 1 = Y, 2 = Z); its height includes the end caps.
+class CapsuleCollider final : public Collider {
+    TW_COMPONENT(CapsuleCollider)
+
+public:
+    float Radius() const { return _radius; }
+    float Height() const { return _height; }
+    int32_t Direction() const { return _direction; }
+    void SetRadius(float radius);
+    void SetHeight(float height);
+    void Reflect(Fields& f) override;
+
+private:
+    float _radius = 0.5f;
+    float _height = 2.0f;
+    int32_t _direction = 1;
+};
+
+} // namespace engine

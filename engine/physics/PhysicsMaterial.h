@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/reflect/Asset.h"
+#include "engine/reflect/Fields.h"
+
+namespace engine {
+
+enum class FrictionCombine : int32_t { Average = 0, Minimum = 1, Multiply = 2, Maximum = 3 };
+
+inline const EnumTable& ReflectEnum(FrictionCombine*)
+{
+    static const EnumTable table{{"Average", 0}, {"Minimum", 1}, {"Multiply", 2}, {"Maximum", 3}};
+    return table;
+}
+
+// Surface properties of a collider. When two colliders touch, the combine mode with the
+// higher rank (Maximum > Multiply > Minimum > Average) decides how their frictions mix.
+class PhysicsMaterial final : public Asset {
+    TW_ASSET(PhysicsMaterial)
+
+public:
+    float DynamicFriction = 0.6f;
+    float StaticFriction = 0.6f;
+    float Bounciness = 0.0f;
+    FrictionCombine FrictionCombineMode = FrictionCombine::Average;
+
+    void Reflect(Fields& f) override;
+    static float Combine(const PhysicsMaterial* a, const PhysicsMaterial* b);
+};
+
+} // namespace engine

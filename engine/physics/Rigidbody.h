@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/core/Vec3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Collider;
+
+// A rigid body moved by the physics world (or, when kinematic, by its transform). Its shape
+// is the first collider on its own object (solid ones first); colliders on children follow it.
+class Rigidbody final : public Component {
+    TW_COMPONENT(Rigidbody)
+
+public:
+    Vec3 Velocity() const;
+    void SetVelocity(const Vec3& velocity);
+    Vec3 AngularVelocity() const;
+    void SetAngularVelocity(const Vec3& velocity);
+    bool IsKinematic() const { return _isKinematic; }
+    void SetKinematic(bool kinematic);
+    bool UseGravity() const { return _useGravity; }
+    void SetUseGravity(bool gravity);
+    float Mass() const { return _mass; }
+    void SetMass(float mass);
+    bool FreezeRotationX() const { return _freezeRotationX; }
+    bool FreezeRotationY() const { return _freezeRotationY; }
+    bool FreezeRotationZ() const { return _freezeRotationZ; }
+    void SetFreezeRotation(bool freeze);
+    float Drag() const { return _drag; }
+    float AngularDrag() const { return _angularDrag; }
+
+    // The collider whose body this is; none until one is in the world.
+    Collider* BodyCollider() const { return _bodyCollider; }
+    void SetBodyCollider(Collider* collider) { _bodyCollider = collider; }
+
+    void Reflect(Fields& f) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Changed();
+
+    float _mass = 1.0f;
+    float _drag = 0.0f;
+    float _angularDrag = 0.05f;
+    bool _useGravity = true;
+    bool _isKinematic = false;
+    bool _freezeRotationX = false;
+    bool _freezeRotationY = false;
+    bool _freezeRotationZ = false;
+    bool _freezePositionX = false;
+    bool _freezePositionY = false;
+    bool _freezePositionZ = false;
+    Vec3 _velocity;
+    Vec3 _angularVelocity;
+    Collider* _bodyCollider = nullptr;
+
+    friend class PhysicsWorld;
+};
+
+} // namespace engine

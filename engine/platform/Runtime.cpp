@@ -1,0 +1,69 @@
+#include "engine/platform/Runtime.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsSettings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+Runtime* g_runtime = nullptr;
+
+std::vector<std::string> ReadBuildList(AssetDatabase& assets)
+{
+    const std::string path = "scenes/build.json";
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(assets.ReadText(path));
+    } catch (const nlohmann::json::parse_error& e) {
+        throw LoadError(path, "", std::string("not valid JSON: ") + e.what());
+    }
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() || doc.size() != 1)
+        throw LoadError(path, "", "expected {\"scenes\": [names in build order]}");
+    std::vector<std::string> names;
+    for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+        const auto& name = doc["scenes"][i];
+        if (!name.is_string()) throw LoadError(path, "/scenes/" + std::to_string(i), "expected a scene name");
+        names.push_back(name.get<std::string>());
+    }
+    return names;
+}
+
+} // namespace
+
+Runtime::Runtime(Options options)
+{
+    if (g_runtime) throw std::logic_error("only one runtime at a time");
+    Time::Reset();
+    Random::Global().Seed(options.Seed);
+    _assets = std::make_unique<AssetDatabase>(options.AssetsDir);
+    _physics = std::make_unique<PhysicsWorld>();
+    LoadPhysicsSettings(*_assets, "physics.json", _physics.get());
+    _scenes = std::make_unique<SceneManager>(*_assets);
+    _scenes->SetBuildList(ReadBuildList(*_assets));
+    _loop = std::make_unique<FrameLoop>(*_scenes, [this](float dt) { _physics->Step(dt); });
+    g_runtime = this;
+}
+
+Runtime::~Runtime()
+{
+    // Scenes go first: their colliders leave the physics world while it still exists.
+    _loop.reset();
+    _scenes.reset();
+    _physics.reset();
+    _assets.reset();
+    g_runtime = nullptr;
+}
+
+Runtime& Runtime::Instance()
+{
+    if (!g_runtime) throw std::logic_error("no runtime");
+    return *g_runtime;
+}
+
+} // namespace engine

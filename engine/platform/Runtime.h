@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/AssetDatabase.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/SceneManager.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+
+// Everything the game runs on, wired together: assets, scenes, physics, the frame loop.
+// One exists at a time; the executable and the tests make it.
+class Runtime {
+public:
+    struct Options {
+        std::filesystem::path AssetsDir;
+        uint64_t Seed = 1;
+    };
+
+    explicit Runtime(Options options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Instance();
+
+    AssetDatabase& Assets() { return *_assets; }
+    SceneManager& Scenes() { return *_scenes; }
+    PhysicsWorld& Physics() { return *_physics; }
+    FrameLoop& Loop() { return *_loop; }
+
+    void Tick(float frameSeconds) { _loop->Tick(frameSeconds); }
+
+private:
+    std::unique_ptr<AssetDatabase> _assets;
+    std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<SceneManager> _scenes;
+    std::unique_ptr<FrameLoop> _loop;
+};
+
+} // namespace engine
