@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// Gameplay events for later analysis, kept as a JSON-lines file in the data directory.
+// Report only buffers; Flush appends one line per event:
+//   {"event":"<name>","params":{<in the order given>},"seq":N}
+// where N numbers the events of this process from 1 (a gap means events were dropped).
+//
+// Nothing here ever throws into the game. A flush that cannot write keeps the events for
+// the next one and leaves the file as it was; the buffer is bounded, dropping the oldest.
+// Strings that are not valid UTF-8 are written with U+FFFD in place of the bad bytes.
+class AnalyticsService {
+public:
+    using Value = std::variant<int32_t, float, std::string, bool>;
+    using Parameters = std::vector<std::pair<std::string, Value>>;
+
+    static constexpr size_t MAX_BUFFERED = 10000;
+
+    explicit AnalyticsService(std::filesystem::path file);
+    // Flushes what is left, so a normal shutdown loses nothing.
+    ~AnalyticsService();
+    AnalyticsService(const AnalyticsService&) = delete;
+    AnalyticsService& operator=(const AnalyticsService&) = delete;
+
+    // The most recently constructed service that is still alive; std::logic_error if none.
+    static AnalyticsService& Instance();
+
+    void Report(std::string_view name, const Parameters& parameters);
+    void Flush();
+    size_t Buffered() const;
+    const std::filesystem::path& File() const { return _file; }
+
+private:
+    // Appends `text` whole or not at all; false when it could not.
+    bool Append(const std::string& text) const;
+
+    const std::filesystem::path _file;
+    std::deque<std::string> _lines; // serialized events, oldest first
+    mutable std::mutex _mutex;
+};
+
+} // namespace engine

@@ -1,0 +1,468 @@
+#include "engine/platform/SettingsStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+using Value = std::variant<int32_t, float, std::string>;
+
+// The numbers in the `kind` column; they are part of the file format, never renumber them.
+constexpr int KIND_INT = 1;
+constexpr int KIND_FLOAT = 2;
+constexpr int KIND_STRING = 3;
+
+// float_value has no declared type on purpose: a REAL column would let SQLite store a
+// whole-number float as an integer, which turns -0.0 into 0.0. Without a type the double
+// is kept bit for bit, and every float converts to a double exactly.
+constexpr const char* SCHEMA_SQL = "CREATE TABLE IF NOT EXISTS settings("
+                                   "key TEXT PRIMARY KEY NOT NULL, "
+                                   "kind INTEGER NOT NULL, "
+                                   "int_value INTEGER, "
+                                   "float_value, "
+                                   "text_value TEXT)";
+constexpr const char* SELECT_SQL = "SELECT kind, int_value, float_value, text_value FROM settings WHERE key = ?1";
+constexpr const char* UPSERT_SQL = "INSERT OR REPLACE INTO settings(key, kind, int_value, float_value, text_value) "
+                                   "VALUES(?1, ?2, ?3, ?4, ?5)";
+constexpr const char* DELETE_SQL = "DELETE FROM settings WHERE key = ?1";
+constexpr const char* DELETE_ALL_SQL = "DELETE FROM settings";
+
+constexpr int BUSY_TIMEOUT_MS = 2000;
+// Damaged files are moved to "<name>.corrupt-<n>"; past this many we give up moving.
+constexpr int MAX_ASIDE_FILES = 1000;
+constexpr const char* SIBLING_SUFFIXES[] = {"-wal", "-shm"};
+// How much of a failed quick_check's report goes into the log line.
+constexpr size_t MAX_VERDICT_LENGTH = 160;
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+struct DatabaseDeleter {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+using Database = std::unique_ptr<sqlite3, DatabaseDeleter>;
+
+// Raised only while opening, and always caught there.
+struct OpenFailure {
+    std::string Problem;
+    bool Damaged; // the file is not a usable settings store, as opposed to unreachable
+};
+
+bool IsDamageCode(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string Describe(sqlite3* db, int code)
+{
+    std::string text = sqlite3_errstr(code);
+    if (db && sqlite3_errcode(db) == code) {
+        const std::string detail = sqlite3_errmsg(db);
+        if (detail != text) text += ": " + detail;
+    }
+    return text;
+}
+
+void BindText(sqlite3_stmt* statement, int index, std::string_view text)
+{
+    // An empty view may have a null data pointer, which SQLite would bind as NULL.
+    const char* data = text.data() ? text.data() : "";
+    sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void BindValue(sqlite3_stmt* statement, const Value& value)
+{
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int(statement, 2, KIND_INT);
+        sqlite3_bind_int(statement, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        // SQLite stores a NaN as NULL; ReadRow turns that back into a NaN.
+        sqlite3_bind_int(statement, 2, KIND_FLOAT);
+        sqlite3_bind_double(statement, 4, static_cast<double>(*f));
+    } else {
+        sqlite3_bind_int(statement, 2, KIND_STRING);
+        BindText(statement, 5, std::get<std::string>(value));
+    }
+}
+
+std::optional<Value> ReadRow(sqlite3_stmt* statement)
+{
+    switch (sqlite3_column_int(statement, 0)) {
+    case KIND_INT:
+        return Value(static_cast<int32_t>(sqlite3_column_int64(statement, 1)));
+    case KIND_FLOAT:
+        if (sqlite3_column_type(statement, 2) == SQLITE_NULL) return Value(std::numeric_limits<float>::quiet_NaN());
+        return Value(static_cast<float>(sqlite3_column_double(statement, 2)));
+    case KIND_STRING: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 3));
+        const int size = sqlite3_column_bytes(statement, 3);
+        return Value(std::string(text ? text : "", text ? static_cast<size_t>(size) : 0));
+    }
+    default:
+        return std::nullopt; // a kind this build does not know reads as absent
+    }
+}
+
+// Log lines are single lines, whatever SQLite's messages (quick_check reports span lines)
+// or the game's keys contain.
+void WriteLogLine(std::string line)
+{
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    Log::Write(line);
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix)
+{
+    std::filesystem::path result = path;
+    result += suffix;
+    return result;
+}
+
+// Renames a damaged file and its WAL siblings to the first free "<name>.corrupt-<n>".
+// Returns the new name, or nothing (with `problem` set) when the file cannot be moved.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& problem)
+{
+    for (int n = 1; n <= MAX_ASIDE_FILES; ++n) {
+        const auto aside = WithSuffix(path, ".corrupt-" + std::to_string(n));
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
+        std::filesystem::rename(path, aside, ec);
+        if (ec) {
+            problem = ec.message();
+            return std::nullopt;
+        }
+        for (const char* suffix : SIBLING_SUFFIXES) {
+            const auto sibling = WithSuffix(path, suffix);
+            if (!std::filesystem::exists(std::filesystem::symlink_status(sibling, ec))) continue;
+            std::filesystem::rename(sibling, WithSuffix(aside, suffix), ec);
+            // A stale WAL left beside the fresh store would be replayed into it.
+            if (ec) std::filesystem::remove(sibling, ec);
+        }
+        return aside;
+    }
+    problem = "too many earlier damaged copies beside it";
+    return std::nullopt;
+}
+
+std::mutex& RegistryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<SettingsStore*>& LiveStores()
+{
+    static std::vector<SettingsStore*> stores;
+    return stores;
+}
+
+} // namespace
+
+struct SettingsStore::Impl {
+    std::filesystem::path Path;
+    Database Db; // declared before the statements, so it is closed after them
+    Statement Select;
+    Statement Upsert;
+    Statement Delete;
+    Statement DeleteAll;
+    // Values whose write failed in this run (nullopt: a failed delete), read before the file.
+    std::map<std::string, std::optional<Value>, std::less<>> Overlay;
+    // After a failed DeleteAll the file still has the old rows; they must read as gone.
+    bool DatabaseHidden = false;
+    // Set while writes keep failing, so a full disk logs one line, not one per write.
+    bool Failing = false;
+    std::mutex Mutex;
+
+    void Open();
+    // Opens `file`; on failure the connection is closed again and the reason returned.
+    std::optional<OpenFailure> Attempt(const std::string& file);
+    void TryOpen(const std::string& file);
+    void StartAfresh(const std::string& damage);
+    void FallBackToMemory(const std::string& what);
+    void Close();
+    void Exec(const char* sql);
+    void QuickCheck();
+    Statement Prepare(const char* sql);
+
+    std::optional<Value> Read(std::string_view key);
+    void Write(std::string_view key, const std::optional<Value>& value);
+    void WipeAll();
+    int Run(sqlite3_stmt* statement, std::string& problem);
+    void ReportFailure(const std::string& what, const std::string& problem);
+};
+
+void SettingsStore::Impl::Open()
+{
+    std::error_code ec;
+    // A failure here shows up as the open failing, with SQLite's own message.
+    if (Path.has_parent_path()) std::filesystem::create_directories(Path.parent_path(), ec);
+    const auto failure = Attempt(Path.string());
+    if (!failure) return;
+    if (failure->Damaged) {
+        StartAfresh(failure->Problem);
+    } else {
+        FallBackToMemory("could not open " + Path.string() + " (" + failure->Problem + ")");
+    }
+}
+
+std::optional<OpenFailure> SettingsStore::Impl::Attempt(const std::string& file)
+{
+    try {
+        TryOpen(file);
+        return std::nullopt;
+    } catch (const OpenFailure& failure) {
+        // Closing would checkpoint and then delete the -wal file; it must go aside as it is.
+        if (Db) sqlite3_db_config(Db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Close();
+        return failure;
+    }
+}
+
+void SettingsStore::Impl::StartAfresh(const std::string& damage)
+{
+    const std::string damaged = "the store at " + Path.string() + " was damaged (" + damage + ")";
+    std::string problem;
+    const auto aside = MoveAside(Path, problem);
+    if (!aside) {
+        FallBackToMemory(damaged + " and could not be moved aside (" + problem + ")");
+        return;
+    }
+    const std::string moved = damaged + "; moved it to " + aside->string();
+    if (const auto failure = Attempt(Path.string())) {
+        FallBackToMemory(moved + ", but a fresh store could not be started (" + failure->Problem + ")");
+        return;
+    }
+    WriteLogLine("SettingsStore: " + moved + " and started a fresh store");
+}
+
+void SettingsStore::Impl::FallBackToMemory(const std::string& what)
+{
+    WriteLogLine("SettingsStore: " + what + "; settings are kept in memory for this run");
+    // Should even this fail, every value lives in the overlay.
+    (void)Attempt(":memory:");
+}
+
+void SettingsStore::Impl::TryOpen(const std::string& file)
+{
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Db.reset(raw); // SQLite hands out a handle even when opening fails; it must be closed
+    if (rc != SQLITE_OK) throw OpenFailure{Describe(raw, rc), IsDamageCode(rc)};
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, BUSY_TIMEOUT_MS);
+    // WAL with full sync: a commit is on disk when it returns, and a torn write cannot
+    // damage what was committed before it.
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=FULL");
+    QuickCheck();
+    Exec(SCHEMA_SQL);
+    Select = Prepare(SELECT_SQL);
+    Upsert = Prepare(UPSERT_SQL);
+    Delete = Prepare(DELETE_SQL);
+    DeleteAll = Prepare(DELETE_ALL_SQL);
+}
+
+void SettingsStore::Impl::Close()
+{
+    Select.reset();
+    Upsert.reset();
+    Delete.reset();
+    DeleteAll.reset();
+    Db.reset();
+}
+
+void SettingsStore::Impl::Exec(const char* sql)
+{
+    const int rc = sqlite3_exec(Db.get(), sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw OpenFailure{Describe(Db.get(), rc), IsDamageCode(rc)};
+}
+
+void SettingsStore::Impl::QuickCheck()
+{
+    Statement check = Prepare("PRAGMA quick_check");
+    const int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) throw OpenFailure{Describe(Db.get(), rc), true};
+    const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    const std::string verdict = first ? first : "";
+    if (verdict != "ok") throw OpenFailure{"quick_check: " + verdict.substr(0, MAX_VERDICT_LENGTH), true};
+}
+
+Statement SettingsStore::Impl::Prepare(const char* sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(Db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    Statement statement(raw);
+    // The table exists by now, so a plain error means it has the wrong columns: that file
+    // is not ours to use either.
+    if (rc != SQLITE_OK) throw OpenFailure{Describe(Db.get(), rc), IsDamageCode(rc) || (rc & 0xff) == SQLITE_ERROR};
+    return statement;
+}
+
+std::optional<Value> SettingsStore::Impl::Read(std::string_view key)
+{
+    if (const auto it = Overlay.find(key); it != Overlay.end()) return it->second;
+    if (DatabaseHidden || !Select) return std::nullopt;
+    sqlite3_stmt* statement = Select.get();
+    BindText(statement, 1, key);
+    std::optional<Value> result;
+    // A read that fails gives the default; the game has nothing better to do with it.
+    if (sqlite3_step(statement) == SQLITE_ROW) result = ReadRow(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return result;
+}
+
+void SettingsStore::Impl::Write(std::string_view key, const std::optional<Value>& value)
+{
+    sqlite3_stmt* statement = value ? Upsert.get() : Delete.get();
+    std::string problem = "no database";
+    int rc = SQLITE_MISUSE;
+    if (statement) {
+        BindText(statement, 1, key);
+        if (value) BindValue(statement, *value);
+        rc = Run(statement, problem);
+    }
+    if (rc == SQLITE_DONE) {
+        Failing = false;
+        if (DatabaseHidden) {
+            Overlay.insert_or_assign(std::string(key), value);
+        } else if (const auto it = Overlay.find(key); it != Overlay.end()) {
+            Overlay.erase(it);
+        }
+        return;
+    }
+    Overlay.insert_or_assign(std::string(key), value);
+    ReportFailure(std::string(value ? "could not save \"" : "could not delete \"") + std::string(key) + "\"", problem);
+}
+
+void SettingsStore::Impl::WipeAll()
+{
+    std::string problem = "no database";
+    const int rc = DeleteAll ? Run(DeleteAll.get(), problem) : SQLITE_MISUSE;
+    Overlay.clear();
+    DatabaseHidden = rc != SQLITE_DONE;
+    if (rc == SQLITE_DONE) {
+        Failing = false;
+        return;
+    }
+    ReportFailure("could not delete all settings", problem);
+}
+
+int SettingsStore::Impl::Run(sqlite3_stmt* statement, std::string& problem)
+{
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) problem = Describe(Db.get(), rc);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc;
+}
+
+void SettingsStore::Impl::ReportFailure(const std::string& what, const std::string& problem)
+{
+    if (Failing) return;
+    Failing = true;
+    WriteLogLine("SettingsStore: " + what + " in " + Path.string() + " (" + problem +
+                 "); keeping it in memory for this run");
+}
+
+SettingsStore::SettingsStore(std::filesystem::path path) : _impl(std::make_unique<Impl>())
+{
+    _impl->Path = std::move(path);
+    _impl->Open();
+    const std::lock_guard lock(RegistryMutex());
+    LiveStores().push_back(this);
+}
+
+SettingsStore::~SettingsStore()
+{
+    const std::lock_guard lock(RegistryMutex());
+    auto& stores = LiveStores();
+    stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
+}
+
+SettingsStore& SettingsStore::Instance()
+{
+    const std::lock_guard lock(RegistryMutex());
+    if (LiveStores().empty()) throw std::logic_error("SettingsStore::Instance: no settings store is open");
+    return *LiveStores().back();
+}
+
+int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const
+{
+    const std::lock_guard lock(_impl->Mutex);
+    const auto value = _impl->Read(key);
+    const auto* i = value ? std::get_if<int32_t>(&*value) : nullptr;
+    return i ? *i : defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const
+{
+    const std::lock_guard lock(_impl->Mutex);
+    const auto value = _impl->Read(key);
+    const auto* f = value ? std::get_if<float>(&*value) : nullptr;
+    return f ? *f : defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const
+{
+    const std::lock_guard lock(_impl->Mutex);
+    const auto value = _impl->Read(key);
+    const auto* s = value ? std::get_if<std::string>(&*value) : nullptr;
+    return s ? *s : std::string(defaultValue);
+}
+
+void SettingsStore::SetInt(std::string_view key, int32_t value)
+{
+    const std::lock_guard lock(_impl->Mutex);
+    _impl->Write(key, Value(value));
+}
+
+void SettingsStore::SetFloat(std::string_view key, float value)
+{
+    const std::lock_guard lock(_impl->Mutex);
+    _impl->Write(key, Value(value));
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value)
+{
+    const std::lock_guard lock(_impl->Mutex);
+    _impl->Write(key, Value(std::string(value)));
+}
+
+bool SettingsStore::HasKey(std::string_view key) const
+{
+    const std::lock_guard lock(_impl->Mutex);
+    return _impl->Read(key).has_value();
+}
+
+void SettingsStore::DeleteKey(std::string_view key)
+{
+    const std::lock_guard lock(_impl->Mutex);
+    _impl->Write(key, std::nullopt);
+}
+
+void SettingsStore::DeleteAll()
+{
+    const std::lock_guard lock(_impl->Mutex);
+    _impl->WipeAll();
+}
+
+const std::filesystem::path& SettingsStore::Path() const { return _impl->Path; }
+
+} // namespace engine

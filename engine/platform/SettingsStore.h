@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The game's persistent key-value store: player progress and options. It is an SQLite file
+// in WAL mode with full sync, so every Set/Delete is on disk when the call returns and
+// survives a crash or a power cut.
+//
+// A key holds one value of one kind (int, float or string); setting it with another kind
+// replaces the old value. Reading a key with a getter of another kind gives the default,
+// as if the key were absent (an int read with GetFloat is the default, not a conversion);
+// HasKey is still true for it.
+//
+// The store never throws into the game. A damaged file found on opening is moved aside
+// (to "<name>.corrupt-<n>", with its -wal/-shm files) and a fresh store starts in its
+// place, with one log line about it. A write that fails later (disk full, I/O error) is
+// logged once and kept in memory, so the rest of this run still reads it back.
+//
+// Not copyable or movable: Instance() hands out references to live stores.
+class SettingsStore {
+public:
+    // Opens (creating if needed) the SQLite file at `path`; parent directories are created.
+    explicit SettingsStore(std::filesystem::path path);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // The most recently constructed store that is still alive; std::logic_error if none.
+    static SettingsStore& Instance();
+
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    const std::filesystem::path& Path() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace engine

@@ -1,0 +1,446 @@
+#include "engine/platform/SettingsStore.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Environment of the helper runs of this binary (see the SettingsStoreChild tests below).
+constexpr const char* CHILD_PATH_VAR = "TIDEWELL_SETTINGS_CHILD_PATH";
+constexpr const char* CHILD_MODE_VAR = "TIDEWELL_SETTINGS_CHILD_MODE";
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "tidewell-settings-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        _path = pattern;
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::remove_all(_path, ec);
+    }
+    const fs::path& Path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+// Takes the log lines for the lifetime of the object.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        Log::SetSink([this](std::string_view line) { Lines.emplace_back(line); });
+    }
+    ~LogCapture() { Log::SetSink({}); }
+    std::vector<std::string> Lines;
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+struct ChildResult {
+    int Status = 0;
+    std::string Output;
+};
+
+// Runs one of the SettingsStoreChild tests in a new process of this same binary.
+ChildResult RunChild(const std::string& test, const fs::path& store, const std::string& mode, const fs::path& output)
+{
+    const std::string filter = "--gtest_filter=SettingsStoreChild.DISABLED_" + test;
+    std::string exe = "/proc/self/exe";
+    std::string alsoDisabled = "--gtest_also_run_disabled_tests";
+    std::vector<char*> argv = {exe.data(), const_cast<char*>(filter.c_str()), alsoDisabled.data(), nullptr};
+
+    // The parent's gtest settings (an XML report path, say) must not leak into the child.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("GTEST_", 0) != 0 && entry.rfind("TIDEWELL_SETTINGS_CHILD_", 0) != 0) env.push_back(entry);
+    }
+    env.push_back(std::string(CHILD_PATH_VAR) + "=" + store.string());
+    env.push_back(std::string(CHILD_MODE_VAR) + "=" + mode);
+    std::vector<char*> envp;
+    for (auto& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("posix_spawn failed");
+    ChildResult result;
+    waitpid(pid, &result.Status, 0);
+    result.Output = ReadFile(output);
+    return result;
+}
+
+using StoredValue = std::variant<int32_t, float, std::string>;
+
+struct Entry {
+    const char* Key;
+    StoredValue Value;
+};
+
+void Store(SettingsStore& store, const Entry& entry)
+{
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int32_t>) store.SetInt(entry.Key, v);
+            else if constexpr (std::is_same_v<T, float>) store.SetFloat(entry.Key, v);
+            else store.SetString(entry.Key, v);
+        },
+        entry.Value);
+}
+
+void ExpectStored(const SettingsStore& store, const Entry& entry)
+{
+    SCOPED_TRACE(entry.Key);
+    ASSERT_TRUE(store.HasKey(entry.Key));
+    if (const auto* i = std::get_if<int32_t>(&entry.Value)) {
+        EXPECT_EQ(store.GetInt(entry.Key, 77), *i);
+    } else if (const auto* f = std::get_if<float>(&entry.Value)) {
+        const float read = store.GetFloat(entry.Key, 77.0f);
+        if (std::isnan(*f)) {
+            EXPECT_TRUE(std::isnan(read));
+        } else {
+            EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(*f)) << read << " vs " << *f;
+        }
+    } else {
+        EXPECT_EQ(store.GetString(entry.Key, "default"), std::get<std::string>(entry.Value));
+    }
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    // Nested on purpose: the store creates the missing parents.
+    fs::path path = dir.Path() / "profile" / "saves" / "settings.db";
+    LogCapture log;
+};
+
+} // namespace
+
+TEST_F(SettingsStoreTest, ValuesOfEveryKindRoundTripExactly)
+{
+    const std::vector<Entry> entries = {
+        {"int.zero", int32_t{0}},
+        {"int.negative", int32_t{-1}},
+        {"int.min", std::numeric_limits<int32_t>::min()},
+        {"int.max", std::numeric_limits<int32_t>::max()},
+        {"float.tenth", 0.1f},
+        {"float.negative_zero", -0.0f},
+        {"float.whole", 3.0f},
+        {"float.denormal", std::numeric_limits<float>::denorm_min()},
+        {"float.max", std::numeric_limits<float>::max()},
+        {"float.lowest", std::numeric_limits<float>::lowest()},
+        {"float.infinity", std::numeric_limits<float>::infinity()},
+        {"float.nan", std::numeric_limits<float>::quiet_NaN()},
+        {"string.empty", std::string()},
+        {"string.unicode", std::string("Tidewell \xe6\xbd\xae \xf0\x9f\x8c\x8a")},
+        {"string.embedded_nul", std::string("a\0b", 3)},
+        {"string.long", std::string(200000, 'w')},
+    };
+    {
+        SettingsStore store(path);
+        for (const auto& entry : entries) Store(store, entry);
+        for (const auto& entry : entries) ExpectStored(store, entry);
+    }
+    SettingsStore reopened(path);
+    for (const auto& entry : entries) ExpectStored(reopened, entry);
+    EXPECT_EQ(reopened.Path(), path);
+    EXPECT_TRUE(log.Lines.empty());
+}
+
+TEST_F(SettingsStoreTest, AbsentKeysAndKeysOfAnotherKindGiveTheDefault)
+{
+    SettingsStore store(path);
+    EXPECT_EQ(store.GetInt("missing"), 0);
+    EXPECT_EQ(store.GetInt("missing", 5), 5);
+    EXPECT_EQ(store.GetFloat("missing"), 0.0f);
+    EXPECT_EQ(store.GetFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(store.GetString("missing"), "");
+    EXPECT_EQ(store.GetString("missing", "fallback"), "fallback");
+    EXPECT_FALSE(store.HasKey("missing"));
+
+    store.SetInt("wave", 4);
+    EXPECT_EQ(store.GetFloat("wave", 2.5f), 2.5f);
+    EXPECT_EQ(store.GetString("wave", "none"), "none");
+    EXPECT_TRUE(store.HasKey("wave"));
+
+    // Writing another kind replaces the value rather than adding a second one.
+    store.SetString("wave", "four");
+    EXPECT_EQ(store.GetInt("wave", -1), -1);
+    EXPECT_EQ(store.GetString("wave"), "four");
+    store.SetFloat("wave", 4.5f);
+    EXPECT_EQ(store.GetString("wave", "none"), "none");
+    EXPECT_EQ(store.GetFloat("wave"), 4.5f);
+}
+
+TEST_F(SettingsStoreTest, DeleteKeyAndDeleteAllLastAcrossReopening)
+{
+    {
+        SettingsStore store(path);
+        store.SetInt("coins", 120);
+        store.SetFloat("volume", 0.5f);
+        store.SetString("name", "Maren");
+        store.DeleteKey("coins");
+        store.DeleteKey("never-set");
+        EXPECT_FALSE(store.HasKey("coins"));
+        EXPECT_EQ(store.GetInt("coins", -1), -1);
+        EXPECT_TRUE(store.HasKey("volume"));
+    }
+    {
+        SettingsStore store(path);
+        EXPECT_FALSE(store.HasKey("coins"));
+        EXPECT_EQ(store.GetFloat("volume"), 0.5f);
+        store.DeleteAll();
+        EXPECT_FALSE(store.HasKey("volume"));
+        EXPECT_FALSE(store.HasKey("name"));
+        store.SetInt("after", 1);
+    }
+    SettingsStore store(path);
+    EXPECT_FALSE(store.HasKey("volume"));
+    EXPECT_FALSE(store.HasKey("name"));
+    EXPECT_EQ(store.GetInt("after"), 1);
+    EXPECT_TRUE(log.Lines.empty());
+}
+
+TEST_F(SettingsStoreTest, KeysWithOddCharactersAreJustKeys)
+{
+    const std::vector<std::string> keys = {
+        "it's",
+        "\"quoted\"",
+        "'; DROP TABLE settings; --",
+        "Robert'); DELETE FROM settings; --",
+        "100%_done",
+        "?1",
+        "\xe6\xbd\xae\xe4\xba\x95 \xf0\x9f\x8c\x8a",
+        std::string("nul\0inside", 10),
+        "nul",
+        "",
+        "Volume",
+        "volume",
+    };
+    {
+        SettingsStore store(path);
+        for (size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], static_cast<int32_t>(i) + 1);
+    }
+    SettingsStore store(path);
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store.GetInt(keys[i]), static_cast<int32_t>(i) + 1) << keys[i];
+    store.DeleteKey("'; DROP TABLE settings; --");
+    EXPECT_FALSE(store.HasKey("'; DROP TABLE settings; --"));
+    EXPECT_TRUE(store.HasKey("it's"));
+}
+
+TEST_F(SettingsStoreTest, InstanceIsTheNewestLiveStore)
+{
+    EXPECT_THROW(SettingsStore::Instance(), std::logic_error);
+    auto first = std::make_unique<SettingsStore>(dir.Path() / "first.db");
+    EXPECT_EQ(&SettingsStore::Instance(), first.get());
+    {
+        SettingsStore second(dir.Path() / "second.db");
+        EXPECT_EQ(&SettingsStore::Instance(), &second);
+    }
+    EXPECT_EQ(&SettingsStore::Instance(), first.get());
+    first.reset();
+    EXPECT_THROW(SettingsStore::Instance(), std::logic_error);
+}
+
+TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts)
+{
+    // A real store with enough rows to span many pages, to damage in different ways.
+    const auto makeStore = [](const fs::path& file) {
+        SettingsStore store(file);
+        for (int i = 0; i < 200; ++i) store.SetString("level." + std::to_string(i), std::string(300, 'a' + i % 26));
+    };
+    struct Damage {
+        const char* Name;
+        void (*Apply)(const fs::path& file);
+        bool EarlierCopy; // a .corrupt-1 from an earlier accident is already there
+        bool Siblings;    // Apply left -wal and -shm files beside it
+    };
+    const Damage damages[] = {
+        {"garbage bytes with WAL siblings",
+         [](const fs::path& file) {
+             WriteFile(file, std::string(8192, '\x5a'));
+             WriteFile(fs::path(file.string() + "-wal"), "junk wal");
+             WriteFile(fs::path(file.string() + "-shm"), "junk shm");
+         },
+         false, true},
+        {"truncated to half",
+         [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }, true, false},
+        {"pages overwritten",
+         [](const fs::path& file) {
+             std::string bytes = ReadFile(file);
+             for (size_t i = 4096; i < bytes.size() * 3 / 4; ++i) bytes[i] = static_cast<char>(i * 131);
+             WriteFile(file, bytes);
+         },
+         false, false},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.Name);
+        const fs::path folder = dir.Path() / std::to_string(&damage - damages);
+        const fs::path file = folder / "settings.db";
+        makeStore(file);
+        ASSERT_FALSE(fs::exists(file.string() + "-wal")); // closing checkpointed everything
+        damage.Apply(file);
+        const std::string damagedBytes = ReadFile(file);
+        if (damage.EarlierCopy) WriteFile(fs::path(file.string() + ".corrupt-1"), "earlier");
+        const fs::path aside = file.string() + (damage.EarlierCopy ? ".corrupt-2" : ".corrupt-1");
+        log.Lines.clear();
+
+        {
+            SettingsStore store(file);
+            ASSERT_EQ(log.Lines.size(), 1u);
+            EXPECT_NE(log.Lines[0].find("damaged"), std::string::npos) << log.Lines[0];
+            EXPECT_NE(log.Lines[0].find(aside.string()), std::string::npos) << log.Lines[0];
+            EXPECT_NE(log.Lines[0].find("fresh store"), std::string::npos) << log.Lines[0];
+            EXPECT_EQ(log.Lines[0].find('\n'), std::string::npos) << log.Lines[0];
+            EXPECT_TRUE(ReadFile(aside) == damagedBytes); // not EXPECT_EQ: no binary dump
+            if (damage.EarlierCopy) {
+                EXPECT_EQ(ReadFile(file.string() + ".corrupt-1"), "earlier");
+            }
+            EXPECT_FALSE(store.HasKey("level.0"));
+            store.SetInt("fresh", 9);
+            EXPECT_EQ(store.GetInt("fresh"), 9);
+        }
+        if (damage.Siblings) {
+            // The WAL goes with its database untouched; the -shm is only an index SQLite
+            // rebuilds, so it just has to have moved too.
+            EXPECT_EQ(ReadFile(aside.string() + "-wal"), "junk wal");
+            EXPECT_TRUE(fs::exists(aside.string() + "-shm"));
+        }
+        // The fresh store is a real file at the old place, not a stand-in in memory.
+        SettingsStore reopened(file);
+        EXPECT_EQ(reopened.GetInt("fresh"), 9);
+        EXPECT_EQ(log.Lines.size(), 1u);
+    }
+}
+
+TEST_F(SettingsStoreTest, ValuesSurviveTheEndOfTheWritingProcess)
+{
+    // "exit" leaves with _exit, skipping every destructor; "kill" dies of SIGKILL.
+    for (const std::string mode : {"exit", "kill"}) {
+        SCOPED_TRACE(mode);
+        const fs::path file = dir.Path() / mode / "settings.db";
+        const auto child = RunChild("WriteThenEnd", file, mode, dir.Path() / (mode + ".out"));
+        if (mode == "kill") {
+            ASSERT_TRUE(WIFSIGNALED(child.Status) && WTERMSIG(child.Status) == SIGKILL) << child.Output;
+        } else {
+            ASSERT_TRUE(WIFEXITED(child.Status) && WEXITSTATUS(child.Status) == 0) << child.Output;
+        }
+        SettingsStore store(file);
+        EXPECT_EQ(store.GetInt("wave"), 12);
+        EXPECT_EQ(store.GetFloat("volume"), 0.35f);
+        EXPECT_EQ(store.GetString("name"), "Maren");
+        EXPECT_FALSE(store.HasKey("deleted"));
+    }
+    EXPECT_TRUE(log.Lines.empty());
+}
+
+TEST_F(SettingsStoreTest, FailedWritesAreLoggedOnceAndStillReadBackInThatRun)
+{
+    {
+        SettingsStore store(path);
+        store.SetInt("kept", 1);
+    }
+    const auto child = RunChild("WritePastFileSizeLimit", path, "", dir.Path() / "limit.out");
+    ASSERT_TRUE(WIFEXITED(child.Status) && WEXITSTATUS(child.Status) == 0) << child.Output;
+
+    SettingsStore store(path);
+    EXPECT_EQ(store.GetInt("kept"), 1);
+    EXPECT_FALSE(store.HasKey("big"));
+    EXPECT_EQ(store.GetInt("after"), 7);
+}
+
+// Helpers run by the tests above in a child process; they skip when run on their own.
+
+TEST(SettingsStoreChild, DISABLED_WriteThenEnd)
+{
+    const char* file = std::getenv(CHILD_PATH_VAR);
+    const char* mode = std::getenv(CHILD_MODE_VAR);
+    if (!file || !mode) {
+        GTEST_SKIP() << "only run by SettingsStoreTest";
+    }
+    auto* store = new SettingsStore(file); // never destroyed: the process ends without closing it
+    store->SetInt("wave", 11);
+    store->SetInt("wave", 12);
+    store->SetFloat("volume", 0.35f);
+    store->SetString("name", "Maren");
+    store->SetInt("deleted", 3);
+    store->DeleteKey("deleted");
+    if (std::string(mode) == "kill") raise(SIGKILL);
+    _exit(0);
+}
+
+TEST(SettingsStoreChild, DISABLED_WritePastFileSizeLimit)
+{
+    const char* file = std::getenv(CHILD_PATH_VAR);
+    if (!file) {
+        GTEST_SKIP() << "only run by SettingsStoreTest";
+    }
+    LogCapture log;
+    SettingsStore store(file);
+    // Writing past RLIMIT_FSIZE fails with EFBIG, as a full disk would fail a write.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    limit.rlim_cur = 1 << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    const std::string big(4 << 20, 'x');
+    EXPECT_NO_THROW(store.SetString("big", big));
+    EXPECT_NO_THROW(store.SetString("big", big + "y"));
+    EXPECT_EQ(store.GetString("big"), big + "y");
+    ASSERT_EQ(log.Lines.size(), 1u);
+    EXPECT_NE(log.Lines[0].find("could not save \"big\""), std::string::npos) << log.Lines[0];
+    EXPECT_EQ(store.GetInt("kept"), 1);
+    // A small write still fits, and the store goes on working.
+    store.SetInt("after", 7);
+    EXPECT_EQ(store.GetInt("after"), 7);
+    EXPECT_EQ(log.Lines.size(), 1u);
+}
