@@ -1,1 +1,31 @@
-int main() { return 0; }
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "engine/reflect/LoadError.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        app::GameOptions options = app::ParseGameOptions(args);
+        if (options.Help) {
+            std::fputs(app::UsageText(), stdout);
+            return 0;
+        }
+        if (options.HasClientQuery) return 1;
+        return app::GameSession(std::move(options)).Run();
+    } catch (const app::UsageError& e) {
+        std::fprintf(stderr, "tidewell: %s\n", e.what());
+        return 2;
+    } catch (const engine::LoadError& e) {
+        std::fprintf(stderr, "tidewell: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tidewell: %s\n", e.what());
+        return 2;
+    }
+}

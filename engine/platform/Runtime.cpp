@@ -2,7 +2,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiEvents.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/render/RenderAssets.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,11 +45,19 @@ Runtime::Runtime(Options options)
     Time::Reset();
     Random::Global().Seed(options.Seed);
     _assets = std::make_unique<AssetDatabase>(options.AssetsDir);
+    RegisterRenderAssetLoaders(*_assets);
     _physics = std::make_unique<PhysicsWorld>();
     LoadPhysicsSettings(*_assets, "physics.json", _physics.get());
     _scenes = std::make_unique<SceneManager>(*_assets);
     _scenes->SetBuildList(ReadBuildList(*_assets));
     _loop = std::make_unique<FrameLoop>(*_scenes, [this](float dt) { _physics->Step(dt); });
+    Input::Reset();
+    UiEvents::Reset();
+    _loop->SetInputStep([this]() {
+        if (_beforeInput) _beforeInput(Time::FrameCount());
+        Input::BeginFrame();
+        UiEvents::Process();
+    });
     g_runtime = this;
 }
 

@@ -33,12 +33,15 @@ public:
     FrameLoop& Loop() { return *_loop; }
 
     void Tick(float frameSeconds) { _loop->Tick(frameSeconds); }
+    // Runs at the start of every frame, before input is read (an input script feeds it).
+    void SetBeforeInput(std::function<void(int64_t frame)> step) { _beforeInput = std::move(step); }
 
 private:
     std::unique_ptr<AssetDatabase> _assets;
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<SceneManager> _scenes;
     std::unique_ptr<FrameLoop> _loop;
+    std::function<void(int64_t)> _beforeInput;
 };
 
 } // namespace engine

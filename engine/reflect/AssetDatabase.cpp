@@ -189,6 +189,12 @@ void AssetDatabase::LoadSceneFile(Scene& scene, const std::string& path)
     for (GameObject* root : roots) scene.SyncHierarchy(*root);
 }
 
+void AssetDatabase::ValidateSceneFile(const std::string& path)
+{
+    Scene scratch("Validation", -1, false);
+    LoadSceneFile(scratch, path);
+}
+
 void AssetDatabase::RegisterTemplateLoader(const std::string& extension, TemplateLoader loader)
 {
     _templateLoaders[extension] = std::move(loader);

@@ -44,6 +44,9 @@ public:
     }
     // Builds the objects of a scene file into a live scene and wakes them.
     void LoadSceneFile(Scene& scene, const std::string& path);
+    // Reads a scene file and everything it refers to, building nothing that runs: a fault
+    // in any of it is a LoadError before the game starts.
+    void ValidateSceneFile(const std::string& path);
 
     Scene& TemplateStore() { return *_templates; }
 

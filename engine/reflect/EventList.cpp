@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void EventList::Invoke() const
+void EventList::Invoke() const { Invoke(EventArg{}); }
+
+void EventList::Invoke(const EventArg& value) const
 {
     for (size_t i = 0; i < Calls.size(); ++i) {
         const EventCall& call = Calls[i];
@@ -18,7 +20,7 @@ void EventList::Invoke() const
         if (!method) continue;
         for (const auto& component : target->Components()) {
             if (type->IsInstance(*component)) {
-                method->Call(*component, call.Arg);
+                method->Call(*component, call.Dynamic && value.Type == method->Arg ? value : call.Arg);
                 break;
             }
         }

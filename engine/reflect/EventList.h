@@ -18,6 +18,8 @@ struct EventCall {
     std::string Component;
     std::string Method;
     EventArg Arg;
+    // No argument was authored: the list's caller passes one (a toggle passes its new state).
+    bool Dynamic = false;
 };
 
 // An authored event list (a button's click, a zone's OnActivated): the calls set in the
@@ -30,6 +32,8 @@ public:
     // Runs the authored calls in order, then the added listeners. A call whose target object
     // is gone, or no longer carries the component, is skipped.
     void Invoke() const;
+    // The same, giving `value` to calls that take their argument from the caller.
+    void Invoke(const EventArg& value) const;
     size_t ListenerCount() const { return _runtime.Count(); }
 
 private:

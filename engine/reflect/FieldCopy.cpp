@@ -22,6 +22,7 @@ public:
     void Field(const char*, int32_t& v) override { Values.push_back(&v); }
     void Field(const char*, float& v) override { Values.push_back(&v); }
     void Field(const char*, std::string& v) override { Values.push_back(&v); }
+    void Field(const char*, Vec2& v) override { Values.push_back(&v); }
     void Field(const char*, Vec3& v) override { Values.push_back(&v); }
     void Field(const char*, Vec2i& v) override { Values.push_back(&v); }
     void Field(const char*, Vec3i& v) override { Values.push_back(&v); }
@@ -56,6 +57,7 @@ public:
     void Field(const char*, int32_t& v) override { Copy(v); }
     void Field(const char*, float& v) override { Copy(v); }
     void Field(const char*, std::string& v) override { Copy(v); }
+    void Field(const char*, Vec2& v) override { Copy(v); }
     void Field(const char*, Vec3& v) override { Copy(v); }
     void Field(const char*, Vec2i& v) override { Copy(v); }
     void Field(const char*, Vec3i& v) override { Copy(v); }

@@ -3,6 +3,7 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Rgba.h"
+#include "engine/core/Vec2.h"
 #include "engine/core/Vec2i.h"
 #include "engine/core/Vec3.h"
 #include "engine/core/Vec3i.h"
@@ -74,6 +75,7 @@ public:
     virtual void Field(const char* name, int32_t& v) = 0;
     virtual void Field(const char* name, float& v) = 0;
     virtual void Field(const char* name, std::string& v) = 0;
+    virtual void Field(const char* name, Vec2& v) = 0;
     virtual void Field(const char* name, Vec3& v) = 0;
     virtual void Field(const char* name, Vec2i& v) = 0;
     virtual void Field(const char* name, Vec3i& v) = 0;
@@ -130,7 +132,7 @@ template <class T>
 void Fields::operator()(const char* name, T& value)
 {
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, float> ||
-                  std::is_same_v<T, std::string> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec2i> ||
+                  std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec2i> ||
                   std::is_same_v<T, Vec3i> || std::is_same_v<T, Quat> || std::is_same_v<T, Rgba> ||
                   std::is_same_v<T, Curve> || std::is_same_v<T, LayerMask> || std::is_same_v<T, EventList>) {
         Field(name, value);

@@ -104,6 +104,16 @@ void JsonFieldReader::Field(const char* name, std::string& v)
     }
 }
 
+void JsonFieldReader::Field(const char* name, Vec2& v)
+{
+    std::string place;
+    if (const json* j = Find(name, place)) {
+        float f[2];
+        Floats(*j, place, f, 2, 2);
+        v = {f[0], f[1]};
+    }
+}
+
 void JsonFieldReader::Field(const char* name, Vec3& v)
 {
     std::string place;
@@ -227,26 +237,29 @@ void JsonFieldReader::Field(const char* name, EventList& v)
         call.Arg.Type = method->Arg;
         const json* arg = item.contains("arg") ? &item["arg"] : nullptr;
         const std::string argPlace = itemPlace + "/arg";
-        switch (method->Arg) {
-        case EventArg::Kind::None:
-            if (arg) Fail(argPlace, call.Method + " takes no argument");
-            break;
-        case EventArg::Kind::Bool:
-            if (!arg || !arg->is_boolean()) Fail(argPlace, call.Method + " takes true or false");
-            call.Arg.Bool = arg->get<bool>();
-            break;
-        case EventArg::Kind::Int:
-            if (!arg || !arg->is_number_integer()) Fail(argPlace, call.Method + " takes a whole number");
-            call.Arg.Int = arg->get<int32_t>();
-            break;
-        case EventArg::Kind::Float:
-            if (!arg) Fail(argPlace, call.Method + " takes a number");
-            call.Arg.Float = Number(*arg, argPlace);
-            break;
-        case EventArg::Kind::String:
-            if (!arg || !arg->is_string()) Fail(argPlace, call.Method + " takes a string");
-            call.Arg.String = arg->get<std::string>();
-            break;
+        if (!arg && method->Arg != EventArg::Kind::None) {
+            call.Dynamic = true;
+        } else {
+            switch (method->Arg) {
+            case EventArg::Kind::None:
+                if (arg) Fail(argPlace, call.Method + " takes no argument");
+                break;
+            case EventArg::Kind::Bool:
+                if (!arg->is_boolean()) Fail(argPlace, call.Method + " takes true or false");
+                call.Arg.Bool = arg->get<bool>();
+                break;
+            case EventArg::Kind::Int:
+                if (!arg->is_number_integer()) Fail(argPlace, call.Method + " takes a whole number");
+                call.Arg.Int = arg->get<int32_t>();
+                break;
+            case EventArg::Kind::Float:
+                call.Arg.Float = Number(*arg, argPlace);
+                break;
+            case EventArg::Kind::String:
+                if (!arg->is_string()) Fail(argPlace, call.Method + " takes a string");
+                call.Arg.String = arg->get<std::string>();
+                break;
+            }
         }
         v.Calls.push_back(std::move(call));
     }
@@ -297,11 +310,7 @@ void JsonFieldReader::BeginElement(size_t index)
     _frames.push_back({element, array.Place + "/" + std::to_string(index), {}});
 }
 
-void JsonFieldReader::EndElement()
-{
-    CheckUnknown(_frames.back());
-    _frames.pop_back();
-}
+void JsonFieldReader::EndElement() { _frames.pop_back(); }
 
 void JsonFieldReader::EndArray() { _frames.pop_back(); }
 
@@ -320,14 +329,8 @@ void JsonFieldReader::BeginStruct(const char* name)
 
 void JsonFieldReader::EndStruct()
 {
-    Frame frame = std::move(_frames.back());
+    CheckUnknown(_frames.back());
     _frames.pop_back();
-    if (frame.Node == _frames.back().Node) {
-        // Record inside an array element: hand its seen keys to the element frame.
-        for (auto& key : frame.Seen) _frames.back().Seen.push_back(std::move(key));
-        return;
-    }
-    CheckUnknown(frame);
 }
 
 } // namespace engine

@@ -23,6 +23,7 @@ public:
     void Field(const char* name, int32_t& v) override;
     void Field(const char* name, float& v) override;
     void Field(const char* name, std::string& v) override;
+    void Field(const char* name, Vec2& v) override;
     void Field(const char* name, Vec3& v) override;
     void Field(const char* name, Vec2i& v) override;
     void Field(const char* name, Vec3i& v) override;

@@ -33,6 +33,7 @@ void FrameLoop::Tick(float frameSeconds)
     Time::_unscaledDeltaTime = frameSeconds;
     Time::_deltaTime = frameSeconds * Time::_timeScale;
     const double frameEnd = Time::_time + Time::_deltaTime;
+    if (_inputStep) _inputStep();
 
     if (_scenes.HasActive()) _scenes.Active().RunPendingStarts();
 

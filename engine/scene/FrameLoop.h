@@ -9,6 +9,7 @@ namespace engine {
 class SceneManager;
 
 // One frame of the game:
+//   input (pointer, keys, UI presses, joysticks)
 //   pending Start calls
 //   fixed steps due: FixedUpdate of all -> physics step -> trigger and collision callbacks
 //   pending Start calls -> Update of all -> routines -> LateUpdate of all
@@ -20,6 +21,8 @@ public:
     FrameLoop(SceneManager& scenes, PhysicsStep physicsStep);
 
     void Tick(float frameSeconds);
+    // Runs first in every frame, before anything else: input is read here.
+    void SetInputStep(std::function<void()> step) { _inputStep = std::move(step); }
     // Puts the fixed-step clock back, as after a restart of the program.
     void Reset();
 
@@ -31,6 +34,7 @@ public:
 private:
     SceneManager& _scenes;
     PhysicsStep _physicsStep;
+    std::function<void()> _inputStep;
     bool _recording = false;
     std::vector<double> _fixedDurations;
     std::vector<double> _frameDurations;

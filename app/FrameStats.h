@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The median and 99th percentile of a list of durations in seconds, as "median X ms, p99 Y ms".
+std::string DescribeDurations(std::vector<double> seconds);
+
+} // namespace app

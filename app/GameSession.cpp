@@ -1,0 +1,78 @@
+#include "app/GameSession.h"
+
+#include "app/FrameStats.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/AnalyticsService.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/Runtime.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/reflect/LoadError.h"
+#include "game/flow/GameSetup.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace app {
+
+namespace {
+constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
+constexpr double DEFAULT_HEADLESS_SECONDS = 60.0;
+} // namespace
+
+GameSession::GameSession(GameOptions options) : _options(std::move(options)) {}
+
+int GameSession::Run()
+{
+    if (!_options.Headless) {
+        std::fprintf(stderr, "tidewell: this build has no windowed client; run with --headless\n");
+        return 2;
+    }
+    engine::Runtime runtime({_options.AssetsDir, _options.Seed});
+    game::RegisterGameFormats(runtime.Assets());
+
+    // Every data file is read before anything is written, so a fault stops the run with
+    // nothing stored.
+    const std::vector<std::string>& build = runtime.Scenes().BuildList();
+    if (build.empty()) throw engine::LoadError("scenes/build.json", "/scenes", "the build list has no scenes");
+    for (const std::string& scene : build) runtime.Assets().ValidateSceneFile("scenes/" + scene + ".json");
+    const std::string first = _options.Scene.value_or(build.front());
+    if (_options.Scene) runtime.Assets().ValidateSceneFile("scenes/" + first + ".json");
+    std::optional<engine::InputScript> script;
+    if (_options.InputScript) script = engine::InputScript::Load(*_options.InputScript);
+
+    const std::filesystem::path dataDir = engine::DataDirectory::Resolve(_options.DataDir);
+    engine::SettingsStore store(dataDir / "progress.db");
+    engine::AnalyticsService analytics(dataDir / "analytics.jsonl");
+    if (script) runtime.SetBeforeInput([&script](int64_t frame) { script->Apply(frame); });
+
+    runtime.Scenes().OnSceneLoaded.Add([this](engine::Scene& scene) {
+        _scenesVisited.push_back(scene.Name());
+        std::printf("scene: %s (frame %lld, %.2f s)\n", scene.Name().c_str(),
+                    static_cast<long long>(engine::Time::FrameCount()), engine::Time::FrameTime());
+        std::fflush(stdout);
+    });
+    runtime.Loop().SetRecording(_options.Stats);
+    runtime.Scenes().LoadSceneNow(first);
+
+    const int64_t frames = _options.Frames ? *_options.Frames
+                                           : static_cast<int64_t>(std::llround(_options.Seconds.value_or(DEFAULT_HEADLESS_SECONDS) /
+                                                                               HEADLESS_FRAME));
+    for (int64_t i = 0; i < frames; ++i) runtime.Tick(HEADLESS_FRAME);
+    analytics.Flush();
+
+    std::string path;
+    for (const std::string& name : _scenesVisited) path += (path.empty() ? "" : " -> ") + name;
+    std::printf("tidewell: ran %lld frames (%.1f s of game time) headless; scenes: %s\n", static_cast<long long>(frames),
+                engine::Time::FrameTime(), path.c_str());
+    if (_options.Stats) {
+        std::printf("stats: physics step %s\n", DescribeDurations(runtime.Loop().FixedStepDurations()).c_str());
+        std::printf("stats: frame %s\n", DescribeDurations(runtime.Loop().FrameDurations()).c_str());
+    }
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// One run of the game: checks every data file first, opens the progress store, then runs
+// frames (headless at a constant 1/60 s, or in a window) until the bound is reached.
+class GameSession {
+public:
+    explicit GameSession(GameOptions options);
+    // The exit status: 0, or 2 for bad data files.
+    int Run();
+
+private:
+    GameOptions _options;
+    std::vector<std::string> _scenesVisited;
+};
+
+} // namespace app

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/scene/Component.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Transform;
+
+// Plays an animator controller on its object: parameters (float, int, bool, trigger), the
+// current state's clip advancing at Speed, transitions when their conditions hold (a trigger
+// is used up by the transition that takes it), and clip events that call the method of that
+// name on a component of this object. Parameters the controller does not list are still
+// kept, so code may set them freely.
+class Animator final : public Component {
+    TW_COMPONENT(Animator)
+
+public:
+    std::shared_ptr<AnimatorController> Controller;
+    float Speed = 1.0f;
+
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool GetTrigger(std::string_view name) const;
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    void SetInteger(std::string_view name, int32_t value);
+    int32_t GetInteger(std::string_view name) const;
+
+    // The current state's name; empty without a controller.
+    std::string CurrentState() const;
+    float StateTime() const { return _stateTime; }
+    void Play(std::string_view state);
+
+    void Reflect(Fields& f) override;
+    void Awake() override;
+    void Update() override;
+
+private:
+    bool ConditionsHold(const AnimatorController::Transition& t) const;
+    void ConsumeTriggers(const AnimatorController::Transition& t);
+    void Enter(int state);
+    void FireEvents(const AnimationClip& clip, float from, float to);
+
+    std::map<std::string, float, std::less<>> _values; // bools and triggers as 0 and 1
+    int _state = -1;
+    float _stateTime = 0.0f;
+    std::vector<Transform*> _targets;
+};
+
+} // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/scene/Component.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Transform;
+
+// Plays one named clip at a time on its object, each clip with its own speed.
+class ClipAnimation final : public Component {
+    TW_COMPONENT(ClipAnimation)
+
+public:
+    struct Entry {
+        std::string Name;
+        std::shared_ptr<AnimationClip> Clip;
+        float Speed = 1.0f;
+        void Reflect(Fields& f)
+        {
+            f("name", Name);
+            f("clip", Clip);
+            f("speed", Speed);
+        }
+    };
+
+    std::vector<Entry> Clips;
+    bool PlayAutomatically = false;
+
+    // Starts the named clip from its beginning; false when there is none of that name.
+    bool Play(std::string_view name);
+    void Stop();
+    bool IsPlaying(std::string_view name) const;
+    bool IsPlaying() const { return _playing >= 0; }
+    void SetSpeed(std::string_view name, float speed);
+    float GetSpeed(std::string_view name) const;
+
+    void Reflect(Fields& f) override;
+    void Start() override;
+    void Update() override;
+
+private:
+    int Find(std::string_view name) const;
+
+    int _playing = -1;
+    float _time = 0.0f;
+    std::vector<Transform*> _targets;
+};
+
+} // namespace engine

@@ -1,0 +1,117 @@
+#include "engine/input/InputScript.h"
+
+#include "engine/input/Input.h"
+#include "engine/reflect/LoadError.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+using nlohmann::json;
+
+InputScript InputScript::Load(const std::filesystem::path& file)
+{
+    const std::string name = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(name, "", "cannot read the input script");
+    std::stringstream text;
+    text << in.rdbuf();
+    json doc;
+    try {
+        doc = json::parse(text.str());
+    } catch (const json::parse_error& e) {
+        throw LoadError(name, "", std::string("not valid JSON: ") + e.what());
+    }
+    if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
+        throw LoadError(name, "", "an input script holds {\"events\": [...]}");
+    InputScript script;
+    int64_t last = 0;
+    for (size_t i = 0; i < doc["events"].size(); ++i) {
+        const json& e = doc["events"][i];
+        const std::string place = "/events/" + std::to_string(i);
+        const auto fail = [&](const std::string& problem) { throw LoadError(name, place, problem); };
+        if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<int64_t>() < 0)
+            fail("each event needs a \"frame\" number of 0 or more");
+        Event event;
+        event.Frame = e["frame"].get<int64_t>();
+        if (event.Frame < last) fail("events must be in frame order");
+        last = event.Frame;
+        if (e.size() != 2) fail("each event has a frame and one action: joystick, click, tap or key");
+        if (e.contains("joystick")) {
+            const json& v = e["joystick"];
+            if (v.is_null()) {
+                event.Type = Event::Kind::Release;
+            } else {
+                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                    fail("\"joystick\" is [h, v] in [-1, 1] or null");
+                event.Value = {std::clamp(v[0].get<float>(), -1.0f, 1.0f), std::clamp(v[1].get<float>(), -1.0f, 1.0f)};
+            }
+        } else if (e.contains("click")) {
+            if (!e["click"].is_string()) fail("\"click\" names an object with a button or toggle");
+            event.Type = Event::Kind::Click;
+            event.Name = e["click"].get<std::string>();
+        } else if (e.contains("tap")) {
+            const json& v = e["tap"];
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                fail("\"tap\" is [x, y] in screen pixels");
+            event.Type = Event::Kind::Tap;
+            event.Value = {v[0].get<float>(), v[1].get<float>()};
+        } else if (e.contains("key")) {
+            if (!e["key"].is_string() || KeyFromName(e["key"].get<std::string>()) == Key::None)
+                fail("unknown key " + e["key"].dump());
+            event.Type = Event::Kind::Key;
+            event.Name = e["key"].get<std::string>();
+        } else {
+            fail("unknown action; use joystick, click, tap or key");
+        }
+        script._events.push_back(std::move(event));
+    }
+    return script;
+}
+
+void InputScript::Apply(int64_t frame)
+{
+    for (auto it = _releases.begin(); it != _releases.end();) {
+        if (it->first > frame) {
+            ++it;
+            continue;
+        }
+        if (it->second.Type == Event::Kind::Tap) Input::QueuePointerButton(false);
+        else Input::QueueKey(KeyFromName(it->second.Name), false);
+        it = _releases.erase(it);
+    }
+    while (_next < _events.size() && _events[_next].Frame <= frame) {
+        const Event& e = _events[_next++];
+        switch (e.Type) {
+        case Event::Kind::Joystick: Input::SetScriptedJoystick(e.Value); break;
+        case Event::Kind::Release: Input::SetScriptedJoystick(Vec2{0.0f, 0.0f}); break;
+        case Event::Kind::Click: {
+            if (!SceneManager::Instance().HasActive()) break;
+            GameObject* target = ActiveScene().FindObject(e.Name);
+            if (!target || !target->ActiveInHierarchy()) break;
+            if (auto* button = target->GetComponent<Button>()) button->Click();
+            else if (auto* toggle = target->GetComponent<Toggle>()) toggle->Click();
+            break;
+        }
+        case Event::Kind::Tap:
+            Input::QueuePointerMove(e.Value);
+            Input::QueuePointerButton(true);
+            _releases.emplace_back(frame + 1, e);
+            break;
+        case Event::Kind::Key:
+            Input::QueueKey(KeyFromName(e.Name), true);
+            _releases.emplace_back(frame + 1, e);
+            break;
+        }
+    }
+}
+
+} // namespace engine

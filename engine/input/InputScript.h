@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Vec2.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A replayable list of inputs by frame number, for headless runs:
+//
+//   {"events": [
+//     {"frame": 60, "joystick": [0, 1]},      hold the stick up
+//     {"frame": 90, "joystick": null},        let go
+//     {"frame": 120, "click": "StartButton"}, click the button on the object of that name
+//     {"frame": 130, "tap": [640, 360]},      press and release the pointer there
+//     {"frame": 140, "key": "Escape"}         press and release a key
+//   ]}
+class InputScript {
+public:
+    struct Event {
+        int64_t Frame = 0;
+        enum class Kind { Joystick, Release, Click, Tap, Key } Type = Kind::Joystick;
+        Vec2 Value;
+        std::string Name;
+    };
+
+    // Throws LoadError naming the file and place of a fault.
+    static InputScript Load(const std::filesystem::path& file);
+
+    // Feeds everything due at `frame` to the input queue (before the frame starts).
+    void Apply(int64_t frame);
+    bool Finished() const { return _next >= _events.size(); }
+    const std::vector<Event>& Events() const { return _events; }
+
+private:
+    std::vector<Event> _events;
+    size_t _next = 0;
+    std::vector<std::pair<int64_t, Event>> _releases; // taps and keys let go a frame later
+};
+
+} // namespace engine

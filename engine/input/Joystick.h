@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/Vec2.h"
+#include "engine/reflect/EventList.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/UiRect.h"
+
+#include <vector>
+
+namespace engine {
+
+// The on-screen stick. A press on its rectangle starts a drag: the handle follows the finger
+// or mouse within HandleRange of the press, and the offset gives Horizontal and Vertical in
+// [-1, 1]. Without a drag the keyboard, a gamepad or a script steer it. OnPress and OnRelease
+// run when it starts and stops being held by any of them.
+class Joystick final : public Component {
+    TW_COMPONENT(Joystick)
+
+public:
+    float HandleRange = 80.0f; // canvas units
+    float DeadZone = 0.05f;
+    bool Floating = true;      // the stick jumps to where the press lands
+    Ref<UiRect> Background;
+    Ref<UiRect> Handle;
+    EventList OnPress;
+    EventList OnRelease;
+
+    float Horizontal() const { return _value.x; }
+    float Vertical() const { return _value.y; }
+    bool Held() const { return _held; }
+
+    void BeginDrag(const Vec2& screen);
+    void Drag(const Vec2& screen);
+    void EndDrag();
+    // Combines the sources; the UI input step calls it once per frame.
+    void Refresh();
+
+    void Reflect(Fields& f) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static const std::vector<Joystick*>& Active() { return _active; }
+
+private:
+    void ShowHandle();
+
+    Vec2 _origin;
+    Vec2 _dragValue;
+    Vec2 _value;
+    Vec2 _restPosition;
+    bool _dragging = false;
+    bool _held = false;
+    static inline std::vector<Joystick*> _active;
+};
+
+} // namespace engine

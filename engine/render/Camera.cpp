@@ -1,0 +1,80 @@
+#include "engine/render/Camera.h"
+
+#include "engine/reflect/Fields.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneManager.h"
+
+#include <cmath>
+
+namespace engine {
+
+TW_REGISTER_COMPONENT(Camera)
+
+void Camera::Reflect(Fields& f)
+{
+    f("fieldOfView", FieldOfView);
+    f("nearClip", NearClip);
+    f("farClip", FarClip);
+    f("background", Background);
+}
+
+Camera* Camera::Main()
+{
+    if (!SceneManager::Instance().HasActive()) return nullptr;
+    for (GameObject* root : ActiveScene().Roots()) {
+        std::vector<Camera*> cameras;
+        root->GetComponentsInChildren<Camera>(cameras);
+        for (Camera* c : cameras) {
+            if (c->IsActiveAndEnabled() && c->GetGameObject().CompareTag("MainCamera")) return c;
+        }
+    }
+    return nullptr;
+}
+
+float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
+
+Mat4 Camera::ViewMatrix() const { return Mat4::View(GetTransform().Position(), GetTransform().Rotation()); }
+
+Mat4 Camera::ProjectionMatrix() const { return Mat4::Perspective(FieldOfView, Aspect(), NearClip, FarClip); }
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const
+{
+    const Vec3 view = ViewMatrix().MultiplyPoint3x4(world);
+    const Vec3 ndc = ProjectionMatrix().MultiplyPoint(view);
+    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(Screen::Width()),
+            (ndc.y * 0.5f + 0.5f) * static_cast<float>(Screen::Height()), view.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const
+{
+    const float t = std::tan(FieldOfView * 0.5f * 3.14159265f / 180.0f);
+    const float nx = screen.x / static_cast<float>(Screen::Width()) * 2.0f - 1.0f;
+    const float ny = screen.y / static_cast<float>(Screen::Height()) * 2.0f - 1.0f;
+    const Vec3 view{nx * t * Aspect() * screen.z, ny * t * screen.z, screen.z};
+    return GetTransform().Position() + GetTransform().Rotation() * view;
+}
+
+Ray Camera::ScreenPointToRay(const Vec2& screen) const
+{
+    const Vec3 origin = GetTransform().Position();
+    const Vec3 far = ScreenToWorldPoint({screen.x, screen.y, 1.0f});
+    return Ray(origin, far - origin);
+}
+
+void Camera::CalculateFrustumPlanes(Plane planes[6]) const
+{
+    const Mat4 clip = ProjectionMatrix() * ViewMatrix();
+    const auto row = [&](int r) { return Vec3{clip.m[0][r], clip.m[1][r], clip.m[2][r]}; };
+    const auto rowW = [&](int r) { return clip.m[3][r]; };
+    const int rows[6][2] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}, {2, 1}, {2, -1}};
+    for (int i = 0; i < 6; ++i) {
+        const int r = rows[i][0];
+        const float s = static_cast<float>(rows[i][1]);
+        Vec3 n = row(3) + row(r) * s;
+        float d = rowW(3) + rowW(r) * s;
+        const float len = n.Magnitude();
+        planes[i] = Plane(n / len, d / len);
+    }
+}
+
+} // namespace engine

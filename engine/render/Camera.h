@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Mat4.h"
+#include "engine/core/Plane.h"
+#include "engine/core/Rgba.h"
+#include "engine/core/Vec2.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// A perspective camera looking along its object's forward (+Z). Screen points are in pixels
+// from the bottom-left corner; their z is the distance in front of the camera.
+class Camera final : public Component {
+    TW_COMPONENT(Camera)
+
+public:
+    float FieldOfView = 60.0f; // vertical, degrees
+    float NearClip = 0.3f;
+    float FarClip = 1000.0f;
+    Rgba Background{0.19f, 0.3f, 0.47f, 1.0f};
+
+    // The first active camera on an object tagged "MainCamera".
+    static Camera* Main();
+
+    float Aspect() const;
+    Mat4 ViewMatrix() const;
+    Mat4 ProjectionMatrix() const;
+    Vec3 WorldToScreenPoint(const Vec3& world) const;
+    Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+    Ray ScreenPointToRay(const Vec2& screen) const;
+    // The six planes of the view volume: left, right, bottom, top, near, far, each with its
+    // normal facing into the volume.
+    void CalculateFrustumPlanes(Plane planes[6]) const;
+
+    void Reflect(Fields& f) override;
+};
+
+} // namespace engine

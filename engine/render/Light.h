@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Rgba.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// The scene's directional light (shining along its object's forward) and ambient colour.
+class Light final : public Component {
+    TW_COMPONENT(Light)
+
+public:
+    Rgba Color = Rgba::White();
+    float Intensity = 1.0f;
+    Rgba Ambient{0.35f, 0.38f, 0.45f, 1.0f};
+
+    void Reflect(Fields& f) override;
+};
+
+} // namespace engine

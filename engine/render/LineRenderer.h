@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Rgba.h"
+#include "engine/core/Vec3.h"
+#include "engine/render/Renderer.h"
+
+#include <vector>
+
+namespace engine {
+
+// A strip through a list of points, in world space or the object's own space.
+class LineRenderer final : public Renderer {
+    TW_COMPONENT(LineRenderer)
+
+public:
+    std::vector<Vec3> Positions;
+    float StartWidth = 0.1f;
+    float EndWidth = 0.1f;
+    Rgba StartColor = Rgba::White();
+    Rgba EndColor = Rgba::White();
+    bool UseWorldSpace = true;
+
+    void SetPosition(size_t index, const Vec3& p);
+    void SetPositionCount(size_t count) { Positions.resize(count); }
+    void Reflect(Fields& f) override;
+};
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/Rgba.h"
+#include "engine/core/Vec2.h"
+#include "engine/reflect/Asset.h"
+#include "engine/reflect/Fields.h"
+#include "engine/render/Texture.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// How a surface is drawn: a shader by name ("Standard" lit, "Unlit", "Sprite", "RadialArc"),
+// a colour, a main texture with scale and offset, transparency, and named float properties
+// that shaders read (a radial timer's "_Arc2" and "_Angle").
+class Material final : public Asset {
+    TW_ASSET(Material)
+
+public:
+    struct NamedFloat {
+        std::string Name;
+        float Value = 0.0f;
+        void Reflect(Fields& f)
+        {
+            f("name", Name);
+            f("value", Value);
+        }
+    };
+
+    std::string Shader = "Standard";
+    Rgba Color = Rgba::White();
+    std::shared_ptr<Texture> MainTexture;
+    Vec2 MainTextureScale{1.0f, 1.0f};
+    Vec2 MainTextureOffset{0.0f, 0.0f};
+    bool Transparent = false;
+    std::vector<NamedFloat> Floats;
+
+    float GetFloat(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    bool HasFloat(std::string_view name) const;
+    // A copy made at run time (it has no path).
+    std::shared_ptr<Material> Clone() const;
+
+    void Reflect(Fields& f) override;
+};
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Rgba.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// Draws a coloured outline around the meshes of its object and children.
+class Outline final : public Component {
+    TW_COMPONENT(Outline)
+
+public:
+    const Rgba& Color() const { return _color; }
+    void SetColor(const Rgba& color) { _color = color; }
+    float Width() const { return _width; }
+    void SetWidth(float width) { _width = width; }
+
+    void Reflect(Fields& f) override;
+
+private:
+    Rgba _color = Rgba::White();
+    float _width = 4.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/core/Random.h"
+#include "engine/core/Rgba.h"
+#include "engine/core/Vec3.h"
+#include "engine/render/Renderer.h"
+
+#include <vector>
+
+namespace engine {
+
+enum class StopAction : int32_t { None = 0, Deactivate = 1, Destroy = 2 };
+
+inline const EnumTable& ReflectEnum(StopAction*)
+{
+    static const EnumTable table{{"None", 0}, {"Deactivate", 1}, {"Destroy", 2}};
+    return table;
+}
+
+// A particle effect: bursts and a steady rate of small billboards flying out of its object.
+// A one-shot effect (not looping) that is done playing takes its stop action, which is how
+// pooled effects go back to their pool (they deactivate their object).
+class ParticleEmitter final : public Renderer {
+    TW_COMPONENT(ParticleEmitter)
+
+public:
+    struct Particle {
+        Vec3 Position;
+        Vec3 Velocity;
+        float Age = 0.0f;
+        float Lifetime = 1.0f;
+        float Size = 0.2f;
+    };
+
+    float Duration = 1.0f;
+    bool Looping = false;
+    bool PlayOnAwake = true;
+    float StartLifetime = 0.6f;
+    float StartSpeed = 2.0f;
+    float StartSize = 0.2f;
+    Rgba StartColor = Rgba::White();
+    float RateOverTime = 0.0f;
+    int32_t Burst = 12;
+    float Gravity = 0.0f;
+    int32_t MaxParticles = 200;
+    StopAction OnStop = StopAction::Deactivate;
+
+    void Play();
+    void Stop();
+    void Emit(int count);
+    bool IsPlaying() const { return _playing; }
+    const std::vector<Particle>& Particles() const { return _particles; }
+
+    void Reflect(Fields& f) override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void Spawn();
+
+    std::vector<Particle> _particles;
+    Random _random{0x5eed};
+    float _time = 0.0f;
+    float _emitDebt = 0.0f;
+    bool _playing = false;
+};
+
+} // namespace engine

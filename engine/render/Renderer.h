@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+
+#include <memory>
+
+namespace engine {
+
+// Base of everything that draws with a material. The shared material may be used by many
+// renderers; GetMaterial() gives this renderer its own copy (made on first use), so changes
+// to it show on this renderer only.
+class Renderer : public Component {
+public:
+    const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    Material& GetMaterial();
+    bool HasOwnMaterial() const { return _ownMaterial; }
+
+    void Reflect(Fields& f) override;
+
+private:
+    std::shared_ptr<Material> _material;
+    bool _ownMaterial = false;
+};
+
+} // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace engine {
+
+// The size of the drawing surface in pixels. The windowed client sets it on every resize;
+// headless runs keep the default 1280 x 720.
+class Screen {
+public:
+    static int Width() { return _width; }
+    static int Height() { return _height; }
+    static void SetSize(int width, int height)
+    {
+        _width = width > 0 ? width : 1;
+        _height = height > 0 ? height : 1;
+    }
+
+private:
+    static inline int _width = 1280;
+    static inline int _height = 720;
+};
+
+} // namespace engine

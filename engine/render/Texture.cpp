@@ -1,0 +1,7 @@
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+TW_REGISTER_ASSET(Texture)
+
+} // namespace engine

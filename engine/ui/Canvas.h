@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Vec2.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// The root of a screen-space UI. It covers the screen and scales its content so that the
+// reference resolution fits: Match 0 fits the width, 1 the height, in between a blend.
+class Canvas final : public Component {
+    TW_COMPONENT(Canvas)
+
+public:
+    Vec2 ReferenceResolution{1280.0f, 720.0f};
+    float Match = 1.0f;
+    int32_t SortingOrder = 0;
+
+    float ScaleFactor() const { return _scale; }
+    // Size in canvas units (the screen divided by the scale factor).
+    Vec2 Size() const { return _size; }
+    // Follows the screen size; runs on creation and whenever the screen changed.
+    void Fit();
+
+    void Reflect(Fields& f) override;
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    float _scale = 1.0f;
+    Vec2 _size{1280.0f, 720.0f};
+    int _fittedWidth = 0;
+    int _fittedHeight = 0;
+};
+
+} // namespace engine

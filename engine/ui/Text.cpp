@@ -1,0 +1,17 @@
+#include "engine/ui/Text.h"
+
+#include "engine/reflect/Fields.h"
+
+namespace engine {
+
+TW_REGISTER_COMPONENT(Text)
+
+void Text::Reflect(Fields& f)
+{
+    f("text", Value);
+    f("fontSize", FontSize);
+    f("color", Color);
+    f("alignment", Align);
+}
+
+} // namespace engine

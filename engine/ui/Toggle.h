@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/reflect/EventList.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+// An on/off switch. A click flips it; OnValueChanged hears the new state. Checkmark (if set)
+// is shown while on.
+class Toggle final : public Component {
+    TW_COMPONENT(Toggle)
+
+public:
+    bool Interactable = true;
+    Ref<GameObject> Checkmark;
+    EventList OnValueChanged;
+
+    bool IsOn() const { return _isOn; }
+    // Sets the state; OnValueChanged runs when it changes, unless `notify` is false.
+    void SetIsOn(bool on, bool notify = true);
+    void Click();
+
+    void Reflect(Fields& f) override;
+    void Awake() override;
+
+private:
+    bool _isOn = true;
+};
+
+} // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/ui/UiEvents.h"
+
+#include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+Ref<Component> g_pressed;
+bool g_overUi = false;
+
+Component* HandlerOf(GameObject& object)
+{
+    for (Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        GameObject& o = t->GetGameObject();
+        if (auto* b = o.GetComponent<Button>(); b && b->IsActiveAndEnabled()) return b;
+        if (auto* g = o.GetComponent<Toggle>(); g && g->IsActiveAndEnabled()) return g;
+        if (auto* j = o.GetComponent<Joystick>(); j && j->IsActiveAndEnabled()) return j;
+        if (o.GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+bool TakesPresses(const GameObject& o)
+{
+    if (const auto* image = o.GetComponent<Image>(); image && image->IsActiveAndEnabled() && image->RaycastTarget)
+        return true;
+    return o.GetComponent<Button>() || o.GetComponent<Toggle>() || o.GetComponent<Joystick>();
+}
+
+// Depth first: later objects are drawn over earlier ones, so the last hit wins.
+void FindTop(GameObject& object, const Vec2& p, GameObject*& top)
+{
+    if (!object.ActiveInHierarchy()) return;
+    if (const auto* rect = object.GetComponent<UiRect>(); rect && TakesPresses(object) && rect->Contains(p)) top = &object;
+    for (Transform* child : object.GetTransform().Children()) FindTop(child->GetGameObject(), p, top);
+}
+
+} // namespace
+
+Component* UiEvents::HandlerAt(const Vec2& screen)
+{
+    if (!SceneManager::Instance().HasActive()) return nullptr;
+    std::vector<Canvas*> canvases;
+    ActiveScene().FindObjectsOfType<Canvas>(canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
+    GameObject* top = nullptr;
+    for (Canvas* canvas : canvases) {
+        GameObject* hit = nullptr;
+        FindTop(canvas->GetGameObject(), screen, hit);
+        if (hit) top = hit;
+    }
+    g_overUi = top != nullptr;
+    return top ? HandlerOf(*top) : nullptr;
+}
+
+void UiEvents::Process()
+{
+    const Vec2 p = Input::PointerPosition();
+    if (Input::PointerPressed()) {
+        g_pressed = HandlerAt(p);
+        if (auto* joystick = dynamic_cast<Joystick*>(g_pressed.Get())) joystick->BeginDrag(p);
+    } else if (Input::PointerHeld()) {
+        if (auto* joystick = dynamic_cast<Joystick*>(g_pressed.Get())) joystick->Drag(p);
+    }
+    if (Input::PointerReleased()) {
+        Component* pressed = g_pressed.Get();
+        g_pressed = nullptr;
+        if (auto* joystick = dynamic_cast<Joystick*>(pressed)) {
+            joystick->EndDrag();
+        } else if (pressed && HandlerAt(p) == pressed) {
+            if (auto* button = dynamic_cast<Button*>(pressed)) button->Click();
+            else if (auto* toggle = dynamic_cast<Toggle*>(pressed)) toggle->Click();
+        }
+    }
+    // Copy: a joystick's press may switch scenes' objects on and off.
+    const std::vector<Joystick*> joysticks = Joystick::Active();
+    for (Joystick* j : joysticks) {
+        if (std::find(Joystick::Active().begin(), Joystick::Active().end(), j) != Joystick::Active().end()) j->Refresh();
+    }
+}
+
+bool UiEvents::PointerOverUi() { return g_overUi; }
+
+void UiEvents::Reset()
+{
+    g_pressed = nullptr;
+    g_overUi = false;
+}
+
+} // namespace engine

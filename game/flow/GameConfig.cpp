@@ -1,0 +1,36 @@
+#include "game/flow/GameConfig.h"
+
+#include "engine/reflect/Fields.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Toggle.h"
+#include "game/flow/Progress.h"
+#include "game/ui/GlobalUI.h"
+
+namespace game {
+
+TW_REGISTER_COMPONENT(GameConfig)
+
+void GameConfig::Reflect(engine::Fields& f) { f("_properties", _properties); }
+
+void GameConfig::Methods(engine::MethodTable& m) { m("SetVibration", &GameConfig::ApplyVibration); }
+
+void GameConfig::Awake()
+{
+    if (instance && instance.Get() != this) engine::Destroy(*instance);
+    instance = this;
+}
+
+void GameConfig::Start()
+{
+    _pause = false;
+    _hasVibration = Progress::VibrationOn();
+    if (GlobalUI::instance && GlobalUI::instance->VibrationToggle) GlobalUI::instance->VibrationToggle->SetIsOn(_hasVibration);
+}
+
+void GameConfig::SetVibration(bool on)
+{
+    _hasVibration = on;
+    Progress::SetVibration(on);
+}
+
+} // namespace game

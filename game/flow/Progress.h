@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+// Every key of the saved progress, with its type and its value when absent, and the formats
+// of the keys and values built from parts. Progress is written the moment it changes.
+class Progress {
+public:
+    // int32, absent 0: the zero-based level; it keeps counting past the end of the level list.
+    static constexpr const char* CURRENT_LEVEL = "CurrentLevel";
+    // int32, absent 0: the zero-based stage within the level, 0 to 4.
+    static constexpr const char* CURRENT_STAGE = "CurrentStage";
+    // float, absent: the currency's authored starting balance.
+    static constexpr const char* MONEY = "Money";
+    // int32, absent 1: 1 means haptic pulses on, any other value off.
+    static constexpr const char* VIBRATION = "Vibration";
+    // string, absent empty: the towers chosen for the current level (see FormatInventory).
+    static constexpr const char* INVENTORY = "Inventory";
+    // int32, tested for presence: the whole level list was finished once.
+    static constexpr const char* NEW_GAME_PLUS = "NewGamePlus";
+    // int32, tested for presence: the first upgrade was bought.
+    static constexpr const char* UPGRADE_FIRST_TIME = "UpgradeFirstTime";
+    // float, absent 0: best endless survival time in seconds.
+    static constexpr const char* BEST_TIME = "BestTime";
+    // float, absent 0: best endless kill count.
+    static constexpr const char* BEST_MOBS = "BestMobs";
+
+    static int32_t CurrentLevel();
+    static void SetCurrentLevel(int32_t level);
+    static int32_t CurrentStage();
+    static void SetCurrentStage(int32_t stage);
+    static bool VibrationOn();
+    static void SetVibration(bool on);
+
+    // The multiplier name of a tower upgrade: "TowerParamsMultiplier" + its specific key.
+    static std::string MultiplierName(std::string_view specificKey);
+    // int32, absent 0: upgrades bought for a multiplier.
+    static std::string LevelKey(std::string_view multiplierName);
+    // int32, absent the upgrade's start cost: the price of the next upgrade.
+    static std::string CostKey(std::string_view multiplierName);
+    // int32, absent 0: 1 when the shop item is owned.
+    static std::string PurchasedKey(std::string_view shopType, int32_t index);
+    // int32, absent 0: the selected shop item.
+    static std::string SelectedKey(std::string_view shopType);
+
+    // The chosen towers' item names in order, joined by "_".
+    static std::string FormatInventory(const std::vector<std::string>& itemNames);
+    // The pieces between the "_"s, empty pieces kept (the empty text gives one empty piece).
+    static std::vector<std::string> SplitInventory(std::string_view text);
+};
+
+} // namespace game

@@ -1,0 +1,7 @@
+#include "game/map/MapGroundObject.h"
+
+namespace game {
+
+TW_REGISTER_COMPONENT(MapGroundObject)
+
+} // namespace game

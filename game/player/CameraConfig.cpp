@@ -1,0 +1,40 @@
+#include "game/player/CameraConfig.h"
+
+#include "engine/reflect/Fields.h"
+#include "engine/scene/SceneManager.h"
+
+namespace game {
+
+TW_REGISTER_COMPONENT(CameraConfig)
+
+void CameraConfig::Reflect(engine::Fields& f)
+{
+    f("HasLerp", HasLerp);
+    f("Distance", Distance);
+    f("SpeedMoving", SpeedMoving);
+    f("SpeedMultiplier", SpeedMultiplier);
+    f("OffsetPosition", OffsetPosition);
+    f("OffsetRotation", OffsetRotation);
+}
+
+void CameraConfig::Awake()
+{
+    if (instance && instance.Get() != this) engine::Destroy(*instance);
+    instance = this;
+    SpeedMultiplier = 1.0f;
+}
+
+void CameraConfig::SetEndMode()
+{
+    Distance = 2.5f;
+    OffsetPosition = {0.0f, 1.0f, 0.0f};
+    OffsetRotation = {-35.0f, 0.0f, 0.0f};
+}
+
+void CameraConfig::SetDeathMode()
+{
+    Distance = 4.0f;
+    SpeedMoving = 1.0f;
+}
+
+} // namespace game

@@ -1,0 +1,136 @@
+#include "game/ui/GlobalUI.h"
+
+#include "engine/reflect/Fields.h"
+#include "engine/scene/SceneManager.h"
+#include "game/flow/GameConfig.h"
+#include "game/flow/VibratorWrapper.h"
+
+#include <cstdio>
+
+namespace game {
+
+TW_REGISTER_COMPONENT(GlobalUI)
+
+namespace {
+constexpr int64_t COMPLETE_PANEL_PULSE_MS = 120;
+}
+
+void GlobalUI::Reflect(engine::Fields& f)
+{
+    f("_inventoryPanel", _inventoryPanel);
+    f("_tutorialArrow", _tutorialArrow);
+    f("_gemsCount", _gemsCount);
+    f("VibrationToggle", VibrationToggle);
+    f("_moneyText", _moneyText);
+    f("_timerNextWaveText", _timerNextWaveText);
+    f("_fader", _fader);
+    f("_towersPanel", _towersPanel);
+    f("_nextWavePanel", _nextWavePanel);
+    f("_protectPanel", _protectPanel);
+    f("_levelTexts", _levelTexts);
+    f("_checkObjects", _checkObjects);
+    f("_completePanel", _completePanel);
+    f("_losePanel", _losePanel);
+    f("_winPanel", _winPanel);
+    f("_statsPanel", _statsPanel);
+    f("_endlessPanel", _endlessPanel);
+    f("_bestStatsPanel", _bestStatsPanel);
+    f("_endlessTimerText", _endlessTimerText);
+}
+
+void GlobalUI::Methods(engine::MethodTable& m)
+{
+    m("SetEndless", &GlobalUI::SetEndless);
+    m("SetActiveEndlessPanel", &GlobalUI::SetActiveEndlessPanel);
+    m("SetActiveTowersPanel", &GlobalUI::SetActiveTowersPanel);
+    m("SetActiveTutorialArrow", &GlobalUI::SetActiveTutorialArrow);
+}
+
+void GlobalUI::Awake()
+{
+    if (instance && instance.Get() != this) engine::Destroy(*instance);
+    instance = this;
+}
+
+void GlobalUI::SetActive(const engine::Ref<engine::GameObject>& object, bool active)
+{
+    if (object) object->SetActive(active);
+}
+
+void GlobalUI::SetLevel(int32_t level, int32_t stage)
+{
+    const std::string caption = "Level " + std::to_string(level) + "-" + std::to_string(stage);
+    for (const auto& text : _levelTexts) {
+        if (text) text->SetText(caption);
+    }
+}
+
+void GlobalUI::SetEndless()
+{
+    for (const auto& text : _levelTexts) {
+        if (text) text->SetText("Endless Mode");
+    }
+}
+
+void GlobalUI::UpdateMoneyText(float money)
+{
+    if (_moneyText) _moneyText->SetText(std::to_string(static_cast<int32_t>(money)) + " @");
+}
+
+void GlobalUI::UpdateGemsText(int32_t gems)
+{
+    if (_gemsCount) _gemsCount->SetText(std::to_string(gems));
+}
+
+void GlobalUI::UpdateStagePanel(int32_t stage)
+{
+    for (int32_t i = 0; i < stage && i < static_cast<int32_t>(_checkObjects.size()); ++i)
+        SetActive(_checkObjects[static_cast<size_t>(i)], true);
+}
+
+void GlobalUI::UpdateStatistics(const std::string& time, const std::string& count, const std::string& money)
+{
+    if (_statsPanel) _statsPanel->UpdateStats(time, count, money);
+}
+
+void GlobalUI::UpdateBestStatistics(const std::string& time, const std::string& count, const std::string& money)
+{
+    if (_bestStatsPanel) _bestStatsPanel->UpdateStats(time, count, money);
+}
+
+void GlobalUI::UpdateEndlessTimer(float timer)
+{
+    if (_endlessTimerText) _endlessTimerText->SetText(FloatToStringTime(timer));
+}
+
+void GlobalUI::ShowProtectPanel() { SetActive(_protectPanel, true); }
+
+void GlobalUI::ShowCompletePanel(bool isWin)
+{
+    SetActive(_completePanel, true);
+    if (GameConfig::HasVibration()) VibratorWrapper::Vibrate(COMPLETE_PANEL_PULSE_MS);
+    SetActive(isWin ? _winPanel : _losePanel, true);
+}
+
+void GlobalUI::SetActiveTowersPanel(bool active) { SetActive(_towersPanel, active); }
+void GlobalUI::SetActiveEndlessPanel(bool active) { SetActive(_endlessPanel, active); }
+void GlobalUI::SetActiveTutorialArrow(bool active) { SetActive(_tutorialArrow, active); }
+void GlobalUI::SetActiveNextWavePanel(bool active) { SetActive(_nextWavePanel, active); }
+
+void GlobalUI::SetNextWaveTime(float time)
+{
+    if (_timerNextWaveText) _timerNextWaveText->SetText(FloatToStringTime(time));
+}
+
+std::string GlobalUI::FloatToStringTime(float time)
+{
+    const auto minutes = static_cast<int32_t>(time / 60.0f);
+    const int32_t seconds = static_cast<int32_t>(time) % 60;
+    // "00" formats keep the sign in front of the padded digits (-5 reads -05).
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%s%02d:%s%02d", minutes < 0 ? "-" : "", minutes < 0 ? -minutes : minutes,
+                  seconds < 0 ? "-" : "", seconds < 0 ? -seconds : seconds);
+    return buffer;
+}
+
+} // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiRect.h"
+#include "game/ui/Fader.h"
+#include "game/ui/StatsPanel.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The heads-up display of a scene: counters, captions, panels and the fader. Every text is
+// written when a manager calls; it keeps no game state of its own.
+class GlobalUI final : public engine::Component {
+    TW_COMPONENT(GlobalUI)
+
+public:
+    static inline engine::Ref<GlobalUI> instance;
+
+    engine::Ref<engine::Toggle> VibrationToggle;
+
+    Fader* FadePanel() const { return _fader.Get(); }
+    void SetLevel(int32_t level, int32_t stage);
+    void SetEndless();
+    void UpdateMoneyText(float money);
+    void UpdateGemsText(int32_t gems);
+    void UpdateStagePanel(int32_t stage);
+    void UpdateStatistics(const std::string& time, const std::string& count, const std::string& money);
+    void UpdateBestStatistics(const std::string& time, const std::string& count, const std::string& money);
+    void UpdateEndlessTimer(float timer);
+    void ShowProtectPanel();
+    void ShowCompletePanel(bool isWin);
+    void SetActiveTowersPanel(bool active);
+    void SetActiveEndlessPanel(bool active);
+    void SetActiveTutorialArrow(bool active);
+    void SetActiveNextWavePanel(bool active);
+    void SetNextWaveTime(float time);
+    // Seconds as minutes and seconds, each at least two digits: 75.9 reads "01:15".
+    static std::string FloatToStringTime(float time);
+
+    void Reflect(engine::Fields& f) override;
+    void Awake() override;
+    static void Methods(engine::MethodTable& m);
+
+private:
+    static void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
+
+    engine::Ref<engine::UiRect> _inventoryPanel;
+    engine::Ref<engine::GameObject> _tutorialArrow;
+    engine::Ref<engine::Text> _gemsCount;
+    engine::Ref<engine::Text> _moneyText;
+    engine::Ref<engine::Text> _timerNextWaveText;
+    engine::Ref<Fader> _fader;
+    engine::Ref<engine::GameObject> _towersPanel;
+    engine::Ref<engine::GameObject> _nextWavePanel;
+    engine::Ref<engine::GameObject> _protectPanel;
+    std::vector<engine::Ref<engine::Text>> _levelTexts;
+    std::vector<engine::Ref<engine::GameObject>> _checkObjects;
+    engine::Ref<engine::GameObject> _completePanel;
+    engine::Ref<engine::GameObject> _losePanel;
+    engine::Ref<engine::GameObject> _winPanel;
+    engine::Ref<StatsPanel> _statsPanel;
+    engine::Ref<engine::GameObject> _endlessPanel;
+    engine::Ref<StatsPanel> _bestStatsPanel;
+    engine::Ref<engine::Text> _endlessTimerText;
+};
+
+} // namespace game

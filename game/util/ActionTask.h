@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+#include <memory>
+
+namespace game {
+
+// A pending delay of ParallelActionSystem, keyed by its owner.
+class ActionTask {
+public:
+    engine::Ref<engine::Component> Parent;
+    engine::RoutineHandle Routine;
+
+    static std::shared_ptr<ActionTask> Create(engine::Component& owner);
+};
+
+} // namespace game

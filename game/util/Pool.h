@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneManager.h"
+
+#include <vector>
+
+namespace game {
+
+// A fixed-size stack of inactive copies of a template, filled once before the first frame.
+// Pop activates and hands out the most recently returned element; an empty pool gives none
+// and never grows.
+template <class T>
+class Pool : public engine::Component {
+public:
+    void Create(int32_t count, engine::GameObject& prefab)
+    {
+        if (poolObjects.capacity() == 0) poolObjects.reserve(static_cast<size_t>(count > 0 ? count : 0));
+        for (int32_t i = 0; i < count; ++i) {
+            engine::GameObject& copy = engine::Instantiate(prefab, &GetTransform());
+            copy.SetActive(false);
+            poolObjects.emplace_back(copy.GetComponent<T>());
+        }
+    }
+
+    T* Pop()
+    {
+        while (!poolObjects.empty()) {
+            T* element = poolObjects.back().Get();
+            poolObjects.pop_back();
+            if (!element) continue; // destroyed with its object: skip it
+            element->GetGameObject().SetActive(true);
+            return element;
+        }
+        return nullptr;
+    }
+
+    void Push(T* element)
+    {
+        if (!element) return;
+        element->GetGameObject().SetActive(false);
+        poolObjects.emplace_back(element);
+    }
+
+    size_t Available() const { return poolObjects.size(); }
+    const std::vector<engine::Ref<T>>& Elements() const { return poolObjects; }
+
+protected:
+    std::vector<engine::Ref<T>> poolObjects;
+};
+
+} // namespace game

@@ -1,0 +1,7 @@
+#include "game/util/TowerExplosionPool.h"
+
+namespace game {
+
+TW_REGISTER_COMPONENT(TowerExplosionPool)
+
+} // namespace game

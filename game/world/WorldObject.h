@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/CallbackList.h"
+#include "engine/reflect/Fields.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+
+namespace game {
+
+class GroundObject;
+
+// Everything that stands on the ground grid and can be worn down: layout obstacles, towers,
+// essentials. The hit that brings durability to 0 or below (or SilentDestroy) announces the
+// destruction and starts the shrinking; the object goes when it has shrunk.
+class WorldObject : public engine::Component {
+    TW_COMPONENT(WorldObject)
+
+public:
+    engine::CallbackList<WorldObject*, GroundObject*> OnObjectDestroyed;
+
+    float Durability() const { return _durability; }
+    int32_t Weight() const { return _weight; }
+    int32_t Cost() const { return _cost; }
+    int32_t InventoryIndex() const { return _index; }
+    void SetInventoryIndex(int32_t index) { _index = index; }
+    float DestroyingSpeed() const { return _destroyingSpeed; }
+    void SetDestroyingSpeed(float speed) { _destroyingSpeed = speed; }
+    GroundObject* Ground() const { return _groundObject; }
+
+    virtual void SetGround(GroundObject* groundObject);
+    virtual void DoDamage(float amount);
+    void InitLayer();
+    void SilentDestroy();
+
+    void Reflect(engine::Fields& f) override;
+
+protected:
+    float _durability = 0.0f;
+
+private:
+    engine::Routine Destroying();
+
+    int32_t _weight = 1;
+    int32_t _cost = 1;
+    engine::LayerMask _maskObject;
+    float _destroyingSpeed = 4.0f;
+    GroundObject* _groundObject = nullptr;
+    int32_t _index = 0;
+};
+
+} // namespace game

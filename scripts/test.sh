@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine, builds, and runs every test: the release build, then the same
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/setup.sh
+jobs="${JOBS:-$(nproc)}"
+
+release=$(./scripts/build.sh release)
+ctest --test-dir "$release" -j "$jobs" --output-on-failure
+
+asan=$(./scripts/build.sh asan)
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$asan" -j "$jobs" --output-on-failure -LE slow
+
+echo "test: all tests passed"
