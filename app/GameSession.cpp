@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/ClientRunner.h"
 #include "app/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -27,7 +28,7 @@ GameSession::GameSession(GameOptions options) : _options(std::move(options)) {}
 
 int GameSession::Run()
 {
-    if (!_options.Headless) {
+    if (!_options.Headless && !HasWindowedClient()) {
         std::fprintf(stderr, "tidewell: this build has no windowed client; run with --headless\n");
         return 2;
     }
@@ -58,6 +59,11 @@ int GameSession::Run()
     runtime.Loop().SetRecording(_options.Stats);
     runtime.Scenes().LoadSceneNow(first);
 
+    if (!_options.Headless) {
+        const int status = RunWindowed(runtime, _options);
+        analytics.Flush();
+        return status;
+    }
     const int64_t frames = _options.Frames ? *_options.Frames
                                            : static_cast<int64_t>(std::llround(_options.Seconds.value_or(DEFAULT_HEADLESS_SECONDS) /
                                                                                HEADLESS_FRAME));

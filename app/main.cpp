@@ -1,3 +1,4 @@
+#include "app/ClientRunner.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "engine/reflect/LoadError.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
             std::fputs(app::UsageText(), stdout);
             return 0;
         }
-        if (options.HasClientQuery) return 1;
+        if (options.HasClientQuery) return app::HasWindowedClient() ? 0 : 1;
         return app::GameSession(std::move(options)).Run();
     } catch (const app::UsageError& e) {
         std::fprintf(stderr, "tidewell: %s\n", e.what());

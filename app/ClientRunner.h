@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+// Whether this build has the windowed client.
+bool HasWindowedClient();
+
+// Runs the game in a window until it is closed or the options' bound (--frames, --seconds)
+// is reached, writing the last frame to --screenshot when asked. The scene to start in is
+// already loaded. Returns the exit status.
+int RunWindowed(engine::Runtime& runtime, const GameOptions& options);
+
+} // namespace app
