@@ -1,0 +1,7 @@
+#include "game/map/FloorObject.h"
+
+namespace game {
+
+TW_REGISTER_COMPONENT(FloorObject)
+
+} // namespace game
