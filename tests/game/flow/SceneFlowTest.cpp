@@ -1,0 +1,133 @@
+#include "engine/platform/Vibrator.h"
+#include "engine/reflect/AssetDatabase.h"
+#include "engine/ui/Toggle.h"
+#include "game/flow/BootManager.h"
+#include "game/flow/GameConfig.h"
+#include "game/flow/LevelData.h"
+#include "game/flow/Progress.h"
+#include "game/ui/Fader.h"
+#include "game/ui/GlobalUI.h"
+#include "tests/support/GameTestRuntime.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+class SceneFlowTest : public ::testing::Test {
+protected:
+    testing_support::GameTestRuntime rt;
+    SceneManager& scenes = rt.Runtime().Scenes();
+};
+
+} // namespace
+
+TEST_F(SceneFlowTest, BootSceneLoadsTheHubBeforeItsFirstFrame)
+{
+    scenes.LoadSceneNow("Boot");
+    rt.Frames(1);
+    EXPECT_EQ(rt.Active().Name(), "LevelHub");
+}
+
+TEST_F(SceneFlowTest, VibrationIsOnWithoutAStoredValueAndTheToggleShowsIt)
+{
+    scenes.LoadSceneNow("LevelHub");
+    rt.Frames(1);
+    EXPECT_TRUE(GameConfig::HasVibration());
+    EXPECT_TRUE(GlobalUI::instance->VibrationToggle->IsOn());
+    EXPECT_FALSE(rt.Store().HasKey(Progress::VIBRATION)) << "reading the setting writes nothing";
+    GlobalUI::instance->ShowCompletePanel(true);
+    EXPECT_EQ(Vibrator::Instance().Pulses(), (std::vector<int64_t>{120}));
+}
+
+TEST_F(SceneFlowTest, StoredZeroTurnsVibrationOffEverywhere)
+{
+    rt.Store().SetInt(Progress::VIBRATION, 0);
+    scenes.LoadSceneNow("LevelHub");
+    rt.Frames(1);
+    EXPECT_FALSE(GameConfig::HasVibration());
+    EXPECT_FALSE(GlobalUI::instance->VibrationToggle->IsOn());
+    GlobalUI::instance->ShowCompletePanel(false);
+    EXPECT_TRUE(Vibrator::Instance().Pulses().empty());
+}
+
+TEST_F(SceneFlowTest, ToggleChangesTheStoredSetting)
+{
+    scenes.LoadSceneNow("LevelHub");
+    rt.Frames(1);
+    GlobalUI::instance->VibrationToggle->Click();
+    EXPECT_FALSE(GameConfig::HasVibration());
+    EXPECT_EQ(rt.Store().GetInt(Progress::VIBRATION, 1), 0);
+    GlobalUI::instance->VibrationToggle->Click();
+    EXPECT_EQ(rt.Store().GetInt(Progress::VIBRATION, 0), 1);
+}
+
+TEST_F(SceneFlowTest, LoadLevelWithoutScreenChangesAtOnceWithScreenAfterTheFade)
+{
+    scenes.LoadSceneNow("LevelHub");
+    rt.Frames(1);
+    BootManager::instance->LoadLevel(true);
+    rt.Frames(1);
+    EXPECT_EQ(rt.Active().Name(), "LevelScene");
+
+    GameConfig::SetPause(true);
+    rt.Frames(1);
+    EXPECT_FALSE(GameConfig::Pause()) << "every scene start clears the pause";
+    Scene* before = &rt.Active();
+    BootManager::instance->LoadLevel(false);
+    Fader& fader = *GlobalUI::instance->FadePanel();
+    int frames = 0;
+    while (&rt.Active() == before && frames < 200) {
+        EXPECT_LT(fader.AlphaColors()[0].a, 1.0f) << "the scene changes only once the fade has covered the screen";
+        rt.Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(rt.Active().Name(), "LevelScene") << "a fresh copy of the level scene";
+    EXPECT_GT(frames, 10);
+    EXPECT_LT(frames, 200);
+}
+
+TEST_F(SceneFlowTest, HubAndEndlessLoadsGoThroughTheFade)
+{
+    scenes.LoadSceneNow("LevelScene");
+    rt.Frames(1);
+    BootManager::instance->LoadEndless();
+    rt.Frames(1);
+    EXPECT_EQ(rt.Active().Name(), "LevelScene");
+    rt.Frames(60);
+    EXPECT_EQ(rt.Active().Name(), "EndlessLevelScene");
+    BootManager::instance->LoadHub(true);
+    rt.Frames(1);
+    EXPECT_EQ(rt.Active().Name(), "LevelHub");
+}
+
+TEST_F(SceneFlowTest, NewerBootManagerReplacesTheOlder)
+{
+    scenes.LoadSceneNow("LevelHub");
+    rt.Frames(1);
+    BootManager* older = BootManager::instance.Get();
+    GameObject& second = rt.Active().CreateObject("Second");
+    second.AddComponent<BootManager>();
+    rt.Frames(1);
+    EXPECT_EQ(BootManager::instance.Get(), second.GetComponent<BootManager>());
+    EXPECT_NE(BootManager::instance.Get(), older);
+    std::vector<BootManager*> all;
+    rt.Active().FindObjectsOfType<BootManager>(all);
+    EXPECT_EQ(all.size(), 1u);
+}
+
+TEST(LevelDataTest, CountsStagesOfAllLevelsAndGuardsIndices)
+{
+    testing_support::GameTestRuntime rt;
+    std::string levels;
+    for (int i = 0; i < 12; ++i) levels += std::string(i ? "," : "") + "{\"_stagesPrefabs\": []}";
+    rt.Dir().Write("assets/data/Levels.json", "{\"type\": \"LevelData\", \"fields\": {\"_levels\": [" + levels + "]}}");
+    AssetDatabase assets(rt.Dir().Path() / "assets");
+    auto data = assets.Load<LevelData>("data/Levels.json");
+    EXPECT_EQ(data->CountLevels(), 12);
+    EXPECT_EQ(data->CountAllPacks(), 60);
+    EXPECT_EQ(data->GetStage(0, 0), nullptr);
+    EXPECT_EQ(data->GetStage(12, 0), nullptr);
+}

@@ -1,0 +1,95 @@
+#include "engine/reflect/AssetDatabase.h"
+#include "engine/render/ParticleEmitter.h"
+#include "game/util/DeathsPool.h"
+#include "game/util/PunchPool.h"
+#include "game/util/TextPool.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+class PoolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.Write("templates/Spark.json", R"({"root": {"name": "Spark", "components": [
+            {"type": "PoolParticle"},
+            {"type": "ParticleEmitter", "fields": {"duration": 0.1, "startLifetime": 0.1, "burst": 3}}]}})");
+        dir.Write("templates/Text.json", R"({"root": {"name": "Text", "components": [
+            {"type": "WorldText"}, {"type": "PopupText", "fields": {"Text": 1}}], "id": 1}})");
+        dir.Write("scenes/Pools.json", R"({"objects": [
+            {"name": "Punch", "components": [{"type": "PunchPool", "fields": {"count": 3, "prefab": "templates/Spark.json"}}]},
+            {"name": "Deaths", "components": [{"type": "DeathsPool", "fields": {"count": 2, "prefab": "templates/Spark.json"}}]},
+            {"name": "Texts", "components": [{"type": "TextPool", "fields": {"Count": 2, "Prefab": "templates/Text.json"}}]}
+        ]})");
+        assets.LoadSceneFile(rt.Scene(), "scenes/Pools.json");
+        rt.Frames(1); // pools fill before their first frame
+    }
+    testing_support::TestRuntime rt;
+    testing_support::TempDir dir;
+    AssetDatabase assets{dir.Path()};
+};
+
+} // namespace
+
+TEST_F(PoolTest, GivesOutItsElementsThenNoneAndNeverGrows)
+{
+    PunchPool& pool = *PunchPool::instance;
+    EXPECT_EQ(pool.Available(), 3u);
+    PoolParticle* a = pool.Pop();
+    PoolParticle* b = pool.Pop();
+    PoolParticle* c = pool.Pop();
+    ASSERT_TRUE(a && b && c);
+    EXPECT_TRUE(a->GetGameObject().ActiveSelf());
+    EXPECT_EQ(pool.Pop(), nullptr);
+    EXPECT_EQ(pool.Available(), 0u);
+}
+
+TEST_F(PoolTest, ReturnedElementIsHandedOutFirst)
+{
+    PunchPool& pool = *PunchPool::instance;
+    PoolParticle* a = pool.Pop();
+    pool.Pop();
+    a->GetGameObject().SetActive(false); // its effect ended
+    EXPECT_EQ(pool.Available(), 2u) << "back in the pool in the same frame";
+    EXPECT_EQ(pool.Pop(), a);
+}
+
+TEST_F(PoolTest, FinishedEffectSwitchesItselfOffAndReturns)
+{
+    PunchPool& pool = *PunchPool::instance;
+    PoolParticle* spark = pool.Pop();
+    ASSERT_NE(spark, nullptr);
+    rt.Frames(30);
+    EXPECT_FALSE(spark->GetGameObject().ActiveSelf());
+    EXPECT_EQ(pool.Available(), 3u);
+}
+
+TEST_F(PoolTest, DeathsPoolElementsDoNotReturn)
+{
+    DeathsPool& pool = *DeathsPool::instance;
+    PoolParticle* element = pool.Pop();
+    ASSERT_NE(element, nullptr);
+    element->GetGameObject().SetActive(false);
+    EXPECT_EQ(pool.Available(), 1u);
+}
+
+TEST_F(PoolTest, PopupTextShowsForASecondThenGoesBack)
+{
+    TextPool& pool = *TextPool::instance;
+    PopupText* text = pool.Pop();
+    ASSERT_NE(text, nullptr);
+    text->Show("12", {1, 2, 3});
+    EXPECT_EQ(text->Text->Value, "12");
+    EXPECT_EQ(text->GetTransform().Position(), Vec3(1, 2, 3));
+    rt.Frames(59);
+    EXPECT_TRUE(text->GetGameObject().ActiveSelf());
+    rt.Frames(2);
+    EXPECT_FALSE(text->GetGameObject().ActiveSelf());
+    EXPECT_EQ(pool.Available(), 2u);
+}
