@@ -22,6 +22,7 @@ public:
     static void SetVibration(bool on);
 
     const GameProperties& Properties() const { return *_properties; }
+    void SetProperties(std::shared_ptr<GameProperties> properties) { _properties = std::move(properties); }
 
     void Reflect(engine::Fields& f) override;
     void Awake() override;

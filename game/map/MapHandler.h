@@ -34,6 +34,10 @@ public:
     void Initialize();
     void SetLevel(engine::GameObject* levelPrefab);
     void SetLevelPrefab(engine::GameObject* levelPrefab) { _levelPrefab = levelPrefab; }
+    // For handlers made in code (tools, tests): where the layout goes (the grid moves it) and
+    // which layers the cell probes see. Set both before SetLevel.
+    void SetLevelParent(engine::Transform* levelParent) { _levelParent = levelParent; }
+    void SetGroundMask(engine::LayerMask groundMask) { _groundMask = groundMask; }
 
     // The cell under a world position; none outside the grid.
     GroundObject* GetGroundFromPosition(const engine::Vec3& pos);

@@ -1,0 +1,38 @@
+// The "start" and "end" markers of a stage map: where the player starts and where the exit
+// portal stands, each on an open ground tile.
+#include "game/map/LayoutBuilder.h"
+#include "game/map/MarkerRegistry.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* START_PIECE = "maps/pieces/StartPoint.json";
+constexpr const char* END_PIECE = "maps/pieces/EndPoint.json";
+// Level points stand on the top face of the ground block.
+constexpr float POINT_Y = 0.5f;
+
+void BuildLevelPoint(const engine::TiledMap::Object& object, LayoutBuilder& layout, const char* piece, const char* name)
+{
+    const engine::Vec2i tile = layout.TileOf(object);
+    if (!layout.HasGround(tile)) layout.Fail(object, "stands over a hole; a \"" + object.Class + "\" marker needs ground");
+    if (layout.HasObstacle(tile)) layout.Fail(object, "stands on an obstacle; a \"" + object.Class + "\" marker needs open ground");
+    layout.AddPiece(piece, layout.TilePosition(tile, POINT_Y), name, object);
+}
+
+void BuildStartPoint(const engine::TiledMap::Object& object, LayoutBuilder& layout)
+{
+    BuildLevelPoint(object, layout, START_PIECE, "StartPoint");
+}
+
+void BuildEndPoint(const engine::TiledMap::Object& object, LayoutBuilder& layout)
+{
+    BuildLevelPoint(object, layout, END_PIECE, "EndPoint");
+}
+
+} // namespace
+
+TW_REGISTER_MARKER(StartPoint, "start", BuildStartPoint)
+TW_REGISTER_MARKER(EndPoint, "end", BuildEndPoint)
+
+} // namespace game

@@ -1,0 +1,7 @@
+#include "game/world/DummyTower.h"
+
+namespace game {
+
+TW_REGISTER_COMPONENT(DummyTower)
+
+} // namespace game
