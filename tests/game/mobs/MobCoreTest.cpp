@@ -1,0 +1,132 @@
+#include "game/mobs/CloseCombatMob.h"
+#include "game/mobs/MobBase.h"
+#include "tests/support/MobFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+const std::vector<std::string> LANE = {
+    "..................",
+    "..................",
+    "..................",
+};
+
+// A mob kind that only walks, so the core can be watched on its own.
+class Walker final : public MobBase {
+    TW_COMPONENT(Walker)
+protected:
+    void UpdateBehaviour(float) override { MoveOnPath(); }
+};
+TW_REGISTER_COMPONENT(Walker)
+
+} // namespace
+
+TEST(MobCoreTest, SpeedIsAFifthOfTheTemplateValueTimesTheMultiplier)
+{
+    testing_support::MobFixture f(LANE);
+    f.Essential(18, 2);
+    f.Start();
+    Walker& mob = f.Mob<Walker>(2, 2, 10.0f);
+    f.rt.Frames(2);
+    EXPECT_FLOAT_EQ(mob.Speed(), 2.0f);
+    // Each leg snaps onto its cell from up to 0.1 away, so the walk gains a little per cell.
+    const float x0 = mob.GetTransform().Position().x;
+    f.rt.Frames(60);
+    const float fast = mob.GetTransform().Position().x - x0;
+    EXPECT_GE(fast, 2.0f);
+    EXPECT_LE(fast, 2.0f + 2 * 0.15f);
+    mob.SetSpeedMultiplier(0.5f);
+    EXPECT_FLOAT_EQ(mob.Speed(), 1.0f);
+    // The new speed applies from the next leg on.
+    f.rt.Frames(60);
+    const float x1 = mob.GetTransform().Position().x;
+    f.rt.Frames(60);
+    const float slow = mob.GetTransform().Position().x - x1;
+    EXPECT_GE(slow, 1.0f);
+    EXPECT_LE(slow, 1.0f + 0.15f);
+}
+
+TEST(MobCoreTest, WalksOneCellAtATimeAndHoldsOneBusyCell)
+{
+    testing_support::MobFixture f(LANE);
+    f.Essential(18, 2);
+    f.Start();
+    Walker& mob = f.Mob<Walker>(2, 2);
+    f.rt.Frames(3);
+    EXPECT_EQ(f.BusyCells(), 0) << "the first cell is counted, not marked";
+    for (int i = 0; i < 200; ++i) {
+        f.rt.Frames(1);
+        if (f.BusyCells() > 0) break;
+    }
+    EXPECT_EQ(f.BusyCells(), 1);
+    for (int i = 0; i < 240; ++i) {
+        f.rt.Frames(1);
+        ASSERT_EQ(f.BusyCells(), 1) << "frame " << i;
+    }
+    EXPECT_GT(mob.GetTransform().Position().x, 6.0f);
+    EXPECT_NEAR(mob.GetTransform().Position().z, 2.0f, 0.01f) << "straight along the lane";
+}
+
+TEST(MobCoreTest, NextToItsTargetOnlyTheArrivalWalksIntoTheTargetCell)
+{
+    testing_support::MobFixture f(LANE);
+    // A tall target: from the next cell it is too far for the short-distance rule, so the
+    // search gives a one-cell path.
+    f.Essential(5, 2).GetTransform().SetPosition(f.Cell(5, 2) + Vec3{0.0f, 2.5f, 0.0f});
+    f.Start();
+    // One cell from the essential: a timed re-plan finds a one-cell path and stays put.
+    Walker& near = f.Mob<Walker>(4, 2);
+    f.rt.Frames(60);
+    EXPECT_NEAR(near.GetTransform().Position().x, 4.0f, 1e-3f);
+    // From two cells away the mob walks to the next cell and, on arrival, into the target's.
+    Walker& far = f.Mob<Walker>(3, 1);
+    f.rt.Frames(180);
+    EXPECT_NEAR(far.GetTransform().Position().x, 5.0f, 1e-3f);
+}
+
+TEST(MobCoreTest, ExactHitKillsOnceAndTheDeadMobStopsWhereItIs)
+{
+    testing_support::MobFixture f(LANE);
+    f.Essential(18, 2);
+    f.Start();
+    Walker& mob = f.Mob<Walker>(2, 2, 10.0f, 10.0f);
+    int deaths = 0;
+    mob.OnMobDestroyed.Add([&](MobBase*) { ++deaths; });
+    f.rt.Frames(20);
+    const Vec3 at = mob.GetTransform().Position();
+    ASSERT_GT(at.x, 2.05f) << "under way";
+    auto& health = *mob.GetComponent<MobHealthHandler>();
+    health.DoDamage(4.0f, false);
+    health.DoDamage(6.0f, false);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(mob.IsDestroyed());
+    health.DoDamage(5.0f, false);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(mob.Health(), 0.0f);
+    EXPECT_FALSE(mob.GetComponent<CapsuleCollider>()->Enabled());
+    EXPECT_TRUE(mob.GetComponent<Animator>()->GetTrigger("Death"));
+    EXPECT_EQ(mob.GetGameObject().Layer(), 0) << "off the mob layers";
+    f.rt.Frames(5);
+    EXPECT_EQ(mob.GetTransform().Position(), at);
+    Ref<GameObject> object(&mob.GetGameObject());
+    f.rt.Frames(150);
+    EXPECT_TRUE(object) << "the shrink to 0.8 at rate 1 takes about three seconds";
+    f.rt.Frames(60);
+    EXPECT_FALSE(object) << "gone once it has shrunk";
+    EXPECT_EQ(f.BusyCells(), 0) << "its cell is free again";
+}
+
+TEST(MobCoreTest, TargetQueryUsesTheFirstOfAtMostFifteen)
+{
+    testing_support::MobFixture f(LANE);
+    f.Start();
+    Walker& mob = f.Mob<Walker>(9, 2, 10.0f, 10.0f, 2.0f);
+    std::vector<testing_support::DamageSink*> targets;
+    for (int i = 0; i < 20; ++i) targets.push_back(&f.Target(f.Stand(9, 2) + Vec3{0.05f * static_cast<float>(i), 0, 0}));
+    f.rt.Frames(1);
+    EXPECT_EQ(mob.GetAnnoyance(), targets.front());
+}
