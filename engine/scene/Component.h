@@ -4,6 +4,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
 
 #include <vector>
 
