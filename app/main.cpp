@@ -1,10 +1,12 @@
 #include "app/ClientRunner.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/GridCommand.h"
 #include "engine/reflect/LoadError.h"
 
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
+        if (!args.empty() && args.front() == "grid") return app::GridCommand({args.begin() + 1, args.end()}).Run(std::cout);
         app::GameOptions options = app::ParseGameOptions(args);
         if (options.Help) {
             std::fputs(app::UsageText(), stdout);

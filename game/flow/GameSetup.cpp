@@ -8,9 +8,7 @@ namespace game {
 void RegisterGameFormats(engine::AssetDatabase& assets)
 {
     // Stage layouts are Tiled maps: "maps/Level1-1.tmj" loads as a layout template.
-    assets.RegisterTemplateLoader(".tmj", [](engine::AssetDatabase& database, const std::string& path) -> engine::GameObject& {
-        return LayoutBuilder::LoadAsset(database, path);
-    });
+    assets.RegisterTemplateLoader(".tmj", &LayoutBuilder::LoadAsset);
 }
 
 } // namespace game

@@ -88,8 +88,9 @@ void LayoutBuilder::CheckTileLayers()
     for (int32_t row = 0; row < _map.Height; ++row) {
         for (int32_t column = 0; column < _map.Width; ++column) {
             if (HasObstacle({column, row}) && !HasGround({column, row})) {
-                Fail(TiledMap::LayerPlace(OBSTACLE_LAYER), "the obstacle at column " + std::to_string(column) + ", row " +
-                                                               std::to_string(row) + " has no ground below it");
+                Fail(TiledMap::LayerPlace(OBSTACLE_LAYER), "the obstacle at column " + std::to_string(column) +
+                                                               ", row " + std::to_string(row) +
+                                                               " has no ground below it");
             }
         }
     }
@@ -106,11 +107,12 @@ void LayoutBuilder::BuildRoot(const std::string& rootName)
         }
     }
     // Read everything before the root exists, so a bad value leaves nothing behind.
-    const std::string iconPath = ReadString(_map.FindProperty(ICON_PROPERTY), PropertyPlace(MAP_PLACE, ICON_PROPERTY), "");
+    const std::string iconPath =
+        ReadString(_map.FindProperty(ICON_PROPERTY), PropertyPlace(MAP_PLACE, ICON_PROPERTY), "");
     std::shared_ptr<engine::Sprite> sprite;
     if (!iconPath.empty()) {
-        sprite = std::static_pointer_cast<engine::Sprite>(
-            _assets.LoadAsset(iconPath, engine::Sprite::StaticType(), _map.File, PropertyPlace(MAP_PLACE, ICON_PROPERTY)));
+        sprite = std::static_pointer_cast<engine::Sprite>(_assets.LoadAsset(
+            iconPath, engine::Sprite::StaticType(), _map.File, PropertyPlace(MAP_PLACE, ICON_PROPERTY)));
     }
     float offset[3] = {0.0f, 0.0f, 0.0f};
     for (int i = 0; i < 3; ++i) {
@@ -155,7 +157,8 @@ void LayoutBuilder::BuildMarker(const TiledMap::Object& object)
     (*builder)(object, *this);
     for (const Property& p : object.Properties) {
         if (!_usedProperties.count(p.Name))
-            Fail(PropertyPlace(TiledMap::ObjectPlace(object), p.Name), "not a property of marker class \"" + object.Class + "\"");
+            Fail(PropertyPlace(TiledMap::ObjectPlace(object), p.Name),
+                 "not a property of marker class \"" + object.Class + "\"");
     }
 }
 
@@ -174,15 +177,14 @@ Vec2i LayoutBuilder::TileOf(const TiledMap::Object& object) const
 {
     const bool point = object.Kind == TiledMap::Shape::POINT;
     if (!point && object.Kind != TiledMap::Shape::RECTANGLE)
-        Fail(object, "a \"" + object.Class + "\" marker is a point or a rectangle");
-    if (object.Rotation != 0.0) Fail(object, "a \"" + object.Class + "\" marker must not be rotated");
+        Fail(object, "\"" + object.Class + "\" markers are points or rectangles");
+    if (object.Rotation != 0.0) Fail(object, "\"" + object.Class + "\" markers must not be rotated");
     const double x = point ? object.X : object.X + object.Width * 0.5;
     const double y = point ? object.Y : object.Y + object.Height * 0.5;
     const double column = std::floor(x / _map.TileWidth);
     const double row = std::floor(y / _map.TileHeight);
     // Compared as doubles first: a far-off position must not be cast to an int.
-    if (column < 0.0 || row < 0.0 || column >= _map.Width || row >= _map.Height)
-        Fail(object, "stands outside the map");
+    if (column < 0.0 || row < 0.0 || column >= _map.Width || row >= _map.Height) Fail(object, "stands outside the map");
     return {static_cast<int32_t>(column), static_cast<int32_t>(row)};
 }
 
@@ -220,7 +222,8 @@ const LayoutBuilder::Property* LayoutBuilder::Take(const TiledMap::Object& objec
     return object.FindProperty(name);
 }
 
-std::string LayoutBuilder::ReadString(const Property* property, const std::string& place, const std::string& fallback) const
+std::string LayoutBuilder::ReadString(const Property* property, const std::string& place,
+                                      const std::string& fallback) const
 {
     if (!property) return fallback;
     if (property->Type != TiledMap::PropertyType::STRING)
@@ -237,7 +240,8 @@ float LayoutBuilder::ReadFloat(const Property* property, const std::string& plac
     return static_cast<float>(property->Number);
 }
 
-std::string LayoutBuilder::StringProperty(const TiledMap::Object& object, std::string_view name, const std::string& fallback)
+std::string LayoutBuilder::StringProperty(const TiledMap::Object& object, std::string_view name,
+                                          const std::string& fallback)
 {
     return ReadString(Take(object, name), PropertyPlace(TiledMap::ObjectPlace(object), name), fallback);
 }

@@ -15,8 +15,10 @@ constexpr float POINT_Y = 0.5f;
 void BuildLevelPoint(const engine::TiledMap::Object& object, LayoutBuilder& layout, const char* piece, const char* name)
 {
     const engine::Vec2i tile = layout.TileOf(object);
-    if (!layout.HasGround(tile)) layout.Fail(object, "stands over a hole; a \"" + object.Class + "\" marker needs ground");
-    if (layout.HasObstacle(tile)) layout.Fail(object, "stands on an obstacle; a \"" + object.Class + "\" marker needs open ground");
+    if (!layout.HasGround(tile))
+        layout.Fail(object, "stands over a hole; \"" + object.Class + "\" markers need ground");
+    if (layout.HasObstacle(tile))
+        layout.Fail(object, "stands on an obstacle; \"" + object.Class + "\" markers need open ground");
     layout.AddPiece(piece, layout.TilePosition(tile, POINT_Y), name, object);
 }
 

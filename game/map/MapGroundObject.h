@@ -4,12 +4,25 @@
 
 namespace game {
 
-// The occupancy flag of a grid cell. A busy cell is skipped by the path search.
+// The occupancy flag of a grid cell. A busy cell is skipped by the path search. The flags of
+// a grid's cells sit side by side in the grid (the search reads them for every step), so a
+// cell's flag lives there once its grid has taken it in.
 class MapGroundObject final : public engine::Component {
     TW_COMPONENT(MapGroundObject)
 
 public:
-    bool Busy = false;
+    bool Busy() const { return *_busy; }
+    void SetBusy(bool busy) { *_busy = busy; }
+    // The grid hands the cell its slot in the grid's flag array.
+    void UseSlot(bool* slot)
+    {
+        *slot = *_busy;
+        _busy = slot;
+    }
+
+private:
+    bool _ownBusy = false;
+    bool* _busy = &_ownBusy;
 };
 
 } // namespace game

@@ -164,6 +164,10 @@ void MapHandler::CreateTriggersGrid(const Vec3& leftDownPoint, const Vec3& right
     }
     _countX = nx;
     _countZ = nz;
+    _busy = std::make_unique<bool[]>(_cells.size());
+    for (size_t k = 0; k < _cells.size(); ++k) {
+        if (MapGroundObject* occupancy = _cells[k].MapObject.Get()) occupancy->UseSlot(&_busy[k]);
+    }
     _hasGrid = true;
 }
 

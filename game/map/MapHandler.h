@@ -9,6 +9,7 @@
 #include "game/map/GroundObject.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace game {
@@ -60,6 +61,8 @@ public:
     const engine::Vec3& LeftDownPoint() const { return _leftDownPoint; }
     const engine::Vec3& RightUpPoint() const { return _rightUpPoint; }
     engine::GameObject* Layout() const { return _layout.Get(); }
+    // The cells' busy flags side by side, cell (x, y) at x * CountZ() + y.
+    const bool* BusyFlags() const { return _busy.get(); }
     engine::Transform* LevelParent() const { return _levelParent.Get(); }
 
     void GetLevelPoints(std::vector<LevelPoint*>& out) const;
@@ -88,6 +91,7 @@ private:
     engine::Vec3 _leftDownPoint;
     engine::Vec3 _rightUpPoint;
     std::vector<GroundObject> _cells;
+    std::unique_ptr<bool[]> _busy;
     int32_t _countX = 0;
     int32_t _countZ = 0;
     bool _hasGrid = false;

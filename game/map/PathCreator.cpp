@@ -118,26 +118,57 @@ bool PathCreator::FindMinPath(const engine::Vec3& start, MobType mobType, Path& 
 
 // ---- Grid search ----------------------------------------------------------------------------
 
-size_t PathCreator::IndexOf(const GroundObject& cell) const
+int32_t PathCreator::IndexOf(const GroundObject& cell) const
 {
-    return static_cast<size_t>(cell.GridPosition.x) * static_cast<size_t>(_mapHandler->CountZ()) +
-           static_cast<size_t>(cell.GridPosition.y);
+    return cell.GridPosition.x * _mapHandler->CountZ() + cell.GridPosition.y;
 }
 
 void PathCreator::PrepareMarks()
 {
     const size_t cells = static_cast<size_t>(_mapHandler->CountX()) * static_cast<size_t>(_mapHandler->CountZ());
-    if (_openMark.size() != cells) {
-        _openMark.assign(cells, 0);
-        _closeMark.assign(cells, 0);
-        openList.reserve(cells);
+    if (_cells.size() != cells) {
+        _marks.assign(cells, 0);
+        _gCost.assign(cells, 0);
+        _parent.assign(cells, -1);
+        _cells.resize(cells);
+        for (int32_t x = 0; x < _mapHandler->CountX(); ++x) {
+            for (int32_t y = 0; y < _mapHandler->CountZ(); ++y) {
+                GroundObject& cell = _mapHandler->Cell(x, y);
+                _cells[static_cast<size_t>(IndexOf(cell))] = &cell;
+            }
+        }
+        for (int t = 0; t < MOB_TYPES; ++t) {
+            _steps[t].clear();
+            _stepStart[t].clear();
+        }
+        openList.assign(cells, 0);
     }
-    if (++_search == 0) {
+    // Marks hold twice the search number, so they wrap at half the range.
+    if (++_search >= 0x7FFFFFFFu) {
         // The marks wrapped around: start them over.
-        std::fill(_openMark.begin(), _openMark.end(), 0);
-        std::fill(_closeMark.begin(), _closeMark.end(), 0);
+        std::fill(_marks.begin(), _marks.end(), 0);
         _search = 1;
     }
+}
+
+void PathCreator::BuildSteps(MobType mobType)
+{
+    const int t = static_cast<int>(mobType);
+    std::vector<Step>& steps = _steps[t];
+    std::vector<int32_t>& start = _stepStart[t];
+    MapHandler::Neighbours neighbours;
+    start.reserve(_cells.size() + 1);
+    for (GroundObject* cell : _cells) {
+        start.push_back(static_cast<int32_t>(steps.size()));
+        _mapHandler->GetNeighbour(*cell, mobType, neighbours);
+        for (int k = 0; k < neighbours.Count; ++k) {
+            const GroundObject& n = *neighbours.Cells[static_cast<size_t>(k)];
+            // A cell the kind may not enter is always skipped, so it is left out here.
+            if (n.ContainsType(mobType))
+                steps.push_back(static_cast<uint32_t>(IndexOf(n)) * 2 + (GetDistanceNodes(*cell, n) == 14 ? 1 : 0));
+        }
+    }
+    start.push_back(static_cast<int32_t>(steps.size()));
 }
 
 bool PathCreator::FindPath(const engine::Vec3& start, const engine::Vec3& end, MobType mobType, Path& out)
@@ -154,34 +185,46 @@ bool PathCreator::FindPath(const engine::Vec3& start, const engine::Vec3& end, M
         return true;
     }
     PrepareMarks();
-    openList.clear();
-    size_t head = 0;
-    // Costs of a search are all measured from its start; starting from 0 keeps them small
-    // however many searches ran before (the choices are the same from any start value).
-    s->GCost = 0;
-    openList.push_back(s);
-    _openMark[IndexOf(*s)] = _search;
-    while (head < openList.size()) {
-        GroundObject* current = openList[head++];
-        _closeMark[IndexOf(*current)] = _search;
-        if (current == e) {
-            GeneratePath(s, e, out);
+    const int t = static_cast<int>(mobType);
+    if (t < 0 || t >= MOB_TYPES) return false;
+    if (_stepStart[t].empty()) BuildSteps(mobType);
+    const Step* steps = _steps[t].data();
+    const int32_t* stepStart = _stepStart[t].data();
+    const bool* busy = _mapHandler->BusyFlags();
+    uint32_t* marks = _marks.data();
+    int32_t* gCost = _gCost.data();
+    int32_t* parent = _parent.data();
+    const uint32_t opened = _search * 2, closed = opened + 1;
+    const int32_t first = IndexOf(*s), goal = IndexOf(*e);
+
+    // The open list never holds a cell twice, so it fits in one slot per cell.
+    int32_t* open = openList.data();
+    size_t head = 0, tail = 0;
+    gCost[first] = 0;
+    marks[first] = opened;
+    open[tail++] = first;
+    while (head < tail) {
+        const int32_t current = open[head++];
+        marks[current] = closed;
+        if (current == goal) {
+            for (int32_t node = goal; node != first; node = parent[node]) out.push_back(_cells[static_cast<size_t>(node)]);
             return true;
         }
-        _mapHandler->GetNeighbour(*current, mobType, _neighbours);
-        for (int k = 0; k < _neighbours.Count; ++k) {
-            GroundObject* n = _neighbours.Cells[static_cast<size_t>(k)];
-            const size_t index = IndexOf(*n);
-            if ((n->MapObject && n->MapObject->Busy) || !n->ContainsType(mobType) || _closeMark[index] == _search) continue;
-            const int32_t g = current->GCost + GetDistanceNodes(*current, *n);
-            const bool inOpen = _openMark[index] == _search;
-            if (g >= n->GCost && inOpen) continue; // on equal cost the parent found first stays
-            n->GCost = g;
-            n->HCost = GetDistanceNodes(*n, *e);
-            n->Parent = current;
+        const int32_t base = gCost[current];
+        const Step* step = steps + stepStart[current];
+        const Step* end = steps + stepStart[current + 1];
+        for (; step != end; ++step) {
+            const uint32_t n = *step >> 1;
+            const uint32_t mark = marks[n];
+            if (mark == closed || busy[n]) continue;
+            const int32_t g = base + 10 + 4 * static_cast<int32_t>(*step & 1u);
+            const bool inOpen = mark == opened;
+            if (inOpen && g >= gCost[n]) continue; // on equal cost the parent found first stays
+            gCost[n] = g;
+            parent[n] = current;
             if (!inOpen) {
-                openList.push_back(n);
-                _openMark[index] = _search;
+                marks[n] = opened;
+                open[tail++] = static_cast<int32_t>(n);
             }
         }
     }

@@ -18,10 +18,13 @@ class WorldObject;
 // parent among the cells expanded before it. A path is a stack of cells (back() is the next
 // cell to enter); the mob's own cell is never on it and the goal is at its bottom.
 //
-// The search keeps its open list as a queue with a per-cell mark for membership, and its
-// closed set as another mark, so a search allocates nothing and tests membership in
-// constant time; the cells it expands and the path it returns are the same as a plain list
-// search would give.
+// Every mob searches for every target twice a second and on each cell arrival, so the search
+// is built for speed while expanding the same cells in the same order and returning the same
+// paths as a plain list search: the open list is a queue with a per-cell mark for
+// membership, the closed set another mark, costs and parents live in dense arrays, and each
+// cell's candidate steps (the neighbour rule with its corner cases, already narrowed to the
+// cells the mob kind may enter, with their step costs) are worked out once per grid. A
+// search allocates nothing. The cells' own cost and parent fields are not used by it.
 class PathCreator final : public engine::Component {
     TW_COMPONENT(PathCreator)
 
@@ -49,8 +52,12 @@ public:
     void Start() override;
 
 private:
-    size_t IndexOf(const GroundObject& cell) const;
+    // A candidate step: the neighbour's index times 2, plus 1 for a diagonal (cost 14, else 10).
+    using Step = uint32_t;
+    int32_t IndexOf(const GroundObject& cell) const;
     void PrepareMarks();
+    // The candidate steps of every cell for one mob kind, made on first use.
+    void BuildSteps(MobType mobType);
     // Keeps `best` or takes `candidate` as the rule of the target choice says.
     void TakeIfBetter(bool found, bool& bestFound);
 
@@ -59,11 +66,17 @@ private:
     std::vector<engine::Ref<engine::Transform>> _annoyanceObjects;
     std::vector<engine::Ref<engine::Transform>> _priorityAnnoyanceObjects;
 
-    std::vector<GroundObject*> openList;
-    std::vector<uint32_t> _openMark;
-    std::vector<uint32_t> _closeMark;
+    std::vector<int32_t> openList;
+    // What one search knows of a cell, kept together so a step touches one cache line.
+    // Per cell: twice the number of the search that opened it, plus 1 once it closed it.
+    std::vector<uint32_t> _marks;
+    std::vector<int32_t> _gCost;
+    std::vector<int32_t> _parent;
+    std::vector<GroundObject*> _cells;
+    static constexpr int MOB_TYPES = 3;
+    std::vector<Step> _steps[MOB_TYPES];
+    std::vector<int32_t> _stepStart[MOB_TYPES]; // cell i's steps are [start[i], start[i + 1])
     uint32_t _search = 0;
-    MapHandler::Neighbours _neighbours;
     Path _best;
     Path _candidate;
 };

@@ -15,19 +15,19 @@ void MobGroundChecker::OnTriggerStay(engine::Collider& other)
 {
     if (other.GetGameObject().Layer() != WALKABLE_LAYER) return;
     MapGroundObject* cell = other.GetComponent<MapGroundObject>();
-    if (!cell || cell->Busy) return;
+    if (!cell || cell->Busy()) return;
     if (!_currentObject) {
         _currentObject = cell;
     } else if (_currentObject.Get() != cell) {
-        _currentObject->Busy = false;
+        _currentObject->SetBusy(false);
         _currentObject = cell;
-        cell->Busy = true;
+        cell->SetBusy(true);
     }
 }
 
 void MobGroundChecker::OnDestroy()
 {
-    if (_currentObject) _currentObject->Busy = false;
+    if (_currentObject) _currentObject->SetBusy(false);
 }
 
 } // namespace game

@@ -134,7 +134,7 @@ public:
     {
         int busy = 0;
         for (int x = 0; x < Grid->Map->CountX(); ++x)
-            for (int y = 0; y < Grid->Map->CountZ(); ++y) busy += Grid->Map->Cell(x, y).MapObject->Busy ? 1 : 0;
+            for (int y = 0; y < Grid->Map->CountZ(); ++y) busy += Grid->Map->Cell(x, y).MapObject->Busy() ? 1 : 0;
         return busy;
     }
 

@@ -113,10 +113,10 @@ TEST_F(PathCreatorTest, BusyCellsAreNeverEnteredAndABusyGoalHasNoPath)
 {
     Build(FIELD);
     Wire();
-    grid->Map->Cell(4, 2).MapObject->Busy = true;
+    grid->Map->Cell(4, 2).MapObject->SetBusy(true);
     ASSERT_TRUE(paths->FindPath(At(2, 2), At(6, 2), MobType::WALKING, path));
     for (const Vec2i& c : Cells(path)) EXPECT_NE(c, Vec2i(4, 2));
-    grid->Map->Cell(6, 2).MapObject->Busy = true;
+    grid->Map->Cell(6, 2).MapObject->SetBusy(true);
     EXPECT_FALSE(paths->FindPath(At(2, 2), At(6, 2), MobType::WALKING, path));
     EXPECT_TRUE(paths->FindPath(At(5, 2), At(6, 2), MobType::WALKING, path)) << "the short-distance rule ignores busy";
 }

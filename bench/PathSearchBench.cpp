@@ -1,0 +1,226 @@
+// The game's grid search against the reference search on three 48 x 48 grids: both must give
+// the same cells in the same order for every query, and the game's must be much faster.
+
+#include "bench/ReferencePathSearch.h"
+#include "engine/core/Random.h"
+#include "game/map/PathCreator.h"
+#include "tests/support/FieldSetter.h"
+#include "tests/support/GameTestRuntime.h"
+#include "tests/support/GridFixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int SIZE = 48;
+constexpr int QUERIES = 3000;
+
+std::vector<std::string> OpenGrid() { return std::vector<std::string>(SIZE, std::string(SIZE, '.')); }
+
+// A maze of corridors one cell wide, carved by a seeded depth-first walk.
+std::vector<std::string> MazeGrid()
+{
+    std::vector<std::string> rows(SIZE, std::string(SIZE, '#'));
+    engine::Random random(7);
+    std::vector<std::pair<int, int>> stack{{1, 1}};
+    rows[1][1] = '.';
+    while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        int options[4][2];
+        int n = 0;
+        const int steps[4][2] = {{2, 0}, {-2, 0}, {0, 2}, {0, -2}};
+        for (const auto& s : steps) {
+            const int nx = x + s[0], ny = y + s[1];
+            if (nx > 0 && ny > 0 && nx < SIZE - 1 && ny < SIZE - 1 && rows[ny][nx] == '#') {
+                options[n][0] = nx;
+                options[n][1] = ny;
+                ++n;
+            }
+        }
+        if (n == 0) {
+            stack.pop_back();
+            continue;
+        }
+        const int pick = random.Range(0, n);
+        const int nx = options[pick][0], ny = options[pick][1];
+        rows[(y + ny) / 2][(x + nx) / 2] = '.';
+        rows[ny][nx] = '.';
+        stack.emplace_back(nx, ny);
+    }
+    // A few shortcuts, so there is more than one way through.
+    for (int i = 0; i < 60; ++i) rows[random.Range(1, SIZE - 1)][random.Range(1, SIZE - 1)] = '.';
+    return rows;
+}
+
+std::vector<std::string> HolesGrid()
+{
+    std::vector<std::string> rows = OpenGrid();
+    engine::Random random(11);
+    for (auto& row : rows) {
+        for (char& c : row) {
+            const int r = random.Range(0, 100);
+            c = r < 15 ? ' ' : (r < 22 ? '#' : '.');
+        }
+    }
+    return rows;
+}
+
+struct Query {
+    engine::Vec3 Start, End;
+    game::MobType Type;
+};
+
+struct Case {
+    std::string Name;
+    std::unique_ptr<testing_support::GameTestRuntime> Runtime;
+    std::unique_ptr<testing_support::GridFixture> Grid;
+    game::PathCreator* Paths = nullptr;
+    std::unique_ptr<bench::ReferencePathSearch> Reference;
+    std::vector<Query> Queries;
+};
+
+std::unique_ptr<Case> Build(const std::string& name, const std::vector<std::string>& rows, int busyPercent,
+                            bool flying)
+{
+    auto c = std::make_unique<Case>();
+    c->Name = name;
+    c->Runtime = std::make_unique<testing_support::GameTestRuntime>();
+    c->Grid = std::make_unique<testing_support::GridFixture>(c->Runtime->Scene(), rows);
+    engine::GameObject& paths = c->Runtime->Scene().CreateObject("Paths");
+    c->Paths = paths.AddComponent<game::PathCreator>();
+    testing_support::SetField(*c->Paths, "_mapHandler", c->Grid->Map);
+    c->Reference = std::make_unique<bench::ReferencePathSearch>(*c->Grid->Map);
+    game::MapHandler& map = *c->Grid->Map;
+    engine::Random random(static_cast<uint64_t>(name.size()) * 31 + 5);
+    std::vector<game::GroundObject*> open;
+    for (int x = 0; x < map.CountX(); ++x) {
+        for (int y = 0; y < map.CountZ(); ++y) {
+            game::GroundObject& cell = map.Cell(x, y);
+            if (!cell.ContainsType(game::MobType::FLYING)) continue;
+            if (random.Range(0, 100) < busyPercent) cell.MapObject->SetBusy(true);
+            else open.push_back(&cell);
+        }
+    }
+    for (int i = 0; i < QUERIES; ++i) {
+        const auto* a = open[static_cast<size_t>(random.Range(0, static_cast<int32_t>(open.size())))];
+        const auto* b = open[static_cast<size_t>(random.Range(0, static_cast<int32_t>(open.size())))];
+        const game::MobType type = flying && random.Range(0, 2) == 0 ? game::MobType::FLYING : game::MobType::WALKING;
+        c->Queries.push_back({testing_support::GridFixture::Centre(*a) + engine::Vec3{0, 0.7f, 0},
+                              testing_support::GridFixture::Centre(*b), type});
+    }
+    return c;
+}
+
+// Every query gives the same answer both ways; the run stops at the first difference.
+void Verify(Case& c)
+{
+    game::PathCreator::Path mine, theirs;
+    int found = 0;
+    for (size_t i = 0; i < c.Queries.size(); ++i) {
+        const Query& q = c.Queries[i];
+        const bool a = c.Paths->FindPath(q.Start, q.End, q.Type, mine);
+        const bool b = c.Reference->FindPath(q.Start, q.End, q.Type, theirs);
+        if (a != b || mine != theirs) {
+            std::fprintf(stderr, "%s: query %zu differs (found %d vs %d, %zu vs %zu cells)\n", c.Name.c_str(), i, a, b,
+                         mine.size(), theirs.size());
+            std::exit(1);
+        }
+        found += a ? 1 : 0;
+    }
+    std::printf("%s: %zu queries, %d with a path, identical in both searches\n", c.Name.c_str(), c.Queries.size(), found);
+}
+
+template <class Search>
+double SecondsPerQuery(Case& c, Search&& search, int rounds)
+{
+    game::PathCreator::Path out;
+    const auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < rounds; ++r) {
+        for (const Query& q : c.Queries) benchmark::DoNotOptimize(search(q, out));
+    }
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return elapsed / (static_cast<double>(rounds) * static_cast<double>(c.Queries.size()));
+}
+
+void CompareSpeed(Case& c)
+{
+    // The best of three runs each, which shuts out most of the noise of a busy machine.
+    double mine = 1e9, theirs = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        mine = std::min(mine, SecondsPerQuery(c, [&](const Query& q, auto& out) { return c.Paths->FindPath(q.Start, q.End, q.Type, out); }, 4));
+        theirs = std::min(theirs, SecondsPerQuery(c, [&](const Query& q, auto& out) { return c.Reference->FindPath(q.Start, q.End, q.Type, out); }, 1));
+    }
+    std::printf("%s: game %.2f us per search, reference %.2f us, %.1f times faster\n", c.Name.c_str(), mine * 1e6,
+                theirs * 1e6, theirs / mine);
+}
+
+std::vector<std::unique_ptr<Case>>& Cases()
+{
+    static std::vector<std::unique_ptr<Case>> cases;
+    return cases;
+}
+
+void BM_GameSearch(benchmark::State& state)
+{
+    Case& c = *Cases()[static_cast<size_t>(state.range(0))];
+    state.SetLabel(c.Name);
+    game::PathCreator::Path out;
+    size_t i = 0;
+    for (auto _ : state) {
+        const Query& q = c.Queries[i++ % c.Queries.size()];
+        benchmark::DoNotOptimize(c.Paths->FindPath(q.Start, q.End, q.Type, out));
+    }
+}
+
+void BM_ReferenceSearch(benchmark::State& state)
+{
+    Case& c = *Cases()[static_cast<size_t>(state.range(0))];
+    state.SetLabel(c.Name);
+    game::PathCreator::Path out;
+    size_t i = 0;
+    for (auto _ : state) {
+        const Query& q = c.Queries[i++ % c.Queries.size()];
+        benchmark::DoNotOptimize(c.Reference->FindPath(q.Start, q.End, q.Type, out));
+    }
+}
+
+BENCHMARK(BM_GameSearch)->Arg(0);
+BENCHMARK(BM_ReferenceSearch)->Arg(0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool verifyOnly = false;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--verify-only") verifyOnly = true;
+        else rest.push_back(argv[i]);
+    }
+    // One runtime exists at a time, so the grids are built and checked one after another.
+    const std::pair<const char*, std::vector<std::string>> grids[] = {{"open 48x48", OpenGrid()},
+                                                                      {"maze 48x48", MazeGrid()},
+                                                                      {"holes and busy 48x48", HolesGrid()}};
+    for (size_t g = 0; g < 3; ++g) {
+        auto c = Build(grids[g].first, grids[g].second, g == 2 ? 10 : 0, g == 2);
+        Verify(*c);
+        if (!verifyOnly) CompareSpeed(*c);
+        c.reset();
+    }
+    if (verifyOnly) return 0;
+    // Google Benchmark's own timings, on the open grid (one runtime at a time).
+    Cases().push_back(Build("open 48x48", OpenGrid(), 0, false));
+    int count = static_cast<int>(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    Cases().clear();
+    return 0;
+}
