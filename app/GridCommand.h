@@ -1,13 +1,8 @@
 #pragma once
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
-
-namespace engine {
-class AssetDatabase;
-}
 
 namespace app {
 
@@ -18,15 +13,12 @@ namespace app {
 // directory) or a path under the assets directory. Faults are thrown (UsageError, LoadError).
 class GridCommand {
 public:
-    explicit GridCommand(const std::vector<std::string>& args);
+    explicit GridCommand(std::vector<std::string> args);
 
     int Run(std::ostream& out) const;
 
 private:
-    std::filesystem::path MapFile(const engine::AssetDatabase& assets) const;
-
-    std::string _map;
-    std::filesystem::path _assetsDir;
+    std::vector<std::string> _args;
 };
 
 } // namespace app

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/GridCommand.h"
+#include "app/PathCommand.h"
 #include "engine/reflect/LoadError.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (!args.empty() && args.front() == "grid") return app::GridCommand({args.begin() + 1, args.end()}).Run(std::cout);
+        if (!args.empty() && args.front() == "path") return app::PathCommand({args.begin() + 1, args.end()}).Run(std::cout);
         app::GameOptions options = app::ParseGameOptions(args);
         if (options.Help) {
             std::fputs(app::UsageText(), stdout);

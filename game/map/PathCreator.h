@@ -38,6 +38,9 @@ public:
     static void GeneratePath(GroundObject* startNode, GroundObject* endNode, Path& out);
     static int32_t GetDistanceNodes(const GroundObject& node1, const GroundObject& node2);
 
+    // For tools that set a search up in code.
+    void SetMapHandler(MapHandler* mapHandler) { _mapHandler = mapHandler; }
+
     void ObjectPlaced(WorldObject* worldObject);
     void ObjectDestroyed(WorldObject* worldObject, GroundObject* groundObject);
 

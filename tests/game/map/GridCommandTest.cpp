@@ -1,10 +1,9 @@
 #include "engine/reflect/TiledMap.h"
 #include "tests/game/map/MapText.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ToolRunner.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,57 +15,16 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testing_support::Lines;
+using testing_support::Quote;
+using testing_support::ToolRun;
 
 // Runs `tidewell grid ARGS` in a directory, as a level designer would from a shell.
 class GridCommandTest : public ::testing::Test {
 protected:
     ToolRun Grid(const std::string& args, const fs::path& cwd) const
     {
-        const fs::path out = dir.Path() / "stdout.txt";
-        const fs::path err = dir.Path() / "stderr.txt";
-        std::string command = "cd ";
-        command += Quote(cwd);
-        command += " && TIDEWELL_ASSETS=";
-        command += Quote(TIDEWELL_ASSETS_DIR);
-        command += " ";
-        command += Quote(TIDEWELL_BINARY);
-        command += " grid " + args + " >" + Quote(out) + " 2>" + Quote(err);
-        const int raw = std::system(command.c_str());
-        ToolRun run;
-        run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.Out = Read(out);
-        run.Err = Read(err);
-        return run;
-    }
-
-    static std::string Read(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    static std::string Quote(const fs::path& path)
-    {
-        std::string quoted(1, '\'');
-        quoted += path.string();
-        quoted += '\'';
-        return quoted;
+        return testing_support::RunTidewell(std::string("grid ").append(args), cwd, dir);
     }
 
     testing_support::TempDir dir;
