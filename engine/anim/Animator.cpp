@@ -19,30 +19,46 @@ void Animator::Reflect(Fields& f)
 void Animator::Awake()
 {
     if (!Controller) return;
+    _values.clear();
     for (const auto& p : Controller->Parameters) {
-        if (!_values.count(p.Name)) _values[p.Name] = p.Type == ParameterType::Trigger ? 0.0f : p.Default;
+        // A value set before the animator woke up is kept.
+        const auto it = _others.find(p.Name);
+        _values.push_back(it != _others.end() ? it->second : (p.Type == ParameterType::Trigger ? 0.0f : p.Default));
+        if (it != _others.end()) _others.erase(it);
     }
     if (_state < 0 && !Controller->DefaultState.empty()) Enter(Controller->FindState(Controller->DefaultState));
 }
 
-void Animator::SetTrigger(std::string_view name) { _values[std::string(name)] = 1.0f; }
-void Animator::ResetTrigger(std::string_view name) { _values[std::string(name)] = 0.0f; }
-void Animator::SetBool(std::string_view name, bool value) { _values[std::string(name)] = value ? 1.0f : 0.0f; }
-void Animator::SetFloat(std::string_view name, float value) { _values[std::string(name)] = value; }
-void Animator::SetInteger(std::string_view name, int32_t value) { _values[std::string(name)] = static_cast<float>(value); }
-
-namespace {
-float Lookup(const std::map<std::string, float, std::less<>>& values, std::string_view name)
+float* Animator::Slot(std::string_view name)
 {
-    const auto it = values.find(name);
-    return it == values.end() ? 0.0f : it->second;
+    if (Controller && _values.size() == Controller->Parameters.size()) {
+        const int index = Controller->FindParameter(name);
+        if (index >= 0) return &_values[static_cast<size_t>(index)];
+    }
+    const auto it = _others.find(name);
+    if (it != _others.end()) return &it->second;
+    return &_others.emplace(std::string(name), 0.0f).first->second;
 }
-} // namespace
 
-bool Animator::GetTrigger(std::string_view name) const { return Lookup(_values, name) != 0.0f; }
-bool Animator::GetBool(std::string_view name) const { return Lookup(_values, name) != 0.0f; }
-float Animator::GetFloat(std::string_view name) const { return Lookup(_values, name); }
-int32_t Animator::GetInteger(std::string_view name) const { return static_cast<int32_t>(Lookup(_values, name)); }
+float Animator::Read(std::string_view name) const
+{
+    if (Controller && _values.size() == Controller->Parameters.size()) {
+        const int index = Controller->FindParameter(name);
+        if (index >= 0) return _values[static_cast<size_t>(index)];
+    }
+    const auto it = _others.find(name);
+    return it == _others.end() ? 0.0f : it->second;
+}
+
+void Animator::SetTrigger(std::string_view name) { *Slot(name) = 1.0f; }
+void Animator::ResetTrigger(std::string_view name) { *Slot(name) = 0.0f; }
+void Animator::SetBool(std::string_view name, bool value) { *Slot(name) = value ? 1.0f : 0.0f; }
+void Animator::SetFloat(std::string_view name, float value) { *Slot(name) = value; }
+void Animator::SetInteger(std::string_view name, int32_t value) { *Slot(name) = static_cast<float>(value); }
+bool Animator::GetTrigger(std::string_view name) const { return Read(name) != 0.0f; }
+bool Animator::GetBool(std::string_view name) const { return Read(name) != 0.0f; }
+float Animator::GetFloat(std::string_view name) const { return Read(name); }
+int32_t Animator::GetInteger(std::string_view name) const { return static_cast<int32_t>(Read(name)); }
 
 std::string Animator::CurrentState() const
 {
@@ -70,7 +86,7 @@ void Animator::Enter(int state)
 bool Animator::ConditionsHold(const AnimatorController::Transition& t) const
 {
     for (const auto& c : t.Conditions) {
-        const float v = Lookup(_values, c.Parameter);
+        const float v = _values[static_cast<size_t>(c.ParameterIndex)];
         bool ok = false;
         switch (c.Mode) {
         case ConditionMode::If: ok = v != 0.0f; break;
@@ -88,9 +104,8 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& t) const
 void Animator::ConsumeTriggers(const AnimatorController::Transition& t)
 {
     for (const auto& c : t.Conditions) {
-        for (const auto& p : Controller->Parameters) {
-            if (p.Name == c.Parameter && p.Type == ParameterType::Trigger) _values[p.Name] = 0.0f;
-        }
+        if (Controller->Parameters[static_cast<size_t>(c.ParameterIndex)].Type == ParameterType::Trigger)
+            _values[static_cast<size_t>(c.ParameterIndex)] = 0.0f;
     }
 }
 
@@ -110,20 +125,20 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to)
 
 void Animator::Update()
 {
-    if (!Controller || _state < 0) return;
+    if (!Controller || _state < 0 || _values.size() != Controller->Parameters.size()) return;
     const auto& state = Controller->States[static_cast<size_t>(_state)];
     const float length = state.Clip ? state.Clip->Length : 1.0f;
     // Transitions: any-state ones first, then those of the current state; the first that
     // holds is taken.
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& t : Controller->Transitions) {
-            const bool fromHere = pass == 0 ? t.From == "Any" : t.From == state.Name;
-            if (!fromHere) continue;
-            if (pass == 0 && Controller->FindState(t.To) == _state && t.Conditions.empty()) continue;
+            if (t.FromIndex != (pass == 0 ? -1 : _state)) continue;
+            // A transition from any state never re-enters the state it leads to.
+            if (pass == 0 && t.ToIndex == _state) continue;
             if (t.ExitTime > 0.0f && _stateTime / length < t.ExitTime) continue;
             if (!ConditionsHold(t)) continue;
             ConsumeTriggers(t);
-            Enter(Controller->FindState(t.To));
+            Enter(t.ToIndex);
             return;
         }
     }

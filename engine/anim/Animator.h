@@ -50,7 +50,11 @@ private:
     void Enter(int state);
     void FireEvents(const AnimationClip& clip, float from, float to);
 
-    std::map<std::string, float, std::less<>> _values; // bools and triggers as 0 and 1
+    float* Slot(std::string_view name);
+    float Read(std::string_view name) const;
+
+    std::vector<float> _values;                        // the controller's parameters, in its order
+    std::map<std::string, float, std::less<>> _others; // names the controller does not list
     int _state = -1;
     float _stateTime = 0.0f;
     std::vector<Transform*> _targets;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -56,6 +57,7 @@ public:
         std::string Parameter;
         ConditionMode Mode = ConditionMode::If;
         float Threshold = 0.0f;
+        int ParameterIndex = -1; // worked out when the controller loads
         void Reflect(Fields& f)
         {
             f("parameter", Parameter);
@@ -68,6 +70,8 @@ public:
         std::string To;
         std::vector<Condition> Conditions;
         float ExitTime = 0.0f; // normalised clip time the transition waits for; 0: none
+        int FromIndex = -1;    // state indices, worked out when the controller loads; -1: any
+        int ToIndex = -1;
         void Reflect(Fields& f)
         {
             f("from", From);
@@ -83,6 +87,7 @@ public:
     std::vector<Transition> Transitions;
 
     int FindState(const std::string& name) const;
+    int FindParameter(std::string_view name) const;
     void Reflect(Fields& f) override;
     void OnLoaded() override;
 };

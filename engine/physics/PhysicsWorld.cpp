@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayeredBroadphase.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -90,7 +91,10 @@ bool PairLess(const Pair& x, const Pair& y) { return x.Key < y.Key; }
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration Config;
     Dispatcher Dispatch{&Config};
-    btDbvtBroadphase Broadphase;
+    LayeredBroadphase Broadphase{[](const btCollisionObject* o) {
+        const auto* b = BackendOf(o);
+        return b ? b->Owner->GetGameObject().Layer() : 0;
+    }};
     btSequentialImpulseConstraintSolver Solver;
     btDiscreteDynamicsWorld World{&Dispatch, &Broadphase, &Solver, &Config};
     PairFilter Filter;
@@ -108,6 +112,9 @@ struct PhysicsWorld::Impl {
         World.setGravity(btVector3(0, -9.81f, 0));
         World.getPairCache()->setOverlapFilterCallback(&Filter);
         World.getDispatchInfo().m_allowedCcdPenetration = 0.0001f;
+        // Only bodies the simulation moves need their boxes refreshed by it; the world
+        // refreshes the ones the scene moves itself.
+        World.setForceUpdateAllAabbs(false);
         gCalculateCombinedFrictionCallback = CombineFriction;
     }
 };
@@ -248,7 +255,9 @@ void PhysicsWorld::Add(Collider& collider)
     b.Object->setCollisionFlags(flags);
     b.Object->setUserPointer(&b);
     b.Object->setFriction(collider.Material() ? collider.Material()->DynamicFriction : 0.6f);
-    if (b.Body) b.Object->setActivationState(DISABLE_DEACTIVATION);
+    // Only bodies the simulation moves stay awake; static and kinematic colliders sleep, so the
+    // simulation leaves their boxes alone (the world refreshes them when the scene moves them).
+    b.Object->setActivationState(b.Dynamic() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     if (b.IsBody) {
         auto* rigid = static_cast<btRigidBody*>(b.Object.get());
         w.World.addRigidBody(rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -518,7 +527,7 @@ static int RunQuery(PhysicsWorld::Impl& w, const WorldShape& query, Collider** r
     w.QueryHits.clear();
     CollectCallback collect;
     collect.Out = &w.QueryHits;
-    w.Broadphase.aabbTest(ToBt(bounds.Min()), ToBt(bounds.Max()), collect);
+    w.Broadphase.AabbTest(ToBt(bounds.Min()), ToBt(bounds.Max()), mask, collect);
     w.Scratch.clear();
     const bool triggers = Layers::QueriesHitTriggers();
     for (ColliderBackend* b : w.QueryHits) {

@@ -186,6 +186,7 @@ void AssetDatabase::LoadSceneFile(Scene& scene, const std::string& path)
     for (size_t i = 0; i < objects.size(); ++i)
         roots.push_back(&loader.LoadObject(objects[i], nullptr, "/objects/" + std::to_string(i)));
     loader.Finish();
+    for (GameObject* root : roots) scene.SettleActive(*root);
     for (GameObject* root : roots) scene.SyncHierarchy(*root);
 }
 

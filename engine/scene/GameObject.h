@@ -85,6 +85,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyRequested = false;
+    bool _syncPending = false; // its active-in-hierarchy flag changed; its components have not heard yet
     size_t _ownerIndex = 0;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

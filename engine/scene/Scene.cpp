@@ -149,21 +149,37 @@ void Scene::SyncComponent(Component& c)
     }
 }
 
-void Scene::SyncHierarchy(GameObject& object)
+void Scene::SettleActive(GameObject& object)
 {
     const Transform* parent = object.GetTransform().Parent();
     const bool active = object._activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
-    const bool changed = active != object._activeInHierarchy;
-    object._activeInHierarchy = active;
-    // A fresh copy is synced even when nothing flips, so its components wake up.
+    if (active != object._activeInHierarchy) {
+        object._activeInHierarchy = active;
+        object._syncPending = true;
+    }
+    const Transform& t = object.GetTransform();
+    for (size_t i = 0; i < t._children.size(); ++i) SettleActive(t._children[i]->GetGameObject());
+}
+
+void Scene::DispatchActivation(GameObject& object)
+{
+    const bool changed = object._syncPending;
+    object._syncPending = false;
     for (size_t i = 0; i < object._components.size(); ++i) SyncComponent(*object._components[i]);
-    if (!active && changed) StopRoutinesOf(object);
+    if (changed && !object._activeInHierarchy) StopRoutinesOf(object);
     const Transform& t = object.GetTransform();
     for (size_t i = 0; i < t._children.size(); ++i) {
         GameObject& child = t._children[i]->GetGameObject();
-        const bool childActive = child._activeSelf && object._activeInHierarchy;
-        if (childActive != child._activeInHierarchy || childActive) SyncHierarchy(child);
+        if (child._activeInHierarchy || child._syncPending) DispatchActivation(child);
     }
+}
+
+void Scene::SyncHierarchy(GameObject& object)
+{
+    // Every flag of the tree is settled before any component hears of it, so an Awake sees its
+    // children (and the rest of a scene being loaded) active already.
+    SettleActive(object);
+    DispatchActivation(object);
 }
 
 void Scene::StopRoutinesOf(GameObject& object)

@@ -80,6 +80,9 @@ public:
 
     // Called by objects when their activation or components change.
     void SyncHierarchy(GameObject& object);
+    // Sets the active-in-hierarchy flags of a tree without calling anything (a loader settles
+    // every root first, then syncs them one by one).
+    void SettleActive(GameObject& object);
     void SyncComponent(Component& component);
     void StructureChanged() { ++_structureVersion; }
 
@@ -93,6 +96,7 @@ private:
     void RunPhase(void (Component::*phase)());
     void RebuildOrder();
     void AppendOrder(GameObject& object);
+    void DispatchActivation(GameObject& object);
     void DestroyTree(GameObject& object);
     void DisableTree(GameObject& object);
     void NotifyDestroyed(GameObject& object);

@@ -1,0 +1,67 @@
+#pragma once
+
+// Inside the physics backend only: it speaks Bullet.
+#include "engine/reflect/Fields.h"
+
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+
+class btCollisionObject;
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// Bullet's broadphase, with one bounding-volume tree per layer. A moving collider looks for
+// pairs only in the trees of the layers its own layer collides with, so a crowd of colliders
+// on a layer that does not collide with itself (mobs swarming the player) costs nothing
+// among themselves; queries with a layer mask visit only the trees in the mask. Leaves are
+// kept a little larger than their colliders, so small moves change no tree and no pair.
+class LayeredBroadphase final : public btBroadphaseInterface {
+public:
+    static constexpr int LAYERS = 32;
+
+    // `layerOf` gives the layer of a collision object (the client object of a proxy).
+    explicit LayeredBroadphase(std::function<int(const btCollisionObject*)> layerOf);
+    ~LayeredBroadphase() override;
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+    // The same, visiting only the layers in `mask`.
+    void AabbTest(const btVector3& aabbMin, const btVector3& aabbMax, LayerMask mask, btBroadphaseAabbCallback& callback);
+    // Drops the pairs whose leaves no longer overlap and keeps the trees balanced.
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    btOverlappingPairCache* getOverlappingPairCache() override { return &_pairs; }
+    const btOverlappingPairCache* getOverlappingPairCache() const override { return &_pairs; }
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+    void resetPool(btDispatcher*) override {}
+    void printStats() override {}
+
+private:
+    struct Proxy : btBroadphaseProxy {
+        btDbvtNode* Leaf = nullptr;
+        int Layer = 0;
+    };
+
+    void FindPairs(Proxy& proxy);
+
+    std::function<int(const btCollisionObject*)> _layerOf;
+    std::array<btDbvt, LAYERS> _trees;
+    btHashedOverlappingPairCache _pairs;
+    btAlignedObjectArray<const btDbvtNode*> _stack;
+    int _nextId = 1;
+};
+
+} // namespace engine
