@@ -77,6 +77,9 @@ int GameSession::Run()
     if (_options.Stats) {
         std::printf("stats: physics step %s\n", DescribeDurations(runtime.Loop().FixedStepDurations()).c_str());
         std::printf("stats: frame %s\n", DescribeDurations(runtime.Loop().FrameDurations()).c_str());
+        std::printf("stats: at the end %zu objects, %zu colliders, %zu trigger overlaps, %zu routines\n",
+                    runtime.Scenes().Active().ObjectCount(), runtime.Physics().ColliderCount(),
+                    runtime.Physics().TriggerPairCount(), runtime.Scenes().Active().Routines().Count());
     }
     return 0;
 }

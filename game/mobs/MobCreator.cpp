@@ -37,6 +37,12 @@ void MobCreator::Reflect(engine::Fields& f)
     f("_transparentMaterial", _transparentMaterial);
 }
 
+void MobCreator::Methods(engine::MethodTable& m)
+{
+    m("StartGeneration", &MobCreator::StartGeneration);
+    m("SetParamsMultiplier", &MobCreator::SetParamsMultiplier);
+}
+
 int32_t MobCreator::GetMobsCount() const
 {
     int32_t count = 0;

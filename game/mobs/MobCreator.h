@@ -58,6 +58,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    static void Methods(engine::MethodTable& m);
 
 private:
     void MakePhantom(const WaveData& wave);

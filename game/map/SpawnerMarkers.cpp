@@ -1,0 +1,83 @@
+// The "spawner" marker of a stage map: a spawner on the tile, with its group index, the pause
+// between its waves and the waves themselves.
+#include "engine/reflect/AssetDatabase.h"
+#include "engine/reflect/LoadError.h"
+#include "engine/scene/GameObject.h"
+#include "game/map/LayoutBuilder.h"
+#include "game/map/MarkerRegistry.h"
+#include "game/mobs/MobBase.h"
+#include "game/mobs/MobCreator.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+constexpr const char* SPAWNER_PIECE = "templates/Spawner.json";
+// Spawners stand at the height mobs walk at: 0.7 above a cell's centre.
+constexpr float SPAWNER_Y = 1.2f;
+
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// One wave, written "COUNT x TEMPLATE over SECONDS", e.g. "4 x templates/mobs/Grunt.json over 8".
+WaveData ParseWave(const engine::TiledMap::Object& object, LayoutBuilder& layout, const std::string& text, size_t number)
+{
+    const std::string where = "wave " + std::to_string(number) + " (\"" + text + "\")";
+    std::istringstream in(text);
+    std::string count, times, path, over, seconds, extra;
+    in >> count >> times >> path >> over >> seconds;
+    if (!in || times != "x" || over != "over" || (in >> extra))
+        layout.Fail(object, where + ": expected \"COUNT x TEMPLATE over SECONDS\"");
+    char* end = nullptr;
+    const long mobs = std::strtol(count.c_str(), &end, 10);
+    if (*end != '\0' || mobs < 0 || mobs > 100000) layout.Fail(object, where + ": the count must be a whole number of 0 or more");
+    const float duration = std::strtof(seconds.c_str(), &end);
+    if (*end != '\0' || !(duration > 0.0f)) layout.Fail(object, where + ": the duration must be a number of seconds above 0");
+    WaveData wave;
+    wave.CountMobs = static_cast<int32_t>(mobs);
+    wave.WaveDuration = duration;
+    try {
+        wave.MobPrefab = &layout.Assets().LoadTemplate(path);
+    } catch (const engine::LoadError& e) {
+        layout.Fail(object, where + ": " + e.Problem());
+    }
+    if (!wave.MobPrefab->GetComponent<MobBase>()) layout.Fail(object, where + ": \"" + path + "\" is not a mob template");
+    return wave;
+}
+
+void BuildSpawner(const engine::TiledMap::Object& object, LayoutBuilder& layout)
+{
+    const int32_t index = layout.IntProperty(object, "index", 0);
+    const float wavesInterval = layout.FloatProperty(object, "wavesInterval", 5.0f);
+    const std::string list = layout.StringProperty(object, "waves", "");
+    std::vector<WaveData> waves;
+    std::istringstream items(list);
+    for (std::string item; std::getline(items, item, ';');) {
+        if (!Trim(item).empty()) waves.push_back(ParseWave(object, layout, Trim(item), waves.size() + 1));
+    }
+    if (waves.empty()) layout.Fail(object, "a spawner needs its \"waves\", e.g. \"4 x templates/mobs/Grunt.json over 8\"");
+    if (!(wavesInterval > 0.0f)) layout.Fail(object, "\"wavesInterval\" must be above 0");
+
+    engine::GameObject& piece =
+        layout.AddPiece(SPAWNER_PIECE, layout.TilePosition(layout.TileOf(object), SPAWNER_Y), "Spawner", object);
+    auto* spawner = piece.GetComponent<MobCreator>();
+    spawner->SetIndex(index);
+    spawner->SetWavesInterval(wavesInterval);
+    spawner->SetWaves(std::move(waves));
+}
+
+} // namespace
+
+TW_REGISTER_MARKER(Spawner, "spawner", BuildSpawner)
+
+} // namespace game
