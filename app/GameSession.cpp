@@ -11,6 +11,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/LoadError.h"
 #include "game/flow/GameSetup.h"
+#include "game/player/AutoPlayer.h"
 
 #include <cmath>
 #include <cstdio>
@@ -48,7 +49,9 @@ int GameSession::Run()
     const std::filesystem::path dataDir = engine::DataDirectory::Resolve(_options.DataDir);
     engine::SettingsStore store(dataDir / "progress.db");
     engine::AnalyticsService analytics(dataDir / "analytics.jsonl");
+    game::AutoPlayer autoplayer(_options.Seed);
     if (script) runtime.SetBeforeInput([&script](int64_t frame) { script->Apply(frame); });
+    if (_options.Autoplay) runtime.SetBeforeInput([&autoplayer](int64_t frame) { autoplayer.Step(frame); });
 
     runtime.Scenes().OnSceneLoaded.Add([this](engine::Scene& scene) {
         _scenesVisited.push_back(scene.Name());
@@ -74,6 +77,10 @@ int GameSession::Run()
     for (const std::string& name : _scenesVisited) path += (path.empty() ? "" : " -> ") + name;
     std::printf("tidewell: ran %lld frames (%.1f s of game time) headless; scenes: %s\n", static_cast<long long>(frames),
                 engine::Time::FrameTime(), path.c_str());
+    if (_options.Autoplay) {
+        std::printf("autoplay: %d joystick moves, %zu button presses\n", autoplayer.JoystickChanges(),
+                    autoplayer.Presses().size());
+    }
     if (_options.Stats) {
         std::printf("stats: physics step %s\n", DescribeDurations(runtime.Loop().FixedStepDurations()).c_str());
         std::printf("stats: frame %s\n", DescribeDurations(runtime.Loop().FrameDurations()).c_str());
