@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/render/gl/Font.h"
+#include "engine/render/gl/GpuTexture.h"
+#include "engine/render/gl/TextLayout.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine::gl {
+
+// The game's font (assets/fonts/DejaVuSans.ttf, through the asset database) baked into one
+// atlas texture, and the laid-out lines of every text on screen. A layout is kept per text
+// component and made again only when its text, size, box or colour change, so steady
+// labels cost no parsing and no allocation per frame.
+class TextCache {
+public:
+    static constexpr const char* FONT_PATH = "fonts/DejaVuSans.ttf";
+
+    TextCache();
+    ~TextCache();
+
+    // False when the font could not be loaded (logged once): texts are then not drawn.
+    bool Ready() const { return _texture != nullptr; }
+    const Font& GetFont() const { return _font; }
+    GLuint Atlas() const { return _texture ? _texture->Handle() : 0; }
+
+    // The layout for `owner` (a text component) with these inputs.
+    const TextLayout& Layout(const void* owner, std::string_view markup, const TextLayout::Settings& settings);
+    // Forgets layouts of texts not drawn for a while (they were switched off or destroyed).
+    void EndFrame();
+    size_t CachedLayouts() const { return _layouts.size(); }
+
+private:
+    struct Entry {
+        TextLayout Layout;
+        uint64_t LastUsed = 0;
+    };
+    static constexpr uint64_t KEEP_FRAMES = 120;
+
+    Font _font;
+    std::unique_ptr<GpuTexture> _texture;
+    std::unordered_map<const void*, Entry> _layouts;
+    uint64_t _frame = 0;
+};
+
+} // namespace engine::gl

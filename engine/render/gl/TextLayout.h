@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/core/Rgba.h"
+#include "engine/ui/TextAlign.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::gl {
+
+class Font;
+struct Glyph;
+
+// A glyph placed by a layout: its quad (y up), the atlas coordinates of its bottom-left
+// (U0, V0) and top-right (U1, V1) corners, and its colour.
+struct PlacedGlyph {
+    float Left, Bottom, Right, Top;
+    float U0, V0, U1, V1;
+    Rgba Color;
+};
+
+// Lines of marked-up text set in a font: colour runs from "<color=...>" markup, line breaks
+// at '\n', word wrap at a box width (a word longer than the box breaks between letters),
+// each line aligned in the box, the block centred vertically on y = 0. Units are the
+// caller's: `size` is the font's pixel height in those units. A box width of 0 aligns
+// around x = 0 instead (left: starting there, right: ending there).
+class TextLayout {
+public:
+    struct Settings {
+        float Size = 28.0f;
+        float BoxWidth = 0.0f;
+        bool Wrap = false;
+        TextAlign Align = TextAlign::Center;
+        Rgba Color = Rgba::White();
+        bool operator==(const Settings&) const = default;
+    };
+
+    void Build(const Font& font, std::string_view markup, const Settings& settings);
+    // Whether Build with these inputs would give the same layout (so a cached one serves).
+    bool Matches(std::string_view markup, const Settings& settings) const
+    {
+        return _built && settings == _settings && markup == _markup;
+    }
+
+    const std::vector<PlacedGlyph>& Glyphs() const { return _glyphs; }
+    size_t LineCount() const { return _lines.size(); }
+    float Height() const { return _height; }
+    // Width of the widest line, trailing spaces left out.
+    float Width() const { return _width; }
+
+    // The next code point of UTF-8 text at `at`, which it moves past; a malformed sequence
+    // gives U+FFFD and skips one byte.
+    static char32_t NextCodepoint(std::string_view text, size_t& at);
+
+private:
+    struct Char {
+        char32_t Codepoint;
+        Rgba Color;
+        float Advance;
+    };
+    struct Line {
+        size_t Begin, End;
+    };
+
+    void ReadChars(const Font& font, std::string_view markup);
+    void BreakLines();
+    float LineWidth(const Line& line) const;
+    void Place(const Font& font);
+
+    std::string _markup;
+    Settings _settings;
+    bool _built = false;
+    std::vector<Char> _chars;
+    std::vector<Line> _lines;
+    std::vector<PlacedGlyph> _glyphs;
+    float _scale = 1.0f;
+    float _height = 0.0f;
+    float _width = 0.0f;
+};
+
+} // namespace engine::gl
