@@ -168,28 +168,29 @@ std::vector<std::unique_ptr<Case>>& Cases()
     return cases;
 }
 
-void BM_GameSearch(benchmark::State& state)
+// Cycles through the case's queries with one of its two searches.
+template <class Search>
+void RunQueries(benchmark::State& state, Search& search, const Case& c)
 {
-    Case& c = *Cases()[static_cast<size_t>(state.range(0))];
     state.SetLabel(c.Name);
     game::PathCreator::Path out;
     size_t i = 0;
     for (auto _ : state) {
         const Query& q = c.Queries[i++ % c.Queries.size()];
-        benchmark::DoNotOptimize(c.Paths->FindPath(q.Start, q.End, q.Type, out));
+        benchmark::DoNotOptimize(search.FindPath(q.Start, q.End, q.Type, out));
     }
+}
+
+void BM_GameSearch(benchmark::State& state)
+{
+    Case& c = *Cases()[static_cast<size_t>(state.range(0))];
+    RunQueries(state, *c.Paths, c);
 }
 
 void BM_ReferenceSearch(benchmark::State& state)
 {
     Case& c = *Cases()[static_cast<size_t>(state.range(0))];
-    state.SetLabel(c.Name);
-    game::PathCreator::Path out;
-    size_t i = 0;
-    for (auto _ : state) {
-        const Query& q = c.Queries[i++ % c.Queries.size()];
-        benchmark::DoNotOptimize(c.Reference->FindPath(q.Start, q.End, q.Type, out));
-    }
+    RunQueries(state, *c.Reference, c);
 }
 
 BENCHMARK(BM_GameSearch)->Arg(0);

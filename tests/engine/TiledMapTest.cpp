@@ -1,6 +1,7 @@
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/reflect/TiledMap.h"
+#include "tests/support/Base64.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,28 +13,14 @@
 using engine::LoadError;
 using engine::TiledMap;
 
+using testing_support::Base64;
+
 namespace {
 
 const std::string FILE_NAME = "maps/test.tmj";
 
 // Tile ids of a 3 x 2 map, row by row from the top.
 const std::vector<uint32_t> GIDS = {0, 1, 2, 3, 0, 7};
-
-std::string Base64(const std::vector<uint8_t>& bytes)
-{
-    static const char* ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        const uint32_t n = static_cast<uint32_t>(bytes[i]) << 16 |
-                           (i + 1 < bytes.size() ? static_cast<uint32_t>(bytes[i + 1]) << 8 : 0u) |
-                           (i + 2 < bytes.size() ? static_cast<uint32_t>(bytes[i + 2]) : 0u);
-        out += ALPHABET[(n >> 18) & 63];
-        out += ALPHABET[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? ALPHABET[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? ALPHABET[n & 63] : '=';
-    }
-    return out;
-}
 
 std::vector<uint8_t> Bytes(const std::vector<uint32_t>& gids)
 {

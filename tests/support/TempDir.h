@@ -2,7 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <stdexcept>
+#include <stdlib.h>
 #include <string>
 
 namespace testing_support {
@@ -12,9 +13,10 @@ class TempDir {
 public:
     TempDir()
     {
-        std::random_device rd;
-        _path = std::filesystem::temp_directory_path() / ("tidewell-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(_path);
+        // mkdtemp makes the directory itself, so two tests never share one.
+        std::string pattern = (std::filesystem::temp_directory_path() / "tidewell-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+        _path = pattern;
     }
     ~TempDir()
     {

@@ -1,5 +1,7 @@
 #include "engine/platform/DataDirectory.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,28 +12,10 @@
 #include <string>
 
 using namespace engine;
+using testing_support::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tidewell-datadir-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
 
 // Sets (or, with nullopt, unsets) an environment variable and puts it back afterwards.
 class ScopedEnv {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -28,6 +30,7 @@
 extern char** environ;
 
 using namespace engine;
+using testing_support::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,25 +38,6 @@ namespace {
 // Environment of the helper runs of this binary (see the SettingsStoreChild tests below).
 constexpr const char* CHILD_PATH_VAR = "TIDEWELL_SETTINGS_CHILD_PATH";
 constexpr const char* CHILD_MODE_VAR = "TIDEWELL_SETTINGS_CHILD_MODE";
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tidewell-settings-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
 
 // Takes the log lines for the lifetime of the object.
 class LogCapture {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/Base64.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,22 +59,6 @@ public:
                            layers + "]";
         if (!_mapProperties.empty()) text += ", \"properties\": " + _mapProperties;
         return text + "}\n";
-    }
-
-    static std::string Base64(const std::vector<uint8_t>& bytes)
-    {
-        static const char* ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        std::string out;
-        for (size_t i = 0; i < bytes.size(); i += 3) {
-            const uint32_t n = static_cast<uint32_t>(bytes[i]) << 16 |
-                               (i + 1 < bytes.size() ? static_cast<uint32_t>(bytes[i + 1]) << 8 : 0u) |
-                               (i + 2 < bytes.size() ? static_cast<uint32_t>(bytes[i + 2]) : 0u);
-            out += ALPHABET[(n >> 18) & 63];
-            out += ALPHABET[(n >> 12) & 63];
-            out += i + 1 < bytes.size() ? ALPHABET[(n >> 6) & 63] : '=';
-            out += i + 2 < bytes.size() ? ALPHABET[n & 63] : '=';
-        }
-        return out;
     }
 
     // A zlib stream of stored blocks.
@@ -135,7 +121,7 @@ private:
         if (_encoding == Encoding::ZLIB) bytes = StoredZlib(bytes);
         const std::string compression = _encoding == Encoding::ZLIB ? "zlib" : "";
         return text + "\"encoding\": \"base64\", \"compression\": \"" + compression + "\", \"data\": \"" +
-               Base64(bytes) + "\"}";
+               testing_support::Base64(bytes) + "\"}";
     }
 
     std::string Markers() const
