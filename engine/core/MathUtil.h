@@ -24,6 +24,17 @@ inline float RoundHalfEven(float v)
     return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
 }
 
+// Rounds half to even into an int32; NaN gives 0 and values beyond the range saturate, where
+// a plain cast would be undefined.
+inline int32_t RoundToIntSaturated(float v)
+{
+    if (std::isnan(v)) return 0;
+    const float r = RoundHalfEven(v);
+    if (r >= 2147483520.0f) return INT32_MAX; // the largest float below 2^31
+    if (r <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(r);
+}
+
 // Wraps an angle in degrees into [0, 360).
 inline float WrapDegrees(float degrees)
 {

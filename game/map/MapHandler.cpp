@@ -102,8 +102,8 @@ float MapHandler::GetMaxBlockSize(const engine::GameObject& layout) const
 
 engine::Vec3i MapHandler::RoundPositionToInt(const Vec3& position)
 {
-    return {static_cast<int32_t>(engine::RoundHalfEven(position.x)), static_cast<int32_t>(engine::RoundHalfEven(position.y)),
-            static_cast<int32_t>(engine::RoundHalfEven(position.z))};
+    return {engine::RoundToIntSaturated(position.x), engine::RoundToIntSaturated(position.y),
+            engine::RoundToIntSaturated(position.z)};
 }
 
 void MapHandler::CreateTriggersGrid(const Vec3& leftDownPoint, const Vec3& rightUpPoint, float blockSize)

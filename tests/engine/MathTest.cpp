@@ -23,6 +23,13 @@ TEST(MathTest, RoundsHalvesToEven)
     for (auto [in, out] : cases) EXPECT_EQ(RoundHalfEven(in), out) << in;
 }
 
+TEST(MathTest, RoundsToIntSaturatingOutOfRangeAndNaN)
+{
+    const std::pair<float, int32_t> cases[] = {{2.5f, 2},         {-3.5f, -4},       {NAN, 0},
+                                               {1e20f, INT32_MAX}, {-1e20f, INT32_MIN}, {INFINITY, INT32_MAX}};
+    for (auto [in, out] : cases) EXPECT_EQ(RoundToIntSaturated(in), out) << in;
+}
+
 TEST(MathTest, EulerAnglesComposeZThenXThenYAndReadBackInRange)
 {
     // Turning 90 degrees about y takes forward to right.
