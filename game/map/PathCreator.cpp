@@ -127,8 +127,7 @@ void PathCreator::PrepareMarks()
 {
     const size_t cells = static_cast<size_t>(_mapHandler->CountX()) * static_cast<size_t>(_mapHandler->CountZ());
     if (_cells.size() != cells) {
-        _marks.assign(cells, 0);
-        _gCost.assign(cells, 0);
+        _state.assign(cells, SearchCell{});
         _parent.assign(cells, -1);
         _cells.resize(cells);
         for (int32_t x = 0; x < _mapHandler->CountX(); ++x) {
@@ -146,7 +145,7 @@ void PathCreator::PrepareMarks()
     // Marks hold twice the search number, so they wrap at half the range.
     if (++_search >= 0x7FFFFFFFu) {
         // The marks wrapped around: start them over.
-        std::fill(_marks.begin(), _marks.end(), 0);
+        for (SearchCell& c : _state) c.Mark = 0;
         _search = 1;
     }
 }
@@ -191,8 +190,7 @@ bool PathCreator::FindPath(const engine::Vec3& start, const engine::Vec3& end, M
     const Step* steps = _steps[t].data();
     const int32_t* stepStart = _stepStart[t].data();
     const bool* busy = _mapHandler->BusyFlags();
-    uint32_t* marks = _marks.data();
-    int32_t* gCost = _gCost.data();
+    SearchCell* state = _state.data();
     int32_t* parent = _parent.data();
     const uint32_t opened = _search * 2, closed = opened + 1;
     const int32_t first = IndexOf(*s), goal = IndexOf(*e);
@@ -200,30 +198,29 @@ bool PathCreator::FindPath(const engine::Vec3& start, const engine::Vec3& end, M
     // The open list never holds a cell twice, so it fits in one slot per cell.
     int32_t* open = openList.data();
     size_t head = 0, tail = 0;
-    gCost[first] = 0;
-    marks[first] = opened;
+    state[first] = {opened, 0};
     open[tail++] = first;
     while (head < tail) {
         const int32_t current = open[head++];
-        marks[current] = closed;
+        state[current].Mark = closed;
         if (current == goal) {
             for (int32_t node = goal; node != first; node = parent[node]) out.push_back(_cells[static_cast<size_t>(node)]);
             return true;
         }
-        const int32_t base = gCost[current];
+        const int32_t base = state[current].GCost;
         const Step* step = steps + stepStart[current];
         const Step* end = steps + stepStart[current + 1];
         for (; step != end; ++step) {
             const uint32_t n = *step >> 1;
-            const uint32_t mark = marks[n];
-            if (mark == closed || busy[n]) continue;
+            SearchCell& next = state[n];
+            if (next.Mark == closed || busy[n]) continue;
             const int32_t g = base + 10 + 4 * static_cast<int32_t>(*step & 1u);
-            const bool inOpen = mark == opened;
-            if (inOpen && g >= gCost[n]) continue; // on equal cost the parent found first stays
-            gCost[n] = g;
+            const bool inOpen = next.Mark == opened;
+            if (inOpen && g >= next.GCost) continue; // on equal cost the parent found first stays
+            next.GCost = g;
             parent[n] = current;
             if (!inOpen) {
-                marks[n] = opened;
+                next.Mark = opened;
                 open[tail++] = static_cast<int32_t>(n);
             }
         }

@@ -70,10 +70,13 @@ private:
     std::vector<engine::Ref<engine::Transform>> _priorityAnnoyanceObjects;
 
     std::vector<int32_t> openList;
-    // What one search knows of a cell, kept together so a step touches one cache line.
-    // Per cell: twice the number of the search that opened it, plus 1 once it closed it.
-    std::vector<uint32_t> _marks;
-    std::vector<int32_t> _gCost;
+    // What one search knows of a cell, kept together so a step touches one place: twice the
+    // number of the search that opened it (plus 1 once it closed it), and its path cost.
+    struct SearchCell {
+        uint32_t Mark = 0;
+        int32_t GCost = 0;
+    };
+    std::vector<SearchCell> _state;
     std::vector<int32_t> _parent;
     std::vector<GroundObject*> _cells;
     static constexpr int MOB_TYPES = 3;
