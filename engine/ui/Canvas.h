@@ -6,7 +6,8 @@
 namespace engine {
 
 // The root of a screen-space UI. It covers the screen and scales its content so that the
-// reference resolution fits: Match 0 fits the width, 1 the height, in between a blend.
+// reference resolution fits: Match 0 fits the width, 1 the height, in between a blend. A
+// canvas inside another one is laid out as part of it and only sorts on its own.
 class Canvas final : public Component {
     TW_COMPONENT(Canvas)
 
@@ -26,6 +27,9 @@ public:
     void LateUpdate() override;
 
 private:
+    const Canvas* EnclosingCanvas() const;
+    void RelayoutContent();
+
     float _scale = 1.0f;
     Vec2 _size{1280.0f, 720.0f};
     int _fittedWidth = 0;

@@ -40,12 +40,20 @@ bool TakesPresses(const GameObject& o)
     return o.GetComponent<Button>() || o.GetComponent<Toggle>() || o.GetComponent<Joystick>();
 }
 
-// Depth first: later objects are drawn over earlier ones, so the last hit wins.
-void FindTop(GameObject& object, const Vec2& p, GameObject*& top)
+bool IsOwnCanvas(const GameObject& object)
+{
+    const auto* canvas = object.GetComponent<Canvas>();
+    return canvas && canvas->IsActiveAndEnabled();
+}
+
+// Depth first: later objects are drawn over earlier ones, so the last hit wins. A canvas
+// inside this one is hit-tested in its own turn, as it is drawn in its own turn.
+void FindTop(GameObject& object, const GameObject& canvasObject, const Vec2& p, GameObject*& top)
 {
     if (!object.ActiveInHierarchy()) return;
+    if (&object != &canvasObject && IsOwnCanvas(object)) return;
     if (const auto* rect = object.GetComponent<UiRect>(); rect && TakesPresses(object) && rect->Contains(p)) top = &object;
-    for (Transform* child : object.GetTransform().Children()) FindTop(child->GetGameObject(), p, top);
+    for (Transform* child : object.GetTransform().Children()) FindTop(child->GetGameObject(), canvasObject, p, top);
 }
 
 } // namespace
@@ -53,14 +61,17 @@ void FindTop(GameObject& object, const Vec2& p, GameObject*& top)
 Component* UiEvents::HandlerAt(const Vec2& screen)
 {
     if (!SceneManager::Instance().HasActive()) return nullptr;
-    std::vector<Canvas*> canvases;
+    // Canvases that are drawn, in the order they are drawn: sorting order, then tree order.
+    static std::vector<Canvas*> canvases;
+    canvases.clear();
     ActiveScene().FindObjectsOfType<Canvas>(canvases);
+    std::erase_if(canvases, [](const Canvas* c) { return !c->IsActiveAndEnabled(); });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
     GameObject* top = nullptr;
     for (Canvas* canvas : canvases) {
         GameObject* hit = nullptr;
-        FindTop(canvas->GetGameObject(), screen, hit);
+        FindTop(canvas->GetGameObject(), canvas->GetGameObject(), screen, hit);
         if (hit) top = hit;
     }
     g_overUi = top != nullptr;

@@ -1,0 +1,89 @@
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiRect.h"
+#include "tests/support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// Canvases in screen pixels with buttons placed by their bottom-left corner, the way the
+// drawing sees them, so a press lands where the player sees the button.
+class UiEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Screen::SetSize(1280, 720); }
+
+    GameObject& AddCanvas(int sortingOrder, Transform* parent = nullptr)
+    {
+        GameObject& o = _runtime.Scene().CreateObject("Canvas", parent);
+        if (parent) AddRect(o, 0, 0, 1280, 720);
+        auto* canvas = o.AddComponent<Canvas>();
+        canvas->SortingOrder = sortingOrder;
+        canvas->Fit();
+        return o;
+    }
+
+    Button& AddButton(GameObject& parent, float x, float y, float size)
+    {
+        GameObject& o = _runtime.Scene().CreateObject("Button", &parent.GetTransform());
+        AddRect(o, x, y, size, size);
+        return *o.AddComponent<Button>();
+    }
+
+    static void AddRect(GameObject& o, float x, float y, float w, float h)
+    {
+        auto* rect = o.AddComponent<UiRect>();
+        rect->AnchorMin = rect->AnchorMax = {0, 0};
+        rect->Pivot = {0, 0};
+        rect->SizeDelta = {w, h};
+        rect->SetAnchoredPosition({x, y});
+    }
+
+    testing_support::TestRuntime _runtime;
+};
+
+TEST_F(UiEventsTest, TheTopmostDrawnButtonTakesThePress)
+{
+    GameObject& back = AddCanvas(0);
+    GameObject& front = AddCanvas(5);
+    Button& below = AddButton(back, 100, 100, 200);
+    Button& above = AddButton(front, 150, 150, 50);
+    Button& later = AddButton(back, 120, 120, 50); // later in the same canvas: drawn over `below`
+
+    EXPECT_EQ(UiEvents::HandlerAt({170, 170}), &above);
+    EXPECT_EQ(UiEvents::HandlerAt({130, 130}), &later);
+    EXPECT_EQ(UiEvents::HandlerAt({250, 280}), &below);
+    EXPECT_EQ(UiEvents::HandlerAt({900, 600}), nullptr);
+    EXPECT_FALSE(UiEvents::PointerOverUi());
+}
+
+TEST_F(UiEventsTest, ACanvasThatIsNotDrawnTakesNoPresses)
+{
+    GameObject& back = AddCanvas(0);
+    GameObject& front = AddCanvas(5);
+    Button& below = AddButton(back, 100, 100, 200);
+    AddButton(front, 100, 100, 200);
+    front.GetComponent<Canvas>()->SetEnabled(false);
+
+    EXPECT_EQ(UiEvents::HandlerAt({150, 150}), &below);
+}
+
+TEST_F(UiEventsTest, ANestedCanvasIsHitInItsOwnSortingTurn)
+{
+    // The inner canvas comes later in the tree but sorts lower, so it is drawn first.
+    GameObject& outer = AddCanvas(10);
+    Button& outerButton = AddButton(outer, 100, 100, 200);
+    GameObject& inner = AddCanvas(0, &outer.GetTransform());
+    Button& innerButton = AddButton(inner, 100, 100, 200);
+
+    EXPECT_EQ(UiEvents::HandlerAt({150, 150}), &outerButton);
+    inner.GetComponent<Canvas>()->SortingOrder = 20;
+    EXPECT_EQ(UiEvents::HandlerAt({150, 150}), &innerButton);
+}
+
+} // namespace
