@@ -21,12 +21,11 @@ void Camera::Reflect(Fields& f)
 Camera* Camera::Main()
 {
     if (!SceneManager::Instance().HasActive()) return nullptr;
-    for (GameObject* root : ActiveScene().Roots()) {
-        std::vector<Camera*> cameras;
-        root->GetComponentsInChildren<Camera>(cameras);
-        for (Camera* c : cameras) {
-            if (c->IsActiveAndEnabled() && c->GetGameObject().CompareTag("MainCamera")) return c;
-        }
+    static std::vector<Camera*> cameras; // kept: this is asked every frame
+    cameras.clear();
+    ActiveScene().FindObjectsOfType<Camera>(cameras);
+    for (Camera* c : cameras) {
+        if (c->IsActiveAndEnabled() && c->GetGameObject().CompareTag("MainCamera")) return c;
     }
     return nullptr;
 }
