@@ -5,6 +5,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/MethodTable.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,20 @@ private:
         int Axis = 0;
     };
     std::vector<Target> _targets;
+};
+
+// A clip under the name it is played by, with its playback speed: an animator's state or
+// one of a clip player's clips.
+struct NamedClip {
+    std::string Name;
+    std::shared_ptr<AnimationClip> Clip;
+    float Speed = 1.0f;
+    void Reflect(Fields& f)
+    {
+        f("name", Name);
+        f("clip", Clip);
+        f("speed", Speed);
+    }
 };
 
 } // namespace engine

@@ -42,17 +42,7 @@ public:
             f("default", Default);
         }
     };
-    struct State {
-        std::string Name;
-        std::shared_ptr<AnimationClip> Clip;
-        float Speed = 1.0f;
-        void Reflect(Fields& f)
-        {
-            f("name", Name);
-            f("clip", Clip);
-            f("speed", Speed);
-        }
-    };
+    using State = NamedClip;
     struct Condition {
         std::string Parameter;
         ConditionMode Mode = ConditionMode::If;

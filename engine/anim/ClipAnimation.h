@@ -17,17 +17,7 @@ class ClipAnimation final : public Component {
     TW_COMPONENT(ClipAnimation)
 
 public:
-    struct Entry {
-        std::string Name;
-        std::shared_ptr<AnimationClip> Clip;
-        float Speed = 1.0f;
-        void Reflect(Fields& f)
-        {
-            f("name", Name);
-            f("clip", Clip);
-            f("speed", Speed);
-        }
-    };
+    using Entry = NamedClip;
 
     std::vector<Entry> Clips;
     bool PlayAutomatically = false;
