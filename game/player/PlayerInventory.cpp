@@ -172,7 +172,8 @@ void PlayerInventory::PlacingEnd()
 void PlayerInventory::TeleportBack()
 {
     // Without a previous cell (the player has only ever stood on the cell just taken) there
-    // is nowhere to step back to: the player is let go where it stands.
+    // is nowhere to step back to: the player is released at once, and the targeting pulls it
+    // onto the nearest free cell around it.
     if (!_lastGroundObject || !MovementSystem::instance) {
         SteppedBack();
         return;
