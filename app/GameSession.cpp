@@ -2,6 +2,7 @@
 
 #include "app/ClientRunner.h"
 #include "app/FrameStats.h"
+#include "app/InputScriptCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
@@ -44,7 +45,12 @@ int GameSession::Run()
     const std::string first = _options.Scene.value_or(build.front());
     if (_options.Scene) runtime.Assets().ValidateSceneFile("scenes/" + first + ".json");
     std::optional<engine::InputScript> script;
-    if (_options.InputScript) script = engine::InputScript::Load(*_options.InputScript);
+    if (_options.InputScript) {
+        script = engine::InputScript::Load(*_options.InputScript);
+        std::vector<std::string> scenes = build;
+        if (_options.Scene) scenes.push_back(first);
+        InputScriptNames::Collect(runtime.Assets(), scenes).Check(*script, _options.InputScript->string());
+    }
 
     const std::filesystem::path dataDir = engine::DataDirectory::Resolve(_options.DataDir);
     engine::SettingsStore store(dataDir / "progress.db");
@@ -78,8 +84,8 @@ int GameSession::Run()
     std::printf("tidewell: ran %lld frames (%.1f s of game time) headless; scenes: %s\n", static_cast<long long>(frames),
                 engine::Time::FrameTime(), path.c_str());
     if (_options.Autoplay) {
-        std::printf("autoplay: %d joystick moves, %zu button presses\n", autoplayer.JoystickChanges(),
-                    autoplayer.Presses().size());
+        std::printf("autoplay: %d joystick moves, %zu button presses, %d item taps\n", autoplayer.JoystickChanges(),
+                    autoplayer.Presses().size(), autoplayer.ItemTaps());
     }
     if (_options.Stats) {
         std::printf("stats: physics step %s\n", DescribeDurations(runtime.Loop().FixedStepDurations()).c_str());
