@@ -108,7 +108,9 @@ void PointerSystem::Place(const PointerInfo& info, const engine::Plane planes[6]
     const engine::Vec3 screen = cam->WorldToScreenPoint(ray.GetPoint(f * EDGE_FRACTION));
     const float angle = std::atan2(d.z, d.x) * engine::RAD2DEG - 90.0f;
     ui->GetGameObject().SetActive(f < length);
-    ui->UpdateTransform(screen, engine::Quat::Euler(0.0f, 0.0f, angle));
+    // Near the top of a perspective view 15 % of the way is only a few pixels, so the
+    // widget is held wholly on screen.
+    ui->UpdateTransform(ui->KeepOnScreen(screen), engine::Quat::Euler(0.0f, 0.0f, angle));
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/ui/PointerSystem.h"
 #include "tests/support/FieldSetter.h"
 #include "tests/support/TestRuntime.h"
@@ -126,6 +127,21 @@ TEST_F(PointerSystemTest, TargetOutOfViewGetsAWidgetFifteenPercentShortOfTheEdge
         EXPECT_LT(ArrowAngleTo(ui, c.Arrow), 0.05f);
         system->Remove(key);
     }
+}
+
+TEST_F(PointerSystemTest, WidgetWithARectangleIsHeldWhollyOnScreen)
+{
+    // Near the top of the view 15 % of the way is only a few pixels.
+    rt.Runtime().Assets().TemplateStore().FindObject("TowerWidget")->AddComponent<UiRect>()->SizeDelta = {100, 120};
+    const Vec3 target{6, 0, 40};
+    Pointer* key = Tracked(target);
+    system->Add(key, nullptr, true);
+    rt.Frames(1);
+    const Vec3 unheld = cam->WorldToScreenPoint(target.Normalized() * (0.85f * ExitDistance(target)));
+    ASSERT_GT(unheld.y, Screen::Height() - 60.0f);
+    const Vec3 at = system->WidgetOf(key)->GetTransform().Position();
+    EXPECT_NEAR(at.y, Screen::Height() - 60.0f, 1e-3f);
+    EXPECT_NEAR(at.x, unheld.x, 0.5f) << "only as far as needed";
 }
 
 TEST_F(PointerSystemTest, TargetInViewHidesItsWidgetButStillPlacesIt)
