@@ -23,7 +23,11 @@ void InventoryStripSlot::Methods(engine::MethodTable& m) { m("Click", &Inventory
 
 void InventoryStripSlot::Initialize(const std::shared_ptr<engine::Sprite>& picture, const std::string& name, int32_t index)
 {
-    if (_picture && picture) _picture->Picture = picture;
+    // Without a picture the name alone tells the tower.
+    if (_picture) {
+        _picture->Picture = picture;
+        _picture->GetGameObject().SetActive(picture != nullptr);
+    }
     if (_nameText) _nameText->SetText(name);
     _index = index;
 }
