@@ -37,6 +37,12 @@ class PlayerFixture {
 public:
     static constexpr float SPEED = 5.0f;
 
+    // An open field of `width` x `height` cells for the grid picture.
+    static std::vector<std::string> OpenField(int width, int height)
+    {
+        return std::vector<std::string>(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
+    }
+
     explicit PlayerFixture(const std::vector<std::string>& rows, float attackRange = 3.0f, float attackDamage = 5.0f)
     {
         engine::Scene& scene = rt.Scene();

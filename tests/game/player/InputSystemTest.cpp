@@ -8,7 +8,7 @@ using namespace game;
 using testing_support::PlayerFixture;
 
 namespace {
-const std::vector<std::string> FIELD = {"....", "....", "...."};
+const std::vector<std::string> FIELD = PlayerFixture::OpenField(4, 3);
 } // namespace
 
 TEST(InputSystemTest, DirectionAndLengthsAreTheStickAsReportedOnTheAxesGiven)

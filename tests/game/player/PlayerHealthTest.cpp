@@ -13,7 +13,7 @@ using testing_support::SetField;
 
 namespace {
 
-const std::vector<std::string> FIELD = {"....", "....", "...."};
+const std::vector<std::string> FIELD = PlayerFixture::OpenField(4, 3);
 
 class PlayerHealthTest : public ::testing::Test {
 protected:

@@ -19,13 +19,7 @@ using testing_support::SetField;
 
 namespace {
 
-const std::vector<std::string> FIELD = {
-    "........",
-    "........",
-    "........",
-    "........",
-    "........",
-};
+const std::vector<std::string> FIELD = testing_support::PlayerFixture::OpenField(8, 5);
 
 class PlayerInventoryTest : public ::testing::Test {
 protected:

@@ -15,15 +15,7 @@ using testing_support::PlayerFixture;
 
 namespace {
 
-const std::vector<std::string> FIELD = {
-    "........",
-    "........",
-    "........",
-    "........",
-    "........",
-    "........",
-    "........",
-};
+const std::vector<std::string> FIELD = testing_support::PlayerFixture::OpenField(8, 7);
 
 // A hole in the middle of the field and an obstacle right of it.
 const std::vector<std::string> HOLE = {

@@ -12,13 +12,7 @@ using testing_support::SetField;
 
 namespace {
 
-const std::vector<std::string> FIELD = {
-    "........",
-    "........",
-    "........",
-    "........",
-    "........",
-};
+const std::vector<std::string> FIELD = testing_support::PlayerFixture::OpenField(8, 5);
 
 // The player of the game's own template with the level's controls (joystick and inventory
 // strip), on a small field, played by an input script the way the executable plays one.
