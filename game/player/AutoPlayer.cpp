@@ -255,14 +255,16 @@ bool AutoPlayer::ChooseBuildCell()
             if (std::any_of(towers.begin(), towers.end(), [&](const Vec3& t) { return Vec3::Distance(t, at) < SPREAD; }))
                 continue;
             // Near where the mobs come from, but not on a spawner; not too far to walk.
-            float fromSpawners = spawners.empty() ? 0.0f : std::numeric_limits<float>::infinity();
-            for (const MobCreator* s : spawners) {
-                const Vec3 p = s->GetTransform().Position();
-                const float d = std::hypot(p.x - at.x, p.z - at.z);
-                fromSpawners = std::min(fromSpawners, d);
+            float score = 0.35f * Vec3::Distance(at, _player);
+            if (!spawners.empty()) {
+                float fromSpawners = std::numeric_limits<float>::infinity();
+                for (const MobCreator* s : spawners) {
+                    const Vec3 p = s->GetTransform().Position();
+                    fromSpawners = std::min(fromSpawners, std::hypot(p.x - at.x, p.z - at.z));
+                }
+                if (fromSpawners < 1.5f) continue;
+                score += std::abs(fromSpawners - 2.5f);
             }
-            if (fromSpawners < 1.5f) continue;
-            const float score = std::abs(fromSpawners - 2.5f) + 0.35f * Vec3::Distance(at, _player);
             if (score < best) {
                 best = score;
                 choice = {x, y};
