@@ -11,6 +11,8 @@ const char* UsageText()
     return "usage: tidewell [options]            play (a window when there is a display)\n"
            "       tidewell grid MAP.tmj         print the ground grid of a stage map\n"
            "       tidewell path MAP.tmj --from X,Y --to X,Y [--flying] [--busy X,Y ...]\n"
+           "       tidewell progress [--data-dir DIR] list | get KEY | set KEY VALUE | reset\n"
+           "                                     show or edit the saved progress\n"
            "options:\n"
            "  --headless           run without a window at a constant frame time\n"
            "  --seconds S          stop after S seconds of game time\n"

@@ -47,7 +47,7 @@ int GameSession::Run()
     if (_options.InputScript) script = engine::InputScript::Load(*_options.InputScript);
 
     const std::filesystem::path dataDir = engine::DataDirectory::Resolve(_options.DataDir);
-    engine::SettingsStore store(dataDir / "progress.db");
+    engine::SettingsStore store(dataDir / PROGRESS_FILE);
     engine::AnalyticsService analytics(dataDir / "analytics.jsonl");
     game::AutoPlayer autoplayer(_options.Seed);
     if (script) runtime.SetBeforeInput([&script](int64_t frame) { script->Apply(frame); });
