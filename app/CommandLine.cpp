@@ -24,6 +24,7 @@ const char* UsageText()
            "  --input FILE         replay an input script\n"
            "  --autoplay           let the built-in player play\n"
            "  --stats              print frame and physics step times at the end\n"
+           "  --events FILE        write the run's game events to FILE as JSON lines\n"
            "  --screenshot FILE    render the last frame into a PNG file (windowed client)\n"
            "  --size WxH           window size (default 1280x720)\n";
 }
@@ -77,6 +78,7 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args)
         else if (a == "--autoplay") o.Autoplay = true;
         else if (a == "--stats") o.Stats = true;
         else if (a == "--screenshot") o.Screenshot = value();
+        else if (a == "--events") o.EventsFile = value();
         else if (a == "--has-client") o.HasClientQuery = true;
         else if (a == "--help" || a == "-h") o.Help = true;
         else if (a == "--size") {

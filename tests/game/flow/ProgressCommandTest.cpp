@@ -197,4 +197,5 @@ TEST_F(ProgressCommandTest, HelpNamesEveryKeyAndItsType)
         EXPECT_NE(run.Out.find(line), std::string::npos) << line;
     const ToolRun top = testing_support::RunTidewell("--help", dir.Path(), dir);
     EXPECT_NE(top.Out.find("tidewell progress [--data-dir DIR] list | get KEY | set KEY VALUE | reset"), std::string::npos);
+    EXPECT_NE(top.Out.find("--events FILE"), std::string::npos);
 }
