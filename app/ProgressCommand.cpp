@@ -120,12 +120,18 @@ void Write(SettingsStore& store, const std::string& key, const Value& value)
     else store.SetString(key, std::get<std::string>(value));
 }
 
-std::string StoredLine(const SettingsStore& store, const std::string& key, Type stored, const std::optional<ProgressKey>& known)
+// A stored key's line of the list; `known` is its definition, if the game has one.
+std::string StoredLine(const SettingsStore& store, const std::string& key, Type stored,
+                       const std::optional<ProgressKey>& known)
 {
     std::string line = key + " " + ProgressKey::TypeName(stored) + " " + Format(Read(store, key, stored), true);
-    if (!known) line += " (not a progress key)";
-    else if (known->ValueType != stored)
-        line += std::string(" (wrong type: the game reads ") + ProgressKey::TypeName(known->ValueType) + ", so this counts as absent)";
+    if (!known) {
+        line += " (not a progress key)";
+    } else if (known->ValueType != stored) {
+        line += " (wrong type: the game reads ";
+        line += ProgressKey::TypeName(known->ValueType);
+        line += ", so this counts as absent)";
+    }
     return line + "\n";
 }
 

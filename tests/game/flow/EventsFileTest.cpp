@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -13,15 +12,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadFile;
 using testing_support::Lines;
 using testing_support::Quote;
 using testing_support::ToolRun;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Runs the game headless with --events, as a tester would from a shell.
 class EventsFileTest : public ::testing::Test {
@@ -68,12 +62,8 @@ TEST_F(EventsFileTest, OneSeedGivesTheSameFileEveryRunWithAJsonObjectPerLine)
 
 TEST_F(EventsFileTest, AFileThatCannotBeWrittenStopsTheRunBeforeItStarts)
 {
-    const ToolRun run = Play("missing/events.jsonl", "data");
-    EXPECT_EQ(run.Status, 2);
-    const auto lines = Lines(run.Err);
-    ASSERT_EQ(lines.size(), 1u) << run.Err;
-    EXPECT_EQ(lines[0].rfind("tidewell: cannot write the events file missing/events.jsonl: ", 0), 0u) << lines[0];
-    EXPECT_EQ(run.Out, "") << "no scene was loaded";
+    // Nothing on stdout: no scene was loaded.
+    testing_support::ExpectRefused(Play("missing/events.jsonl", "data"), "tidewell: cannot write the events file missing/events.jsonl: ");
     EXPECT_FALSE(fs::exists(dir.Path() / "data")) << "nothing was stored";
 }
 

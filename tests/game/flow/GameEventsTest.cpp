@@ -15,7 +15,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -23,14 +22,9 @@
 using game::GameEvents;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
+using testing_support::ReadFile;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class EventSitter final : public game::MobBase {
     TW_COMPONENT(EventSitter)

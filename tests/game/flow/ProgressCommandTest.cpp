@@ -13,7 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::SettingsStore;
-using testing_support::Lines;
 using testing_support::Quote;
 using testing_support::ToolRun;
 
@@ -130,12 +129,7 @@ TEST_F(ProgressCommandTest, RefusalsAreOneLineStatusTwoAndWriteNothing)
     };
     const auto refuse = [this](const std::string& args, const std::string& start) {
         SCOPED_TRACE(args);
-        const ToolRun run = Progress(args);
-        EXPECT_EQ(run.Status, 2);
-        EXPECT_EQ(run.Out, "");
-        const auto lines = Lines(run.Err);
-        ASSERT_EQ(lines.size(), 1u) << run.Err;
-        EXPECT_EQ(lines[0].rfind(start, 0), 0u) << lines[0];
+        testing_support::ExpectRefused(Progress(args), start);
     };
     for (const auto& [args, start] : cases) refuse(args, start);
     EXPECT_FALSE(fs::exists(data)) << "refused before the store was opened";
