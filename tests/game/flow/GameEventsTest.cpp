@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/meta/CurrencySystem.h"
 #include "game/mobs/MobCreator.h"
 #include "game/mobs/MobData.h"
 #include "game/mobs/PhantomMob.h"
@@ -159,4 +160,24 @@ TEST_F(GameEventsTest, SpawnersAndMobsReportReleasesAndDeaths)
     EXPECT_NE(lines[1].find("\"event\":\"mob_spawned\""), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find("\"event\":\"mob_destroyed\",\"mob\":\"Grunt\"}"), std::string::npos) << lines[2];
     EXPECT_EQ(lines[2].rfind("{\"frame\":" + std::to_string(engine::Time::FrameCount()) + ",", 0), 0u) << lines[2];
+}
+
+TEST_F(GameEventsTest, EveryChangeOfTheBalanceIsReported)
+{
+    testing_support::GameTestRuntime rt;
+    engine::GameObject& o = rt.Scene().CreateObject("Currency");
+    o.SetActive(false);
+    auto* currency = o.AddComponent<game::CurrencySystem>();
+    testing_support::SetField(*currency, "money", 100.0f);
+    o.SetActive(true);
+    rt.Frames(1);
+
+    GameEvents::Open(file);
+    currency->AddMoney(0.5f);
+    EXPECT_FALSE(currency->DecreaseMoney(200.0f)); // refused: no change, no event
+    EXPECT_TRUE(currency->DecreaseMoney(60.0f));
+    rt.Frames(30); // the saving routine stores the balance again, but it does not change
+    ASSERT_TRUE(GameEvents::Close());
+    EXPECT_EQ(ReadFile(file), "{\"frame\":1,\"event\":\"money\",\"balance\":100.5}\n"
+                              "{\"frame\":1,\"event\":\"money\",\"balance\":40.5}\n");
 }
