@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Fields.h"
 #include "game/flow/GameConfig.h"
+#include "game/flow/GameEvents.h"
 #include "game/flow/VibratorWrapper.h"
 #include "game/player/CharacterStateMachine.h"
 #include "game/player/PlayerParameters.h"
@@ -47,6 +48,7 @@ void PlayerHealthHandler::DoDamage(float amount, bool showText)
     if (amount < 0.0f) return;
     HealthHandler::DoDamage(amount, showText);
     if (GameConfig::HasVibration()) VibratorWrapper::Vibrate(HIT_PULSE_MS);
+    GameEvents::PlayerHit(amount);
     _health -= amount;
     SetHealthUI(_health);
     if (_health <= 0.0f) Die();
@@ -54,6 +56,7 @@ void PlayerHealthHandler::DoDamage(float amount, bool showText)
 
 void PlayerHealthHandler::Die()
 {
+    GameEvents::PlayerDead();
     OnPlayerDead.Invoke();
     if (auto* machine = GetComponent<CharacterStateMachine>()) machine->SetEnabled(false);
     if (const auto* parameters = GetComponent<PlayerParameters>()) {

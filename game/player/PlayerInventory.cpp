@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameConfig.h"
+#include "game/flow/GameEvents.h"
 #include "game/flow/VibratorWrapper.h"
 #include "game/mobs/MobCreator.h"
 #include "game/player/CharacterStateMachine.h"
@@ -19,6 +20,7 @@
 #include "game/util/MovementSystem.h"
 #include "game/util/TowerExplosionPool.h"
 #include "game/world/WorldObject.h"
+#include "game/world/WorldObjectData.h"
 
 namespace game {
 
@@ -160,7 +162,14 @@ void PlayerInventory::PlaceTower(WorldObject& tower, GroundObject* groundObject,
     if (TowerExplosionPool::instance) {
         if (PoolParticle* effect = TowerExplosionPool::instance->Pop()) effect->GetTransform().SetPosition(t.Position());
     }
+    if (GameEvents::Enabled()) GameEvents::TowerPlaced(ItemNameOf(tower), groundObject->GridPosition);
     OnObjectPlaced.Invoke(&tower);
+}
+
+std::string PlayerInventory::ItemNameOf(const WorldObject& tower) const
+{
+    const auto* data = tower.GetComponent<WorldObjectData>();
+    return data ? data->ItemName() : std::string();
 }
 
 void PlayerInventory::PlacingEnd()
@@ -199,6 +208,8 @@ void PlayerInventory::SteppedBack()
 void PlayerInventory::ObjectDestroyed(WorldObject* worldObject, GroundObject* groundObject)
 {
     Pulse(DESTROYED_PULSE_MS);
+    if (worldObject && groundObject && GameEvents::Enabled())
+        GameEvents::TowerDestroyed(ItemNameOf(*worldObject), groundObject->GridPosition);
     if (worldObject) {
         _gems += worldObject->Cost();
         if (PointerSystem::instance) PointerSystem::instance->Remove(worldObject->GetComponent<Pointer>());

@@ -1,10 +1,14 @@
 #include "engine/platform/Vibrator.h"
+#include "game/flow/GameEvents.h"
 #include "game/player/IdleState.h"
 #include "game/player/PlayerHealthHandler.h"
 #include "game/ui/SpriteSlider.h"
 #include "tests/support/PlayerFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 using namespace engine;
 using namespace game;
@@ -86,6 +90,8 @@ TEST_F(PlayerHealthTest, TheStageRaiseBeforeTheFirstFrameRaisesTheMaximumToo)
 TEST_F(PlayerHealthTest, AHitThatLeavesExactlyNothingKills)
 {
     PlayerHealthHandler& h = Health(10.0f);
+    const auto eventsFile = f.rt.Dir().Path() / "events.jsonl";
+    GameEvents::Open(eventsFile);
     f.Anim->Speed = 0.3f;
     h.DoDamage(9.0f, false);
     EXPECT_EQ(deaths, 0);
@@ -99,4 +105,10 @@ TEST_F(PlayerHealthTest, AHitThatLeavesExactlyNothingKills)
     f.Push(1.0f, 0.0f);
     f.Frames(5);
     EXPECT_TRUE(f.In<IdleState>()) << "the current state is left as it was";
+    ASSERT_TRUE(GameEvents::Close());
+    std::ifstream in(eventsFile);
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(all.find("\"event\":\"player_hit\",\"damage\":9}\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("\"event\":\"player_hit\",\"damage\":1}\n{\"frame\":"), std::string::npos) << all;
+    EXPECT_NE(all.find("\"event\":\"player_dead\"}"), std::string::npos) << all;
 }

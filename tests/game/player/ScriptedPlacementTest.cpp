@@ -1,7 +1,10 @@
+#include "game/flow/GameEvents.h"
 #include "game/player/IdleState.h"
 #include "tests/support/ScriptedLevel.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace engine;
 using namespace game;
@@ -14,6 +17,8 @@ class ScriptedPlacementTest : public ::testing::Test, protected testing_support:
 
 TEST_F(ScriptedPlacementTest, WalkToACellTapTheItemLoseTheTowerAndGetTheGemsBack)
 {
+    const auto eventsFile = rt.Dir().Path() / "events.jsonl";
+    GameEvents::Open(eventsFile);
     // Walk right for 0.4 s (about two cells), let go, tap the block's button.
     Play(R"({"frame": 2, "joystick": [1, 0]}, {"frame": 26, "joystick": null}, {"frame": 40, "item": "Block"})", 42);
     EXPECT_EQ(inventory->Gems(), 0) << "the tap began a placement";
@@ -37,6 +42,15 @@ TEST_F(ScriptedPlacementTest, WalkToACellTapTheItemLoseTheTowerAndGetTheGemsBack
     EXPECT_TRUE(placed[0]->Ground()->Trigger->Enabled());
     rt.Frames(30);
     EXPECT_FALSE(placed[0]);
+
+    ASSERT_TRUE(GameEvents::Close());
+    std::ifstream in(eventsFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string at = "\"cell\":[" + std::to_string(cell.x) + "," + std::to_string(cell.y) + "]";
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("\"event\":\"tower_placed\",\"item\":\"Block\"," + at), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"event\":\"tower_destroyed\",\"item\":\"Block\"," + at), std::string::npos) << lines[1];
 }
 
 TEST_F(ScriptedPlacementTest, TheDigitKeyPlacesAndMobDamageRefunds)
