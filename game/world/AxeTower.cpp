@@ -1,0 +1,47 @@
+#include "game/world/AxeTower.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/GameObject.h"
+#include "game/mobs/MobHealthHandler.h"
+#include "game/mobs/StunEffect.h"
+
+namespace game {
+
+TW_REGISTER_COMPONENT(AxeTower)
+
+namespace {
+constexpr float TURN_SPEED = 20.0f;
+}
+
+void AxeTower::Reflect(engine::Fields& f)
+{
+    TurningTower::Reflect(f);
+    f("_additionalTrigger", _additionalTrigger);
+    f("_effectTime", _effectTime);
+}
+
+void AxeTower::Attack()
+{
+    const MobHealthHandler* mob = GetClosestMob();
+    if (!mob) return;
+    engine::Ref<AxeTower> self(this);
+    Turn(AwayFrom(mob->GetTransform().Position()), TURN_SPEED, [self]() {
+        if (self) self->Strike();
+    });
+}
+
+void AxeTower::Strike()
+{
+    if (_animator) _animator->SetTrigger("Fire");
+    if (!_additionalTrigger) return;
+    const engine::Transform& box = *_additionalTrigger;
+    const int count = engine::Physics::OverlapBox(box.Position(), box.LocalScale() * 0.5f, box.Rotation(),
+                                                  _colliders.data(), MAX_MOBS, _mobMask);
+    for (int i = 0; i < count; ++i) {
+        const engine::GameObject& mob = _colliders[static_cast<size_t>(i)]->GetGameObject();
+        if (auto* stun = mob.GetComponent<StunEffect>()) stun->AddStun(_effectTime);
+        if (auto* health = mob.GetComponent<MobHealthHandler>()) health->DoDamage(_damage, true);
+    }
+}
+
+} // namespace game
