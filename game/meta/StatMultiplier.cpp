@@ -13,7 +13,8 @@ std::string StatMultiplier::GetTypeName() const { return ComponentType().Name; }
 
 void StatMultiplier::Load(const std::string& name)
 {
-    multiplier = engine::SettingsStore::Instance().GetFloat(name, multiplier);
+    // Without a progress store (the map tools) nothing is stored.
+    if (engine::SettingsStore::HasInstance()) multiplier = engine::SettingsStore::Instance().GetFloat(name, multiplier);
 }
 
 } // namespace game

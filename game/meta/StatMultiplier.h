@@ -15,7 +15,8 @@ public:
     float Multiplier() const { return multiplier; }
     // The name the value is stored under: the component's class name here.
     virtual std::string GetTypeName() const;
-    // The value stored under `name` becomes the multiplier; without one it stays as it is.
+    // The value stored under `name` becomes the multiplier; without one (or without a progress
+    // store) it stays as it is.
     void Load(const std::string& name);
 
     void Reflect(engine::Fields& f) override;
