@@ -51,8 +51,8 @@ void EssentialObject::Attack()
 
 void EssentialObject::OnTriggerEnter(engine::Collider& other)
 {
-    TowerBase* tower = other.GetGameObject().GetComponent<TowerBase>();
-    if (tower && tower != this) tower->SilentDestroy();
+    // Its own colliders are one body with the volume and never reach it.
+    if (auto* tower = other.GetGameObject().GetComponent<TowerBase>()) tower->SilentDestroy();
 }
 
 void EssentialObject::OnTriggerStay(engine::Collider& other)
