@@ -9,10 +9,6 @@ namespace game {
 
 TW_REGISTER_COMPONENT(AxeTower)
 
-namespace {
-constexpr float TURN_SPEED = 20.0f;
-}
-
 void AxeTower::Reflect(engine::Fields& f)
 {
     TurningTower::Reflect(f);
@@ -20,17 +16,8 @@ void AxeTower::Reflect(engine::Fields& f)
     f("_effectTime", _effectTime);
 }
 
-void AxeTower::Attack()
-{
-    const MobHealthHandler* mob = GetClosestMob();
-    if (!mob) return;
-    engine::Ref<AxeTower> self(this);
-    Turn(AwayFrom(mob->GetTransform().Position()), TURN_SPEED, [self]() {
-        if (self) self->Strike();
-    });
-}
-
-void AxeTower::Strike()
+// The mob it turned to is struck only if it is in the box, like any other.
+void AxeTower::Strike(MobHealthHandler*, engine::Vec3)
 {
     if (_animator) _animator->SetTrigger("Fire");
     if (!_additionalTrigger) return;

@@ -13,11 +13,10 @@ public:
     void Reflect(engine::Fields& f) override;
 
 protected:
-    void Attack() override;
+    float TurnSpeed() const override { return 20.0f; }
+    void Strike(MobHealthHandler* mob, engine::Vec3 away) override;
 
 private:
-    void Strike();
-
     // An oriented box: its position and rotation, and its local scale as the full size.
     engine::Ref<engine::Transform> _additionalTrigger;
     float _effectTime = 0.0f; // seconds of stun

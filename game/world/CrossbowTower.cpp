@@ -8,10 +8,6 @@ namespace game {
 
 TW_REGISTER_COMPONENT(CrossbowTower)
 
-namespace {
-constexpr float TURN_SPEED = 16.0f;
-}
-
 void CrossbowTower::Reflect(engine::Fields& f)
 {
     TurningTower::Reflect(f);
@@ -19,19 +15,7 @@ void CrossbowTower::Reflect(engine::Fields& f)
     f("_firstPoint", _firstPoint);
 }
 
-void CrossbowTower::Attack()
-{
-    MobHealthHandler* mob = GetClosestMob();
-    if (!mob) return;
-    const engine::Vec3 away = AwayFrom(mob->GetTransform().Position());
-    engine::Ref<CrossbowTower> self(this);
-    engine::Ref<MobHealthHandler> target(mob);
-    Turn(away, TURN_SPEED, [self, target, away]() {
-        if (self) self->Shoot(target.Get(), away);
-    });
-}
-
-void CrossbowTower::Shoot(MobHealthHandler* mob, engine::Vec3 away)
+void CrossbowTower::Strike(MobHealthHandler* mob, engine::Vec3 away)
 {
     if (!mob) return; // destroyed during the turn
     if (_animator) _animator->SetTrigger("Fire");

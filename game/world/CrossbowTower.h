@@ -16,11 +16,10 @@ public:
     void Reflect(engine::Fields& f) override;
 
 protected:
-    void Attack() override;
+    float TurnSpeed() const override { return 16.0f; }
+    void Strike(MobHealthHandler* mob, engine::Vec3 away) override;
 
 private:
-    void Shoot(MobHealthHandler* mob, engine::Vec3 away);
-
     // Copied at the mob for each shot; the template removes its copies itself (CrossbowArrow).
     engine::Ref<engine::GameObject> _arrowPrefab;
     // Its height is the arrow's height.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Quat.h"
 #include "engine/reflect/Fields.h"
+#include "game/mobs/MobHealthHandler.h"
 
 namespace game {
 
@@ -17,20 +18,22 @@ void TurningTower::OnDestroy()
     if (_rotationBody && MovementSystem::instance) MovementSystem::instance->KillRotationTask(*_rotationBody);
 }
 
-engine::Vec3 TurningTower::AwayFrom(const engine::Vec3& mobPosition) const
+void TurningTower::Attack()
 {
-    return (GetTransform().Position() - mobPosition).Normalized();
-}
-
-void TurningTower::Turn(const engine::Vec3& away, float speed, MovementSystem::Callback strike)
-{
-    if (!_rotationBody || !MovementSystem::instance) {
-        strike();
+    MobHealthHandler* mob = GetClosestMob();
+    if (!mob) return;
+    const engine::Vec3 away = (GetTransform().Position() - mob->GetTransform().Position()).Normalized();
+    if (!_rotationBody || !MovementSystem::instance) { // no head to turn: strike at once
+        Strike(mob, away);
         return;
     }
-    // Euler angles come back in [0, 360) on every axis.
+    // Horizontally from the tower toward the mob; Euler angles come back in [0, 360).
     const engine::Vec3 angles = engine::Quat::LookRotation({-away.x, 0.0f, -away.z}, engine::Vec3::Up()).EulerAngles();
-    MovementSystem::instance->RotateToLocal(*_rotationBody, angles, speed, std::move(strike));
+    engine::Ref<TurningTower> self(this);
+    engine::Ref<MobHealthHandler> target(mob);
+    MovementSystem::instance->RotateToLocal(*_rotationBody, angles, TurnSpeed(), [self, target, away]() {
+        if (self) self->Strike(target.Get(), away);
+    });
 }
 
 } // namespace game

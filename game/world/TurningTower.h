@@ -18,13 +18,14 @@ public:
     void OnDestroy() override;
 
 protected:
-    // The vector from the mob's position to the tower's, normalised in 3D (zero when the two
-    // are less than 0.00001 apart).
-    engine::Vec3 AwayFrom(const engine::Vec3& mobPosition) const;
-    // Turns the head, in its local space, to look horizontally along -away at `speed`
-    // (see MovementSystem::RotateToLocal), then calls `strike`. Without a head the strike
-    // comes at once.
-    void Turn(const engine::Vec3& away, float speed, MovementSystem::Callback strike);
+    // Turns toward the closest mob in range, if any, then strikes.
+    void Attack() final;
+    // The head's turning speed (see MovementSystem::RotateToLocal).
+    virtual float TurnSpeed() const = 0;
+    // The end of the turn. `mob` is the mob turned to, null when it was destroyed meanwhile;
+    // `away` the vector from it to the tower when the turn began, normalised in 3D (zero when
+    // the two were less than 0.00001 apart).
+    virtual void Strike(MobHealthHandler* mob, engine::Vec3 away) = 0;
 
     engine::Ref<engine::Transform> _rotationBody;
     engine::Ref<engine::Animator> _animator;
