@@ -2,6 +2,7 @@
 
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/Fields.h"
+#include "game/flow/GameEvents.h"
 #include "game/ui/GlobalUI.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void CurrencySystem::AddMoney(float moneyAmount)
     levelMoneyCollected += moneyAmount;
     Store();
     ShowBalance();
+    GameEvents::MoneyChanged(money);
     moneySaveRequest = true;
     OnMoneyCollected.Invoke(moneyAmount);
 }
@@ -35,6 +37,7 @@ bool CurrencySystem::DecreaseMoney(float amount)
     money -= amount;
     Store();
     ShowBalance();
+    GameEvents::MoneyChanged(money);
     OnMoneyDecreased.Invoke();
     return true;
 }
