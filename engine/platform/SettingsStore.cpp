@@ -431,6 +431,12 @@ SettingsStore& SettingsStore::Instance()
     return *LiveStores().back();
 }
 
+bool SettingsStore::HasInstance()
+{
+    const std::lock_guard lock(RegistryMutex());
+    return !LiveStores().empty();
+}
+
 int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const
 {
     const std::lock_guard lock(_impl->Mutex);

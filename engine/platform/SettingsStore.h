@@ -38,6 +38,8 @@ public:
 
     // The most recently constructed store that is still alive; std::logic_error if none.
     static SettingsStore& Instance();
+    // Whether any store is open (tools that load levels run without one).
+    static bool HasInstance();
 
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
