@@ -147,3 +147,20 @@ TEST_F(InventoryDataTest, TheTowersManagerHandsTheFirstFourUnlockedItemsToThePla
         Destroy(managerObject);
     }
 }
+TEST(InventoryCatalogueTest, TheAuthoredCatalogueLoadsWithNamedItemsInUnlockOrder)
+{
+    testing_support::GameTestRuntime rt;
+    const auto catalogue = rt.Runtime().Assets().Load<InventoryData>("data/InventoryData.json");
+    ASSERT_FALSE(catalogue->Groups().empty());
+    EXPECT_EQ(catalogue->Groups().front().GetLevelNumber(), 0) << "the first stage offers towers";
+    int32_t last = -1;
+    for (const InventoryItemData& group : catalogue->Groups()) {
+        EXPECT_GT(group.GetLevelNumber(), last);
+        last = group.GetLevelNumber();
+        ASSERT_FALSE(group.GetItems().empty());
+        for (const InventoryItem& item : group.GetItems()) {
+            EXPECT_FALSE(item.ItemName().empty());
+            EXPECT_EQ(item.ItemName().find('_'), std::string::npos);
+        }
+    }
+}
