@@ -314,15 +314,17 @@ bool AutoPlayer::TryBuild(int64_t frame)
     Steer({0.0f, 0.0f});
     if (_stillSince < 0) _stillSince = frame;
     if (frame - _stillSince < STILL_BEFORE_TAP) return true;
+    // One of the lit buttons, so the towers placed vary.
+    std::vector<const engine::UiRect*> lit;
     for (const auto& slot : InventoryStrip::instance->Slots()) {
-        if (!slot || !slot->Usable()) continue;
-        const auto* rect = slot->GetComponent<engine::UiRect>();
-        if (!rect) continue;
+        const auto* rect = slot && slot->Usable() ? slot->GetComponent<engine::UiRect>() : nullptr;
+        if (rect) lit.push_back(rect);
+    }
+    if (!lit.empty()) {
         Vec2 min, max;
-        rect->ScreenRect(min, max);
+        lit[static_cast<size_t>(_random.Range(0, static_cast<int32_t>(lit.size())))]->ScreenRect(min, max);
         Tap((min + max) * 0.5f);
         ++_itemTaps;
-        break;
     }
     _stillSince = -1;
     _target = {-1, -1};

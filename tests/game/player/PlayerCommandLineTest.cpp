@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -51,11 +53,16 @@ TEST_F(PlayerCommandLineTest, AScriptNamingSomethingUnknownIsRefusedBeforeTheRun
     }
 }
 
-TEST_F(PlayerCommandLineTest, AScriptOfKnownNamesPlays)
+TEST_F(PlayerCommandLineTest, AScriptOfKnownNamesPlaysAndPlacesItsTower)
 {
-    const ToolRun run = Run("--scene LevelScene --frames 60 --input " +
+    std::string events = "--events ";
+    events += Quote(dir.Path() / "events.jsonl");
+    const ToolRun run = Run("--scene LevelScene --frames 200 " + events + " --input " +
                             Script(R"({"frame": 3, "joystick": [0, 1]}, {"frame": 20, "joystick": null},)"
-                                   R"({"frame": 30, "click": "VibrationToggle"}, {"frame": 40, "key": "1"})"));
+                                   R"({"frame": 30, "click": "VibrationToggle"}, {"frame": 40, "item": "Crossbow"})"));
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(run.Out.find("ran 60 frames"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("ran 200 frames"), std::string::npos) << run.Out;
+    std::ifstream in(dir.Path() / "events.jsonl");
+    const std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(all.find("\"event\":\"tower_placed\",\"item\":\"Crossbow\""), std::string::npos) << all;
 }

@@ -1,5 +1,6 @@
 #include "game/flow/GameEvents.h"
 #include "game/player/IdleState.h"
+#include "game/world/CrossbowTower.h"
 #include "tests/support/ScriptedLevel.h"
 
 #include <gtest/gtest.h>
@@ -62,4 +63,29 @@ TEST_F(ScriptedPlacementTest, TheDigitKeyPlacesAndMobDamageRefunds)
     EXPECT_EQ(inventory->Gems(), 0);
     placed[0]->DoDamage(6.0f);
     EXPECT_EQ(inventory->Gems(), 2);
+}
+
+TEST(ScriptedLevelSceneTest, TheLevelHandsOutTheCatalogueTowersAndAScriptPlacesOne)
+{
+    testing_support::GameTestRuntime rt;
+    rt.Runtime().Scenes().LoadSceneNow("LevelScene");
+    const auto file = rt.Dir().Write("script.json", R"({"events": [{"frame": 20, "item": "Crossbow"}]})");
+    InputScript script = InputScript::Load(file);
+    rt.Runtime().SetBeforeInput([&script](int64_t frame) { script.Apply(frame); });
+    rt.Frames(2);
+    PlayerInventory* inventory = FindObjectOfType<PlayerInventory>();
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_EQ(inventory->Items().size(), 2u) << "the first group of the catalogue";
+    EXPECT_EQ(inventory->Items()[0].ItemName(), "Crossbow");
+    EXPECT_EQ(inventory->Items()[1].ItemName(), "Axe");
+    const int32_t purse = inventory->Gems();
+    std::vector<Ref<WorldObject>> placed;
+    inventory->OnObjectPlaced.Add([&](WorldObject* w) { placed.emplace_back(w); });
+    rt.Frames(150);
+    ASSERT_EQ(placed.size(), 1u);
+    ASSERT_NE(placed[0]->GetComponent<CrossbowTower>(), nullptr) << "a copy of the crossbow's template";
+    const int32_t price = placed[0]->Cost();
+    EXPECT_EQ(inventory->Gems(), purse - price);
+    placed[0]->GetComponent<HealthHandler>()->DoDamage(1000.0f, false); // beaten down by mobs
+    EXPECT_EQ(inventory->Gems(), purse);
 }
