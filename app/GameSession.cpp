@@ -23,7 +23,6 @@
 namespace app {
 
 namespace {
-constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
 constexpr double DEFAULT_HEADLESS_SECONDS = 60.0;
 
 // The --events file, open for the run and closed on every way out of it.
@@ -100,8 +99,8 @@ int GameSession::Run()
     }
     const int64_t frames = _options.Frames ? *_options.Frames
                                            : static_cast<int64_t>(std::llround(_options.Seconds.value_or(DEFAULT_HEADLESS_SECONDS) /
-                                                                               HEADLESS_FRAME));
-    for (int64_t i = 0; i < frames; ++i) runtime.Tick(HEADLESS_FRAME);
+                                                                               FIXED_FRAME_SECONDS));
+    for (int64_t i = 0; i < frames; ++i) runtime.Tick(FIXED_FRAME_SECONDS);
     analytics.Flush();
 
     std::string path;
