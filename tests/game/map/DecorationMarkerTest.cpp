@@ -3,6 +3,8 @@
 #include "engine/reflect/LoadError.h"
 #include "game/flow/GameSetup.h"
 #include "game/map/EnvironmentGenerator.h"
+#include "game/map/GroundObject.h"
+#include "game/map/MobType.h"
 #include "game/map/FloorObject.h"
 #include "game/map/LayoutBuilder.h"
 #include "game/map/MapHandler.h"
@@ -153,5 +155,47 @@ TEST_F(DecorationMarkerTest, MistakesNameTheObject)
             EXPECT_NE(std::string(e.what()).find("maps/d.tmj: object 9 (\"decor\")"), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST_F(DecorationMarkerTest, CampaignStagesAreDecoratedOnOpenGroundOnly)
+{
+    for (int stage = 1; stage <= 5; ++stage) {
+        const std::string path = "maps/Level1-" + std::to_string(stage) + ".tmj";
+        SCOPED_TRACE(path);
+        engine::Scene& scene = rt.Runtime().Scenes().CreateEmptyScene("Stage");
+        GameObject& parent = scene.CreateObject("Level");
+        auto* grid = scene.CreateObject("Map").AddComponent<game::MapHandler>();
+        grid->SetLevelParent(&parent.GetTransform());
+        grid->SetGroundMask(engine::Layers::GetMask({"MapBlock", "Obstacle"}));
+        grid->SetLevel(&rt.Runtime().Assets().LoadTemplate(path));
+        rt.Frames(1);
+
+        std::vector<game::DecorationGenerator*> generators;
+        std::vector<game::EnvironmentGenerator*> floors;
+        std::vector<game::TransformEnvironmentGenerator*> areas;
+        parent.GetComponentsInChildren(floors);
+        parent.GetComponentsInChildren(areas);
+        ASSERT_EQ(floors.size(), 1u) << "the whole floor is decorated";
+        EXPECT_GE(areas.size(), 1u) << "and a flower bed or more";
+        generators.insert(generators.end(), floors.begin(), floors.end());
+        generators.insert(generators.end(), areas.begin(), areas.end());
+        int open = 0, decorations = 0;
+        for (int x = 0; x < grid->CountX(); ++x)
+            for (int y = 0; y < grid->CountZ(); ++y) open += grid->Cell(x, y).ContainsType(game::MobType::WALKING) ? 1 : 0;
+        for (const game::DecorationGenerator* generator : generators) {
+            for (const engine::Transform* decoration : generator->GetTransform().Children()) {
+                if (decoration->GetGameObject().Name() == "Plane") continue;
+                ++decorations;
+                EXPECT_EQ(decoration->GetGameObject().GetComponentInChildren<engine::Collider>(true), nullptr);
+                const game::GroundObject* cell = grid->GetGroundFromPosition(decoration->Position());
+                ASSERT_NE(cell, nullptr);
+                EXPECT_TRUE(cell->ContainsType(game::MobType::WALKING))
+                    << "a decoration over a hole, an obstacle or the rim at " << decoration->Position().x << ", "
+                    << decoration->Position().z;
+                EXPECT_FLOAT_EQ(decoration->Position().y, 0.5f) << "on the ground's top face";
+            }
+        }
+        EXPECT_GE(decorations, open) << "about one decoration a tile or more";
     }
 }
