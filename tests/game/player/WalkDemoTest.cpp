@@ -40,7 +40,7 @@ TEST(WalkDemoTest, TheBodyTemplateWalksRunsKicksAndPuffsDust)
     }
     EXPECT_EQ(gaits, (std::set<WalkDemoDriver::Gait>{WalkDemoDriver::Gait::IDLE, WalkDemoDriver::Gait::WALK,
                                                      WalkDemoDriver::Gait::RUN}));
-    EXPECT_EQ(waypoints.size(), 4u) << "the whole loop";
+    EXPECT_EQ(waypoints.size(), 5u) << "the whole loop";
     EXPECT_TRUE(kicked);
     EXPECT_TRUE(puffed);
     EXPECT_TRUE(stoppedAfterMoving);
