@@ -13,7 +13,6 @@
 #include "game/map/TransformEnvironmentGenerator.h"
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,23 +28,12 @@ constexpr float MIN_STEP = 0.1f;
 // More lattice points than this would stall the stage's start.
 constexpr double MAX_LATTICE_POINTS = 250000.0;
 
-std::string Trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 // The decoration templates, written "templates/decor/Grass.json; templates/decor/Stone.json".
 // A template may be listed more than once to be picked more often.
 std::vector<engine::Ref<engine::GameObject>> ReadObjects(const TiledMap::Object& object, LayoutBuilder& layout)
 {
     std::vector<engine::Ref<engine::GameObject>> objects;
-    std::istringstream items(layout.StringProperty(object, "objects", ""));
-    for (std::string item; std::getline(items, item, ';');) {
-        const std::string path = Trim(item);
-        if (path.empty()) continue;
+    for (const std::string& path : layout.ListProperty(object, "objects")) {
         engine::GameObject* original = nullptr;
         try {
             original = &layout.Assets().LoadTemplate(path);
