@@ -120,6 +120,14 @@ bool AutoPlayer::Look()
     const PlayerController* player = engine::FindObjectOfType<PlayerController>();
     _map = engine::FindObjectOfType<MapHandler>();
     if (!player || !_map || !_map->HasGrid()) return false;
+    if (_seenMap.Get() != _map) {
+        // A new stage: what was learnt about the last one's cells no longer holds.
+        _seenMap = _map;
+        _refused.clear();
+        _path.clear();
+        _target = {-1, -1};
+        _goal = Goal::None;
+    }
     _player = player->GetTransform().Position();
     const auto* health = player->GetComponent<PlayerHealthHandler>();
     _healthFraction = health && health->MaxHealth() > 0.0f ? health->Health() / health->MaxHealth() : 1.0f;

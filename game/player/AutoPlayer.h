@@ -4,6 +4,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec2i.h"
 #include "engine/core/Vec3.h"
+#include "engine/scene/Ref.h"
 
 #include <cstdint>
 #include <string>
@@ -69,7 +70,8 @@ private:
     bool _tapHeld = false;
 
     // Level play.
-    MapHandler* _map = nullptr;
+    MapHandler* _map = nullptr; // this frame's
+    engine::Ref<MapHandler> _seenMap;
     engine::Vec3 _player;
     float _healthFraction = 1.0f;
     bool _hasMobNear = false;

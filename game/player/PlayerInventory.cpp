@@ -36,6 +36,12 @@ constexpr int64_t PLACED_PULSE_MS = 50;
 constexpr int64_t DESTROYED_PULSE_MS = 80;
 constexpr int MAX_NEARBY = 32;
 
+std::string ItemNameOf(const WorldObject& tower)
+{
+    const auto* data = tower.GetComponent<WorldObjectData>();
+    return data ? data->ItemName() : std::string();
+}
+
 void Pulse(int64_t milliseconds)
 {
     if (GameConfig::HasVibration()) VibratorWrapper::Vibrate(milliseconds);
@@ -105,7 +111,7 @@ void PlayerInventory::CreateWorldObject(WorldObject* worldObject, int32_t index)
 {
     CharacterStateMachine* machine = StateMachine();
     if (!worldObject || !machine || IsNextToSpawner()) return;
-    // Finds the nearest free cell under the player and tells it to SetGroundObject.
+    // Finds the nearest free cell under the player and gives it to SetGroundObject.
     machine->SwitchState<TargetingState>();
     if (!_currentGroundObject) return;
     StartRoutine(Placing(_currentGroundObject, engine::Ref<WorldObject>(worldObject), index));
@@ -166,11 +172,6 @@ void PlayerInventory::PlaceTower(WorldObject& tower, GroundObject* groundObject,
     OnObjectPlaced.Invoke(&tower);
 }
 
-std::string PlayerInventory::ItemNameOf(const WorldObject& tower) const
-{
-    const auto* data = tower.GetComponent<WorldObjectData>();
-    return data ? data->ItemName() : std::string();
-}
 
 void PlayerInventory::PlacingEnd()
 {

@@ -10,7 +10,6 @@
 #include "game/player/PlayerParameters.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace game {
@@ -73,7 +72,6 @@ private:
     // The gem price of slot `index`; 0 for a slot that does not exist.
     int32_t Price(int32_t index) const;
     bool IsNextToSpawner() const;
-    std::string ItemNameOf(const WorldObject& tower) const;
     CharacterStateMachine* StateMachine() const;
 
     engine::Ref<PlayerParameters> _playerParameters;
