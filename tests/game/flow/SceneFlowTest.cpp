@@ -131,3 +131,26 @@ TEST(LevelDataTest, CountsStagesOfAllLevelsAndGuardsIndices)
     EXPECT_EQ(data->GetStage(0, 0), nullptr);
     EXPECT_EQ(data->GetStage(12, 0), nullptr);
 }
+
+TEST_F(SceneFlowTest, ReloadLoadsTheActiveSceneAgainAlsoOutsideTheBuildList)
+{
+    for (const char* name : {"LevelHub", "StressScene"}) {
+        scenes.LoadSceneNow(name);
+        rt.Frames(1);
+        Ref<GameObject> marker(&rt.Active().CreateObject("Marker"));
+        BootManager::instance->Reload();
+        rt.Frames(1);
+        EXPECT_EQ(rt.Active().Name(), name);
+        EXPECT_FALSE(marker) << name << ": a fresh copy of the scene";
+    }
+}
+
+TEST_F(SceneFlowTest, SceneStartKeepsAStoredVibrationValueOtherThanOne)
+{
+    rt.Store().SetInt(Progress::VIBRATION, 2);
+    scenes.LoadSceneNow("LevelHub");
+    rt.Frames(1);
+    EXPECT_FALSE(GameConfig::HasVibration()) << "only 1 means on";
+    EXPECT_FALSE(GlobalUI::instance->VibrationToggle->IsOn());
+    EXPECT_EQ(rt.Store().GetInt(Progress::VIBRATION, 1), 2) << "showing the setting changes nothing stored";
+}
