@@ -1,5 +1,6 @@
 // The game's grid search against the reference search on three 48 x 48 grids: both must give
 // the same cells in the same order for every query, and the game's must be much faster.
+// main() runs that check (alone with --verify-only), then every benchmark of this program.
 
 #include "bench/ReferencePathSearch.h"
 #include "engine/core/Random.h"
@@ -193,8 +194,16 @@ void BM_ReferenceSearch(benchmark::State& state)
     RunQueries(state, *c.Reference, c);
 }
 
-BENCHMARK(BM_GameSearch)->Arg(0);
-BENCHMARK(BM_ReferenceSearch)->Arg(0);
+// One runtime exists at a time: the searches' grid is built for their runs only, so other
+// benchmarks can make runtimes of their own.
+void BuildSearchCase(const benchmark::State&)
+{
+    if (Cases().empty()) Cases().push_back(Build("open 48x48", OpenGrid(), 0, false));
+}
+void ReleaseSearchCase(const benchmark::State&) { Cases().clear(); }
+
+BENCHMARK(BM_GameSearch)->Arg(0)->Setup(BuildSearchCase)->Teardown(ReleaseSearchCase);
+BENCHMARK(BM_ReferenceSearch)->Arg(0)->Setup(BuildSearchCase)->Teardown(ReleaseSearchCase);
 
 } // namespace
 
@@ -217,8 +226,7 @@ int main(int argc, char** argv)
         c.reset();
     }
     if (verifyOnly) return 0;
-    // Google Benchmark's own timings, on the open grid (one runtime at a time).
-    Cases().push_back(Build("open 48x48", OpenGrid(), 0, false));
+    // Google Benchmark's own timings: the searches on the open grid, the grid building.
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());
     benchmark::RunSpecifiedBenchmarks();
