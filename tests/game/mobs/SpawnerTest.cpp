@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace engine;
 using namespace game;
 using testing_support::SetField;
@@ -231,4 +233,30 @@ TEST_F(SpawnerTest, PhantomIsASeeThroughInertCopy)
     f.rt.Frames(30);
     EXPECT_GT(phantom->Color().a, 0.0f) << "fading in as the release nears";
     EXPECT_EQ(shown.Color.a, phantom->Color().a);
+}
+
+TEST_F(SpawnerTest, AWaveThatCanReleaseNothingEndsAfterItsTime)
+{
+    // A wave of no mobs, of a negative count or without a template releases nothing, shows a
+    // full timer instead of NaN and ends after its duration; the next wave follows.
+    WaveData noTemplate = Wave(1.0f, 3);
+    noTemplate.MobPrefab = nullptr;
+    const std::pair<const char*, WaveData> cases[] = {
+        {"no mobs", Wave(1.0f, 0)}, {"a negative count", Wave(1.0f, -3)}, {"no template", noTemplate}};
+    for (const auto& [what, empty] : cases) {
+        SCOPED_TRACE(what);
+        const int before = Released();
+        MobCreator& spawner = Spawner({empty, Wave(1.0f, 1)});
+        spawner.SetParamsMultiplier(1.0f);
+        spawner.StartGeneration(false);
+        for (int frame = 0; frame < 90 && spawner.CurrentWave() == 0; ++frame) {
+            f.rt.Frames(1);
+            ASSERT_TRUE(std::isfinite(Arc(spawner))) << "frame " << frame;
+        }
+        EXPECT_EQ(spawner.CurrentWave(), 1) << "the wave ended after its second (and the 0.1 s start)";
+        EXPECT_EQ(Released(), before);
+        f.rt.Frames(60 * 8);
+        EXPECT_EQ(Released(), before + 1) << "the next wave's mob";
+        EXPECT_FALSE(spawner.Generating());
+    }
 }
