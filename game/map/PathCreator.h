@@ -42,6 +42,8 @@ public:
 
     // For tools that set a search up in code.
     void SetMapHandler(MapHandler* mapHandler) { _mapHandler = mapHandler; }
+    // In the endless scene the player is a target at any distance.
+    bool EndlessMode() const { return _endlessMode; }
 
     void ObjectPlaced(WorldObject* worldObject);
     void ObjectDestroyed(WorldObject* worldObject, GroundObject* groundObject);

@@ -5,6 +5,9 @@
 #include "game/flow/GameConfig.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/Progress.h"
+#include "game/map/MapHandler.h"
+#include "game/map/PathCreator.h"
+#include "game/mobs/MobCreator.h"
 #include "game/ui/Fader.h"
 #include "game/ui/GlobalUI.h"
 #include "tests/support/GameTestRuntime.h"
@@ -153,4 +156,22 @@ TEST_F(SceneFlowTest, SceneStartKeepsAStoredVibrationValueOtherThanOne)
     EXPECT_FALSE(GameConfig::HasVibration()) << "only 1 means on";
     EXPECT_FALSE(GlobalUI::instance->VibrationToggle->IsOn());
     EXPECT_EQ(rt.Store().GetInt(Progress::VIBRATION, 1), 2) << "showing the setting changes nothing stored";
+}
+
+TEST_F(SceneFlowTest, LevelSceneLeavesTheStageToTheStageManager)
+{
+    // Only the endless scene authors its layout and lets the far player compete; a stage's
+    // layout, its spawner groups and their order are the stage manager's to choose.
+    scenes.LoadSceneNow("LevelScene");
+    rt.Frames(60);
+    const MapHandler* map = rt.Active().FindObjectOfType<MapHandler>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->Layout(), nullptr);
+    EXPECT_FALSE(map->HasGrid());
+    const PathCreator* paths = rt.Active().FindObjectOfType<PathCreator>();
+    ASSERT_NE(paths, nullptr);
+    EXPECT_FALSE(paths->EndlessMode());
+    std::vector<MobCreator*> spawners;
+    rt.Active().FindObjectsOfType(spawners, true);
+    for (const MobCreator* s : spawners) EXPECT_FALSE(s->Generating()) << "nothing starts a spawner group yet";
 }
