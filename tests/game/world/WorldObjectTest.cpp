@@ -102,6 +102,52 @@ TEST_F(WorldObjectTest, DestructionIsAnnouncedOnceWhicheverWayItComes)
         if (c.First == SILENT) {
             EXPECT_EQ(w.Durability(), 10.0f) << c.Name << ": a silent destroy leaves durability";
         }
+        Ref<GameObject> gone(&object);
+        rt.Frames(10);
+        EXPECT_FALSE(gone) << c.Name << ": shrunk and removed either way";
+    }
+}
+
+TEST_F(WorldObjectTest, ShrinkingTakesTheDestroyingSpeed)
+{
+    // From scale 1 to 0.5: 0.125 s at the default speed 4, half a second at speed 1.
+    const struct {
+        float Speed;
+        int StillThere, Gone; // frames of 1/60 s
+    } cases[] = {{4.0f, 6, 9}, {1.0f, 28, 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Speed);
+        GameObject& object = rt.Scene().CreateObject("Shrinking");
+        auto& w = *object.AddComponent<WorldObject>();
+        w.SetDestroyingSpeed(c.Speed);
+        w.SilentDestroy();
+        Ref<GameObject> ref(&object);
+        rt.Frames(c.StillThere);
+        ASSERT_TRUE(ref);
+        EXPECT_LT(object.GetTransform().LocalScale().x, 1.0f);
+        rt.Frames(c.Gone - c.StillThere);
+        EXPECT_FALSE(ref);
+    }
+}
+
+TEST_F(WorldObjectTest, PanelGoesBackToItsStateAtCreationThreeSecondsAfterTheLastChange)
+{
+    for (const bool startsActive : {true, false}) {
+        SCOPED_TRACE(startsActive);
+        GameObject& object = rt.Scene().CreateObject("Handled");
+        object.SetActive(false);
+        GameObject& panel = rt.Scene().CreateObject("Panel", &object.GetTransform());
+        panel.SetActive(startsActive);
+        auto& handler = *object.AddComponent<HealthHandler>();
+        testing_support::SetField(handler, "_statusPanel", &panel);
+        object.SetActive(true);
+        handler.SetHealthUI(5.0f);
+        rt.Frames(120); // 2 s
+        handler.SetHealthUI(4.0f); // starts the 3 seconds again
+        rt.Frames(150); // 4.5 s in all
+        EXPECT_TRUE(panel.ActiveSelf()) << "shown until 3 s after the last change";
+        rt.Frames(40);
+        EXPECT_EQ(panel.ActiveSelf(), startsActive);
     }
 }
 
@@ -165,6 +211,7 @@ TEST_F(WorldObjectTest, HealthHandlerShowsWholeDamageNumbersAndTheBarForThreeSec
 TEST_F(WorldObjectTest, DamageNumbersOfHugeOrNaNHitsStayInRange)
 {
     auto& handler = *tower->GetComponent<TowerHealthHandler>();
+    tower->GetTransform().SetPosition({2, 3, 4});
     // A plain float-to-int cast of these is undefined; the number saturates instead.
     const struct {
         float Hit;
@@ -181,7 +228,11 @@ TEST_F(WorldObjectTest, DamageNumbersOfHugeOrNaNHitsStayInRange)
         std::vector<PopupText*> texts;
         rt.Scene().FindObjectsOfType<PopupText>(texts);
         bool shown = false;
-        for (PopupText* t : texts) shown = shown || t->Text->Value == c.Shown;
+        for (PopupText* t : texts) {
+            if (t->Text->Value != c.Shown) continue;
+            shown = true;
+            EXPECT_EQ(t->GetTransform().Position(), Vec3(2, 4, 4)) << "one unit above the receiver";
+        }
         EXPECT_TRUE(shown) << c.Hit << " shows " << c.Shown;
         for (PopupText* t : texts) TextPool::instance->Push(t);
     }
