@@ -8,7 +8,10 @@
 #include "game/map/MapHandler.h"
 #include "game/map/PathCreator.h"
 #include "game/mobs/MobCreator.h"
+#include "game/player/CameraConfig.h"
 #include "game/ui/Fader.h"
+#include "game/util/MovementSystem.h"
+#include "game/util/ParallelActionSystem.h"
 #include "game/ui/GlobalUI.h"
 #include "tests/support/GameTestRuntime.h"
 
@@ -106,19 +109,64 @@ TEST_F(SceneFlowTest, HubAndEndlessLoadsGoThroughTheFade)
     EXPECT_EQ(rt.Active().Name(), "LevelHub");
 }
 
-TEST_F(SceneFlowTest, NewerBootManagerReplacesTheOlder)
+namespace {
+
+// A second copy of a one-per-scene manager takes over: the older one is destroyed.
+template <class Manager>
+void ExpectNewerTakesOver(testing_support::GameTestRuntime& rt, const engine::Ref<Manager>& instance)
+{
+    Manager* older = instance.Get();
+    ASSERT_NE(older, nullptr);
+    GameObject& second = rt.Active().CreateObject("Second");
+    second.AddComponent<Manager>();
+    rt.Frames(1);
+    EXPECT_EQ(instance.Get(), second.GetComponent<Manager>());
+    std::vector<Manager*> all;
+    rt.Active().FindObjectsOfType<Manager>(all);
+    EXPECT_EQ(all.size(), 1u) << Manager::StaticType().Name;
+}
+
+} // namespace
+
+TEST_F(SceneFlowTest, NewerManagersReplaceTheOlder)
 {
     scenes.LoadSceneNow("LevelHub");
     rt.Frames(1);
-    BootManager* older = BootManager::instance.Get();
-    GameObject& second = rt.Active().CreateObject("Second");
-    second.AddComponent<BootManager>();
-    rt.Frames(1);
-    EXPECT_EQ(BootManager::instance.Get(), second.GetComponent<BootManager>());
-    EXPECT_NE(BootManager::instance.Get(), older);
-    std::vector<BootManager*> all;
-    rt.Active().FindObjectsOfType<BootManager>(all);
-    EXPECT_EQ(all.size(), 1u);
+    ExpectNewerTakesOver(rt, BootManager::instance);
+    ExpectNewerTakesOver(rt, GameConfig::instance);
+    ExpectNewerTakesOver(rt, MovementSystem::instance);
+    ExpectNewerTakesOver(rt, ParallelActionSystem::instance);
+}
+
+TEST_F(SceneFlowTest, FadingLoadsFadeAtSpeedEightAndOnlyTheLevelTurnsTheCameraToItsEndMode)
+{
+    using Load = void (*)();
+    const struct {
+        const char* Name;
+        Load Call;
+        const char* Next;
+        bool EndMode;
+    } cases[] = {
+        {"LoadLevel", [] { BootManager::instance->LoadLevel(false); }, "LevelScene", true},
+        {"LoadHub", [] { BootManager::instance->LoadHub(false); }, "LevelHub", false},
+        {"LoadEndless", [] { BootManager::instance->LoadEndless(); }, "EndlessLevelScene", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        scenes.LoadSceneNow("LevelHub");
+        rt.Frames(1);
+        auto& camera = *rt.Active().CreateObject("Rig").AddComponent<CameraConfig>();
+        Ref<GameObject> marker(&rt.Active().CreateObject("Marker"));
+        c.Call();
+        EXPECT_EQ(camera.Distance, c.EndMode ? 2.5f : 10.0f);
+        rt.Frames(1);
+        ASSERT_TRUE(marker) << "the scene stays until the fade has covered it";
+        EXPECT_NEAR(GlobalUI::instance->FadePanel()->AlphaColors()[0].a, 8.0f / 60.0f, 1e-5f)
+            << "one frame's step at speed 8";
+        rt.Frames(60);
+        EXPECT_FALSE(marker);
+        EXPECT_EQ(rt.Active().Name(), c.Next);
+    }
 }
 
 TEST(LevelDataTest, CountsStagesOfAllLevelsAndGuardsIndices)
