@@ -260,3 +260,35 @@ TEST_F(SpawnerTest, AWaveThatCanReleaseNothingEndsAfterItsTime)
         EXPECT_FALSE(spawner.Generating());
     }
 }
+
+TEST_F(SpawnerTest, DeathListenersRunInTheOrderAdded)
+{
+    // The stage's listener and the spawner's count are added at the release, the mob's own
+    // health handler at its start: they hear of a death in that order, before the mob counts
+    // as dead.
+    mobTemplate->SetLayer(Layers::NameToLayer("Mob"));
+    mobTemplate->AddComponent<MobHealthHandler>();
+    MobCreator& spawner = Spawner({Wave(1.0f, 1)});
+    spawner.SetParamsMultiplier(1.0f);
+    struct Seen {
+        int32_t Alive;
+        int Layer;
+        bool Destroyed;
+    };
+    std::vector<Seen> seen;
+    spawner.SetMobDestroyedListener(
+        [&](MobBase* m, MobCreator* s) { seen.push_back({s->AliveMobs(), m->GetGameObject().Layer(), m->IsDestroyed()}); });
+    spawner.StartGeneration(false);
+    f.rt.Frames(90);
+    std::vector<Sitter*> mobs;
+    f.rt.Scene().FindObjectsOfType<Sitter>(mobs);
+    mobs.erase(std::remove_if(mobs.begin(), mobs.end(), [](Sitter* s) { return s->GetComponent<PhantomMob>(); }), mobs.end());
+    ASSERT_EQ(mobs.size(), 1u);
+    mobs[0]->GetComponent<MobHealthHandler>()->DoDamage(100.0f, false);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Alive, 1) << "the spawner's count comes after the stage's listener";
+    EXPECT_EQ(seen[0].Layer, Layers::NameToLayer("Mob")) << "the health handler's comes after both";
+    EXPECT_FALSE(seen[0].Destroyed);
+    EXPECT_EQ(spawner.AliveMobs(), 0);
+    EXPECT_EQ(mobs[0]->GetGameObject().Layer(), 0);
+}
