@@ -66,6 +66,15 @@ protected:
         SetField(mob, "_coolDown", 1.0f);
         return mob;
     }
+    // Standing on the cell's ground and tall enough to meet the level line of sight from a
+    // ranged mob's muzzle.
+    testing_support::DamageSink& TallTarget(int x, int y)
+    {
+        testing_support::DamageSink& target = f.Target(f.Cell(x, y));
+        target.GetComponent<BoxCollider>()->SetSize({1.0f, 1.6f, 1.0f});
+        target.GetComponent<BoxCollider>()->SetCenter({0.0f, 0.8f, 0.0f});
+        return target;
+    }
     int Live(const char* name)
     {
         int n = 0;
@@ -138,10 +147,7 @@ TEST_F(MobKindsTest, RangedMobShootsOnlyWithAClearLine)
 {
     f.Essential(11, 1);
     f.Start();
-    // Standing on the ground and tall enough to meet the level line of sight from the muzzle.
-    testing_support::DamageSink& target = f.Target(f.Cell(7, 2));
-    target.GetComponent<BoxCollider>()->SetSize({1.0f, 1.6f, 1.0f});
-    target.GetComponent<BoxCollider>()->SetCenter({0.0f, 0.8f, 0.0f});
+    testing_support::DamageSink& target = TallTarget(7, 2);
     RangeCombatMob& mob = Ranged(3, 2, 5.0f);
     // A wall between them.
     GameObject& wall = f.rt.Scene().CreateObject("Wall");
@@ -244,9 +250,7 @@ TEST_F(MobKindsTest, EngagedRangedMobStopsAndTurnsToItsTargetAndAStunnedOneDoesN
 {
     f.Essential(11, 1);
     f.Start();
-    testing_support::DamageSink& target = f.Target(f.Cell(3, 4));
-    target.GetComponent<BoxCollider>()->SetSize({1.0f, 1.6f, 1.0f});
-    target.GetComponent<BoxCollider>()->SetCenter({0.0f, 0.8f, 0.0f});
+    testing_support::DamageSink& target = TallTarget(3, 4);
     RangeCombatMob& mob = Ranged(3, 1, 3.5f);
     f.rt.Frames(90);
     ASSERT_EQ(mob.TargetAnnoyance(), &target.GetTransform());
