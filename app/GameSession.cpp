@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "game/flow/GameEvents.h"
 #include "game/flow/GameSetup.h"
 #include "game/player/AutoPlayer.h"
 
@@ -66,6 +67,29 @@ void CheckClicks(const engine::InputScript& script, const std::filesystem::path&
                                 "no object named \"" + e.Name + "\" with a button or toggle in the game's scenes");
     }
 }
+
+// The --events file, open for the run and closed on every way out of it.
+class EventsFile {
+public:
+    explicit EventsFile(const std::optional<std::filesystem::path>& path) : _path(path)
+    {
+        if (_path) game::GameEvents::Open(*_path);
+    }
+    ~EventsFile() { game::GameEvents::Close(); }
+    EventsFile(const EventsFile&) = delete;
+    EventsFile& operator=(const EventsFile&) = delete;
+
+    // The run's exit status, or 2 (with a line on stderr) when some event was not written.
+    int Finish(int status) const
+    {
+        if (game::GameEvents::Close()) return status;
+        std::fprintf(stderr, "tidewell: could not write every event to %s\n", _path->c_str());
+        return 2;
+    }
+
+private:
+    std::optional<std::filesystem::path> _path;
+};
 } // namespace
 
 GameSession::GameSession(GameOptions options) : _options(std::move(options)) {}
@@ -98,9 +122,10 @@ int GameSession::Run()
         script = engine::InputScript::Load(*_options.InputScript);
         CheckClicks(*script, *_options.InputScript, clickable);
     }
+    EventsFile events(_options.EventsFile);
 
     const std::filesystem::path dataDir = engine::DataDirectory::Resolve(_options.DataDir);
-    engine::SettingsStore store(dataDir / "progress.db");
+    engine::SettingsStore store(dataDir / PROGRESS_FILE);
     engine::AnalyticsService analytics(dataDir / "analytics.jsonl");
     game::AutoPlayer autoplayer(_options.Seed);
     if (script) runtime.SetBeforeInput([&script](int64_t frame) { script->Apply(frame); });
@@ -118,7 +143,7 @@ int GameSession::Run()
     if (!_options.Headless) {
         const int status = RunWindowed(runtime, _options);
         analytics.Flush();
-        return status;
+        return events.Finish(status);
     }
     const int64_t frames = _options.Frames ? *_options.Frames
                                            : static_cast<int64_t>(std::llround(_options.Seconds.value_or(DEFAULT_HEADLESS_SECONDS) /
@@ -141,7 +166,7 @@ int GameSession::Run()
                     runtime.Scenes().Active().ObjectCount(), runtime.Physics().ColliderCount(),
                     runtime.Physics().TriggerPairCount(), runtime.Scenes().Active().Routines().Count());
     }
-    return 0;
+    return events.Finish(0);
 }
 
 } // namespace app
