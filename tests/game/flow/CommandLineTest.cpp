@@ -1,3 +1,4 @@
+#include "tests/support/StageScene.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
 
@@ -27,14 +28,11 @@ protected:
         flag += Quote(dir.Path() / "data");
         return flag;
     }
-    // Expects the run refused with one line on stderr that contains `text`, nothing stored.
-    void ExpectRefused(const ToolRun& run, const std::string& text) const
+    // Expects the run refused with one line on stderr that starts with `start`, nothing stored.
+    void ExpectRefusedBeforeTheRun(const ToolRun& run, const std::string& start) const
     {
-        EXPECT_EQ(run.Status, 2);
-        const auto lines = Lines(run.Err);
-        ASSERT_EQ(lines.size(), 1u) << run.Err;
-        EXPECT_NE(lines[0].find(text), std::string::npos) << lines[0];
-        EXPECT_FALSE(fs::exists(dir.Path() / "data" / "progress.db")) << "nothing is written";
+        testing_support::ExpectRefused(run, start);
+        EXPECT_FALSE(fs::exists(dir.Path() / "data")) << "nothing is written";
     }
     testing_support::TempDir dir;
 };
@@ -107,7 +105,7 @@ TEST_F(CommandLineTest, BadDataFileStopsTheRunBeforeAnythingIsStored)
 
 TEST_F(CommandLineTest, SpawnerWavesTheGameCannotPlayAreRefusedAtSceneLoad)
 {
-    fs::copy(TIDEWELL_ASSETS_DIR, dir.Path() / "assets", fs::copy_options::recursive);
+    const fs::path assets = testing_support::CopyAssets(dir);
     const std::pair<std::string, std::string> cases[] = {
         {R"({"WaveDuration": 4, "CountMobs": 2})", "object \"Spawners/Spawner\", MobCreator _waves/1: no mob template"},
         {R"({"WaveDuration": 4, "CountMobs": -2, "MobPrefab": "templates/mobs/Grunt.json"})",
@@ -115,14 +113,14 @@ TEST_F(CommandLineTest, SpawnerWavesTheGameCannotPlayAreRefusedAtSceneLoad)
     };
     for (const auto& [wave, message] : cases) {
         SCOPED_TRACE(wave);
-        std::ofstream(dir.Path() / "assets" / "scenes" / "Waves.json")
+        std::ofstream(assets / "scenes" / "Waves.json")
             << R"({"objects": [{"name": "Spawners", "children": [{"name": "Spawner", "components": [
                    {"type": "MobCreator", "fields": {"_waves": [
                        {"WaveDuration": 4, "CountMobs": 1, "MobPrefab": "templates/mobs/Grunt.json"}, )"
             << wave << "]}}]}]}]}";
         std::string args = "--headless --frames 10 --scene Waves --assets ";
-        args += Quote(dir.Path() / "assets");
-        ExpectRefused(Run(args + " " + DataDir()), "tidewell: scenes/Waves.json: " + message);
+        args += Quote(assets);
+        ExpectRefusedBeforeTheRun(Run(args + " " + DataDir()), "tidewell: scenes/Waves.json: " + message);
     }
 }
 
@@ -131,8 +129,10 @@ TEST_F(CommandLineTest, InputScriptClickingANameNoSceneHasIsRefusedBeforeTheRun)
     dir.Write("script.json", R"({"events": [{"frame": 2, "click": "VibrationToggle"}, {"frame": 3, "click": "VibrationTogle"}]})");
     std::string args = "--headless --frames 10 --input ";
     args += Quote(dir.Path() / "script.json");
-    ExpectRefused(Run(args + " " + DataDir()),
-                  "/events/1: no object named \"VibrationTogle\" with a button or toggle in the game's scenes");
+    ExpectRefusedBeforeTheRun(Run(args + " " + DataDir()),
+                              "tidewell: " + (dir.Path() / "script.json").string() +
+                                  ": /events/1: no object named \"VibrationTogle\" with a button or toggle in the "
+                                  "game's scenes");
     dir.Write("script.json", R"({"events": [{"frame": 2, "click": "VibrationToggle"}]})");
     EXPECT_EQ(Run(args + " " + DataDir()).Status, 0) << "a name of the HUD's template";
 }
@@ -140,10 +140,11 @@ TEST_F(CommandLineTest, InputScriptClickingANameNoSceneHasIsRefusedBeforeTheRun)
 TEST_F(CommandLineTest, RunsThatCannotDoWhatTheyAskEndWithOneLineAndStatusTwo)
 {
     // No display and no --headless: not an invisible window that claims to be one.
-    ExpectRefused(Run("--frames 2 " + DataDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"), "tidewell: ");
+    ExpectRefusedBeforeTheRun(Run("--frames 2 " + DataDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"),
+                              "tidewell: ");
     // A headless run draws nothing, so it has no picture to write.
     std::string shot = "--headless --frames 2 --screenshot ";
     shot += Quote(dir.Path() / "shot.png");
-    ExpectRefused(Run(shot + " " + DataDir()), "tidewell: --screenshot");
+    ExpectRefusedBeforeTheRun(Run(shot + " " + DataDir()), "tidewell: --screenshot");
     EXPECT_FALSE(fs::exists(dir.Path() / "shot.png"));
 }
