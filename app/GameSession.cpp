@@ -10,7 +10,9 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
+#include "engine/scene/Scene.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameSetup.h"
 #include "game/player/AutoPlayer.h"
@@ -19,11 +21,23 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace app {
 
 namespace {
 constexpr double DEFAULT_HEADLESS_SECONDS = 60.0;
+
+// Reads a scene file and everything it refers to, building nothing that runs, and checks the
+// authored values the game could not play. Adds the names an input script may use.
+void CheckSceneFile(engine::Runtime& runtime, const std::string& path, InputScriptNames& names)
+{
+    engine::Scene scratch("Validation", -1, false);
+    runtime.Assets().LoadSceneFile(scratch, path);
+    game::CheckAuthoredScene(scratch, path);
+    names.Add(scratch.Roots());
+}
 
 // The --events file, open for the run and closed on every way out of it.
 class EventsFile {
@@ -57,6 +71,10 @@ int GameSession::Run()
         std::fprintf(stderr, "tidewell: this build has no windowed client; run with --headless\n");
         return 2;
     }
+    if (!_options.Headless && !HasDisplay()) {
+        std::fprintf(stderr, "tidewell: no display to open the game window on (DISPLAY is not set); run with --headless\n");
+        return 2;
+    }
     engine::Runtime runtime({_options.AssetsDir, _options.Seed});
     game::RegisterGameFormats(runtime.Assets());
 
@@ -64,15 +82,16 @@ int GameSession::Run()
     // nothing stored.
     const std::vector<std::string>& build = runtime.Scenes().BuildList();
     if (build.empty()) throw engine::LoadError("scenes/build.json", "/scenes", "the build list has no scenes");
-    for (const std::string& scene : build) runtime.Assets().ValidateSceneFile("scenes/" + scene + ".json");
+    InputScriptNames names;
+    for (const std::string& scene : build) CheckSceneFile(runtime, "scenes/" + scene + ".json", names);
     const std::string first = _options.Scene.value_or(build.front());
-    if (_options.Scene) runtime.Assets().ValidateSceneFile("scenes/" + first + ".json");
+    if (_options.Scene) CheckSceneFile(runtime, "scenes/" + first + ".json", names);
+    // Copies of templates made at run time: everything the scenes refer to is loaded by now.
+    names.Add(runtime.Assets().TemplateStore().Roots());
     std::optional<engine::InputScript> script;
     if (_options.InputScript) {
         script = engine::InputScript::Load(*_options.InputScript);
-        std::vector<std::string> scenes = build;
-        if (_options.Scene) scenes.push_back(first);
-        InputScriptNames::Collect(runtime.Assets(), scenes).Check(*script, _options.InputScript->string());
+        names.Check(*script, _options.InputScript->string());
     }
     EventsFile events(_options.EventsFile);
 

@@ -1,7 +1,6 @@
 #include "app/InputScriptCheck.h"
 
 #include "engine/reflect/LoadError.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
@@ -32,19 +31,11 @@ void CollectTree(const engine::GameObject& root, InputScriptNames& names)
 
 } // namespace
 
-InputScriptNames InputScriptNames::Collect(engine::AssetDatabase& assets, const std::vector<std::string>& sceneNames)
+void InputScriptNames::Add(const std::vector<engine::GameObject*>& roots)
 {
-    InputScriptNames names;
-    for (const std::string& scene : sceneNames) {
-        engine::Scene scratch("Names", -1, false);
-        assets.LoadSceneFile(scratch, "scenes/" + scene + ".json");
-        for (const engine::GameObject* root : scratch.Roots()) CollectTree(*root, names);
-    }
-    // Templates the scenes refer to, copied at run time (panels, slots).
-    for (const engine::GameObject* root : assets.TemplateStore().Roots()) CollectTree(*root, names);
+    for (const engine::GameObject* root : roots) CollectTree(*root, *this);
     // A carried item's panel is named after the item.
-    names.UiObjects.insert(names.Items.begin(), names.Items.end());
-    return names;
+    UiObjects.insert(Items.begin(), Items.end());
 }
 
 void InputScriptNames::Check(const engine::InputScript& script, const std::string& file) const
@@ -52,10 +43,11 @@ void InputScriptNames::Check(const engine::InputScript& script, const std::strin
     const auto& events = script.Events();
     for (size_t i = 0; i < events.size(); ++i) {
         const engine::InputScript::Event& e = events[i];
-        const std::string place = "/events/" + std::to_string(i) + "/" + e.Action();
+        const std::string place = "/events/" + std::to_string(i);
         using Kind = engine::InputScript::Event::Kind;
         if (e.Type == Kind::Click && !Buttons.contains(e.Name))
-            throw engine::LoadError(file, place, "no button or toggle named \"" + e.Name + "\" in the game");
+            throw engine::LoadError(file, place,
+                                    "no object named \"" + e.Name + "\" with a button or toggle in the game's scenes");
         if (e.Type == Kind::Tap && !e.Name.empty() && !UiObjects.contains(e.Name))
             throw engine::LoadError(file, place, "no on-screen object named \"" + e.Name + "\" in the game");
         if (e.Type == Kind::Item && !Items.contains(e.Name))

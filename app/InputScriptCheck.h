@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/input/InputScript.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/scene/GameObject.h"
 
 #include <set>
 #include <string>
@@ -14,8 +14,9 @@ namespace app {
 // scenes use.
 class InputScriptNames {
 public:
-    // Reads the scene files (already checked) and what they bring in.
-    static InputScriptNames Collect(engine::AssetDatabase& assets, const std::vector<std::string>& sceneNames);
+    // Adds the names the trees below `roots` offer: a scene file's objects as they are built
+    // for checking, and the template store once every scene has been read.
+    void Add(const std::vector<engine::GameObject*>& roots);
 
     // Throws a LoadError naming `file` and the first event that names something unknown.
     void Check(const engine::InputScript& script, const std::string& file) const;

@@ -144,17 +144,4 @@ bool InputScript::PressAt(const std::string& name)
     return true;
 }
 
-const char* InputScript::Event::Action() const
-{
-    switch (Type) {
-    case Kind::Joystick:
-    case Kind::Release: return "joystick";
-    case Kind::Click: return "click";
-    case Kind::Tap: return "tap";
-    case Kind::Item: return "item";
-    case Kind::Key: return "key";
-    }
-    return "";
-}
-
 } // namespace engine

@@ -32,7 +32,6 @@ public:
         enum class Kind { Joystick, Release, Click, Tap, Item, Key } Type = Kind::Joystick;
         Vec2 Value;
         std::string Name; // a tap at a named UI object, or the item, key or clicked object
-        const char* Action() const;
     };
 
     // Throws LoadError naming the file and place of a fault.

@@ -28,6 +28,7 @@ struct ColliderBackend {
     bool IsBody = false;       // Object is that body's btRigidBody
     WorldShape Cached;         // the shape where it is now
     Vec3 ShapeScale;           // lossy scale the Bullet shape was built for
+    size_t Index = 0;          // its place in the world's list of colliders
     bool Dynamic() const { return IsBody && !Body->IsKinematic(); }
     bool Trigger() const { return Owner->IsTrigger(); }
 };
@@ -92,9 +93,14 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration Config;
     Dispatcher Dispatch{&Config};
     LayeredBroadphase Broadphase{[](const btCollisionObject* o) {
-        const auto* b = BackendOf(o);
-        return b ? b->Owner->GetGameObject().Layer() : 0;
-    }};
+                                     const auto* b = BackendOf(o);
+                                     return b ? b->Owner->GetGameObject().Layer() : 0;
+                                 },
+                                 // Without a body a collider can only pair with moving ones (PairFilter).
+                                 [](const btCollisionObject* o) {
+                                     const auto* b = BackendOf(o);
+                                     return b && !b->Body;
+                                 }};
     btSequentialImpulseConstraintSolver Solver;
     btDiscreteDynamicsWorld World{&Dispatch, &Broadphase, &Solver, &Config};
     PairFilter Filter;
@@ -273,6 +279,7 @@ void PhysicsWorld::Add(Collider& collider)
         w.World.addCollisionObject(b.Object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
     collider.SetBackend(backend.release());
+    b.Index = w.Colliders.size();
     w.Colliders.push_back(&b);
     collider.GetTransform().AddPhysicsUser();
 }
@@ -314,7 +321,10 @@ void PhysicsWorld::Remove(Collider& collider)
                        w.Collisions.end());
     if (b->IsBody) w.World.removeRigidBody(static_cast<btRigidBody*>(b->Object.get()));
     else w.World.removeCollisionObject(b->Object.get());
-    w.Colliders.erase(std::find(w.Colliders.begin(), w.Colliders.end(), b));
+    // The last collider takes its place, so taking a large world apart stays linear.
+    w.Colliders[b->Index] = w.Colliders.back();
+    w.Colliders[b->Index]->Index = b->Index;
+    w.Colliders.pop_back();
     Rigidbody* body = b->IsBody ? b->Body : nullptr;
     collider.SetBackend(nullptr);
     collider.GetTransform().RemovePhysicsUser();

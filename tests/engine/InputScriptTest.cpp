@@ -24,7 +24,6 @@ TEST(InputScriptTest, ItemsTapsByNameAndDigitKeysAreRead)
     ASSERT_EQ(s.Events().size(), 4u);
     EXPECT_EQ(s.Events()[0].Type, InputScript::Event::Kind::Item);
     EXPECT_EQ(s.Events()[0].Name, "Axe");
-    EXPECT_STREQ(s.Events()[0].Action(), "item");
     EXPECT_EQ(s.Events()[1].Type, InputScript::Event::Kind::Tap);
     EXPECT_EQ(s.Events()[1].Name, "StartButton");
     EXPECT_TRUE(s.Events()[2].Name.empty());

@@ -36,9 +36,9 @@ TEST_F(PlayerCommandLineTest, AScriptNamingSomethingUnknownIsRefusedBeforeTheRun
 {
     const std::pair<std::string, std::string> cases[] = {
         {R"({"frame": 3, "joystick": [1, 0]}, {"frame": 9, "click": "NoSuchButton"})",
-         "/events/1/click: no button or toggle named \"NoSuchButton\""},
-        {R"({"frame": 4, "item": "Catapult"})", "/events/0/item: no item named \"Catapult\" in the tower catalogue"},
-        {R"({"frame": 4, "tap": "Nowhere"})", "/events/0/tap: no on-screen object named \"Nowhere\""},
+         "/events/1: no object named \"NoSuchButton\" with a button or toggle"},
+        {R"({"frame": 4, "item": "Catapult"})", "/events/0: no item named \"Catapult\" in the tower catalogue"},
+        {R"({"frame": 4, "tap": "Nowhere"})", "/events/0: no on-screen object named \"Nowhere\""},
         {R"({"frame": 4, "key": "9"})", "/events/0: unknown key \"9\""},
     };
     for (const auto& [events, problem] : cases) {
@@ -57,7 +57,7 @@ TEST_F(PlayerCommandLineTest, AScriptOfKnownNamesPlaysAndPlacesItsTower)
 {
     std::string events = "--events ";
     events += Quote(dir.Path() / "events.jsonl");
-    const ToolRun run = Run("--scene LevelScene --frames 200 " + events + " --input " +
+    const ToolRun run = Run("--scene PlayerDemo --frames 200 " + events + " --input " +
                             Script(R"({"frame": 3, "joystick": [0, 1]}, {"frame": 20, "joystick": null},)"
                                    R"({"frame": 30, "click": "VibrationToggle"}, {"frame": 40, "item": "Crossbow"})"));
     EXPECT_EQ(run.Status, 0) << run.Err;

@@ -65,10 +65,10 @@ TEST_F(ScriptedPlacementTest, TheDigitKeyPlacesAndMobDamageRefunds)
     EXPECT_EQ(inventory->Gems(), 2);
 }
 
-TEST(ScriptedLevelSceneTest, TheLevelHandsOutTheCatalogueTowersAndAScriptPlacesOne)
+TEST(ScriptedLevelSceneTest, TheDemoStageHandsOutTheCatalogueTowersAndAScriptPlacesOne)
 {
     testing_support::GameTestRuntime rt;
-    rt.Runtime().Scenes().LoadSceneNow("LevelScene");
+    rt.Runtime().Scenes().LoadSceneNow("PlayerDemo");
     const auto file = rt.Dir().Write("script.json", R"({"events": [{"frame": 20, "item": "Crossbow"}]})");
     InputScript script = InputScript::Load(file);
     rt.Runtime().SetBeforeInput([&script](int64_t frame) { script.Apply(frame); });
