@@ -84,7 +84,14 @@ private:
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
+    // Destroy was called on this object itself, or its destruction has begun.
+    bool _destroyAsked = false;
+    // It goes at the end of the frame: it or an ancestor was asked to. Kept in step with the
+    // tree, so an object moved out of a dying tree before the destruction runs lives on.
     bool _destroyRequested = false;
+    bool _inDyingRoots = false;
+    uint8_t _destroyStage = 0; // 0: alive, 1: switched off for its destruction, 2: told OnDestroy
+    uint32_t _destroyMark = 0; // the destruction round that last collected it
     bool _syncPending = false; // its active-in-hierarchy flag changed; its components have not heard yet
     size_t _ownerIndex = 0;
     Transform* _transform = nullptr;

@@ -176,3 +176,26 @@ TEST_F(SceneLifecycleTest, FindsComponentsInChildrenActiveOrAll)
     EXPECT_EQ(bChild.GetComponentInParent<Transform>(), &bChild.GetTransform());
     EXPECT_EQ(root.GetTransform().Find("b/bc"), &bChild.GetTransform());
 }
+
+TEST_F(SceneLifecycleTest, InstantiateIntoTheCopiedTreeIsRefused)
+{
+    GameObject& original = scene.CreateObject("original");
+    GameObject& child = scene.CreateObject("child", &original.GetTransform());
+    GameObject& grandchild = scene.CreateObject("grandchild", &child.GetTransform());
+    AddRecorder(grandchild, "g");
+    for (GameObject* parent : {&original, &child, &grandchild}) {
+        SCOPED_TRACE(parent->Name());
+        const size_t before = scene.ObjectCount();
+        try {
+            Instantiate(original, &parent->GetTransform());
+            ADD_FAILURE() << "the copy was made";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("original"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(scene.ObjectCount(), before) << "nothing was made";
+    }
+    // Beside the original, or below one of its copies, is fine.
+    GameObject& copy = Instantiate(original, nullptr);
+    Instantiate(original, &copy.GetTransform());
+    EXPECT_EQ(scene.ObjectCount(), 9u);
+}
