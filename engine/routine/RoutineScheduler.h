@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
 
 #include <memory>
 #include <unordered_map>
@@ -33,7 +34,7 @@ public:
     // One started routine; owned by the scheduler.
     struct Entry {
         uint64_t Id = 0;
-        Component* Owner = nullptr;
+        Ref<Component> Owner;
         size_t OwnerIndex = 0;
         Routine::Handle Top;
         std::coroutine_handle<> Current;
@@ -48,7 +49,14 @@ public:
 
 private:
     friend struct Routine::WaitAwaiter;
+    // Ends a pass of Resume, also one left by an error: the outermost pass compacts.
+    struct ResumeScope {
+        RoutineScheduler& Scheduler;
+        ~ResumeScope();
+    };
+
     void Step(Entry& entry);
+    static bool IsDue(Entry& entry, double now);
     void Finish(Entry& entry);
     void Compact();
 
