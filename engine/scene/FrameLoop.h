@@ -32,6 +32,8 @@ public:
     const std::vector<double>& FrameDurations() const { return _frameDurations; }
 
 private:
+    void RunFrame(float frameSeconds);
+
     SceneManager& _scenes;
     PhysicsStep _physicsStep;
     std::function<void()> _inputStep;
