@@ -57,7 +57,7 @@ private:
     std::map<std::string, float, std::less<>> _others; // names the controller does not list
     int _state = -1;
     float _stateTime = 0.0f;
-    std::vector<Transform*> _targets;
+    std::vector<Ref<Transform>> _targets; // per binding of the current state's clip
 };
 
 } // namespace engine

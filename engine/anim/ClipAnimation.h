@@ -39,7 +39,7 @@ private:
 
     int _playing = -1;
     float _time = 0.0f;
-    std::vector<Transform*> _targets;
+    std::vector<Ref<Transform>> _targets; // per binding of the playing clip
 };
 
 } // namespace engine

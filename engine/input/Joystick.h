@@ -38,8 +38,10 @@ public:
     void Reflect(Fields& f) override;
     void OnEnable() override;
     void OnDisable() override;
+    ~Joystick() override;
 
-    static const std::vector<Joystick*>& Active() { return _active; }
+    // The joysticks that are enabled and active, in the order they were switched on.
+    static const std::vector<Ref<Joystick>>& Active() { return _active; }
 
 private:
     void ShowHandle();
@@ -50,7 +52,7 @@ private:
     Vec2 _restPosition;
     bool _dragging = false;
     bool _held = false;
-    static inline std::vector<Joystick*> _active;
+    static inline std::vector<Ref<Joystick>> _active;
 };
 
 } // namespace engine

@@ -160,17 +160,17 @@ TEST_F(RoutineTest, ARoutineThatThrowsEndsAloneAndTheOthersRunOn)
 {
     struct Case {
         const char* Name;
-        Routine (Host::*Make)();
+        Routine (*Make)(Host&);
     };
     const Case cases[] = {
-        {"throws from its body", &Host::Throws},
-        {"throws from its wait condition", &Host::WaitsOnAThrowingCondition},
-        {"awaits a routine that throws", &Host::AwaitsAThrowingRoutine},
+        {"throws from its body", [](Host& h) { return h.Throws(); }},
+        {"throws from its wait condition", [](Host& h) { return h.WaitsOnAThrowingCondition(); }},
+        {"awaits a routine that throws", [](Host& h) { return h.AwaitsAThrowingRoutine(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         host.Log.clear();
-        const RoutineHandle failing = host.StartRoutine((host.*c.Make)());
+        const RoutineHandle failing = host.StartRoutine(c.Make(host));
         const RoutineHandle counting = host.StartRoutine(host.Counting(3));
         const int64_t frame = Time::FrameCount() + 1;
         EXPECT_THROW(rt.Frames(1), std::runtime_error);
