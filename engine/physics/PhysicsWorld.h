@@ -30,7 +30,7 @@ public:
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
-    // Re-registers a collider whose trigger flag, shape, body or layer changed.
+    void Forget(Collider& collider);
     void Refresh(Collider& collider);
     void RigidbodyChanged(Rigidbody& body);
     void ObjectLayerChanged(Transform& transform);
@@ -58,6 +58,18 @@ public:
     struct Impl;
 
 private:
+    void Attach(Collider& collider);
+    void Detach(Collider& collider);
+    void Unlink(Collider& collider);
+    void EndOverlaps(const Collider& collider, bool tell);
+    void ParentChanged(Transform& transform);
+    void WriteBackBodies();
+    void FindTriggerOverlaps();
+    void FindTouches();
+    void CollectTriggerEvents();
+    void CollectCollisionEvents();
+    void DeliverEvents(size_t first);
+
     std::unique_ptr<Impl> _impl;
 };
 

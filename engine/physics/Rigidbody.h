@@ -31,8 +31,8 @@ public:
     float AngularDrag() const { return _angularDrag; }
 
     // The collider whose body this is; none until one is in the world.
-    Collider* BodyCollider() const { return _bodyCollider; }
-    void SetBodyCollider(Collider* collider) { _bodyCollider = collider; }
+    Collider* BodyCollider() const;
+    void SetBodyCollider(Collider* collider);
 
     void Reflect(Fields& f) override;
     void OnEnable() override;
@@ -54,7 +54,7 @@ private:
     bool _freezePositionZ = false;
     Vec3 _velocity;
     Vec3 _angularVelocity;
-    Collider* _bodyCollider = nullptr;
+    Ref<Collider> _bodyCollider;
 
     friend class PhysicsWorld;
 };
