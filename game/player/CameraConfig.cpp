@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSingleton.h"
 
 namespace game {
 
@@ -19,8 +20,7 @@ void CameraConfig::Reflect(engine::Fields& f)
 
 void CameraConfig::Awake()
 {
-    if (instance && instance.Get() != this) engine::Destroy(*instance);
-    instance = this;
+    engine::ClaimInstance(instance, *this);
     SpeedMultiplier = 1.0f;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSingleton.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -198,4 +199,23 @@ TEST_F(SceneLifecycleTest, InstantiateIntoTheCopiedTreeIsRefused)
     GameObject& copy = Instantiate(original, nullptr);
     Instantiate(original, &copy.GetTransform());
     EXPECT_EQ(scene.ObjectCount(), 9u);
+}
+
+TEST_F(SceneLifecycleTest, ANewInstanceTakesOverFromTheOlderOne)
+{
+    for (const OlderInstance older : {OlderInstance::Destroy, OlderInstance::Keep}) {
+        SCOPED_TRACE(older == OlderInstance::Destroy ? "destroys the older" : "keeps the older");
+        Ref<Recorder> instance;
+        Recorder& first = AddRecorder(scene.CreateObject("first"), "first");
+        ClaimInstance(instance, first, older);
+        ClaimInstance(instance, first, older); // claiming again changes nothing
+        Recorder& second = AddRecorder(scene.CreateObject("second"), "second");
+        const Ref<Recorder> firstRef(&first);
+        const Ref<GameObject> firstObject(&first.GetGameObject());
+        ClaimInstance(instance, second, older);
+        EXPECT_EQ(instance.Get(), &second);
+        rt.Frames(1);
+        EXPECT_EQ(static_cast<bool>(firstRef), older == OlderInstance::Keep);
+        EXPECT_TRUE(firstObject) << "only the component goes";
+    }
 }
