@@ -42,7 +42,9 @@ public:
         }
     };
 
+    // Seconds; above 0.
     float Length = 1.0f;
+    // Starts over at its end; otherwise it holds its last pose.
     bool Loop = false;
     std::vector<Binding> Bindings;
     std::vector<Event> Events;

@@ -21,14 +21,22 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
+    // Runs the first step now and returns the handle (empty for an empty routine). The
+    // routine belongs to `owner` and ends with it.
     RoutineHandle Start(Component& owner, Routine routine);
+    // Ends the routine; one that stops itself ends at its next wait. Unknown or ended
+    // handles are ignored.
     void Stop(RoutineHandle handle);
     void StopAll(Component& owner);
-    // Advances every waiting routine whose wait is over.
+    // Advances every waiting routine whose wait is over, in the order they were started.
+    // Routines of a deactivated or deleted owner end; those of an owner that is to be
+    // destroyed at the end of the frame wait. When routines throw, each of them ends, the
+    // others still step, and the first error is rethrown after the pass.
     void Resume();
     // Ends every routine without running it further (scene unload).
     void Clear();
     bool IsRunning(RoutineHandle handle) const;
+    // Routines started and not yet ended.
     size_t Count() const { return _byId.size(); }
 
     // One started routine; owned by the scheduler.
