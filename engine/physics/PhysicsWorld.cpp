@@ -354,7 +354,10 @@ void PhysicsWorld::Detach(Collider& collider)
 
 namespace {
 
-void SendTrigger(void (Component::*callback)(Collider&), Collider& self, Collider& other)
+// Calls `tell` with every component that hears of `self`'s contacts: those of its object
+// and of its body's object, while active and not being destroyed.
+template <class Tell>
+void TellListeners(Collider& self, const Tell& tell)
 {
     GameObject& object = self.GetGameObject();
     Rigidbody* body = self.AttachedRigidbody();
@@ -363,24 +366,20 @@ void SendTrigger(void (Component::*callback)(Collider&), Collider& self, Collide
         // Components a handler adds now hear from the next event on.
         const auto& components = target.Components();
         const size_t count = components.size();
-        for (size_t i = 0; i < count; ++i) (components[i].get()->*callback)(other);
+        for (size_t i = 0; i < count; ++i) tell(*components[i]);
     };
     deliver(object);
     if (body && &body->GetGameObject() != &object) deliver(body->GetGameObject());
 }
 
+void SendTrigger(void (Component::*callback)(Collider&), Collider& self, Collider& other)
+{
+    TellListeners(self, [&](Component& c) { (c.*callback)(other); });
+}
+
 void SendCollision(Collider& self, const Collision& collision)
 {
-    GameObject& object = self.GetGameObject();
-    Rigidbody* body = self.AttachedRigidbody();
-    const auto deliver = [&](GameObject& target) {
-        if (!target.ActiveInHierarchy() || target.IsDestroyRequested()) return;
-        const auto& components = target.Components();
-        const size_t count = components.size();
-        for (size_t i = 0; i < count; ++i) components[i]->OnCollisionEnter(collision);
-    };
-    deliver(object);
-    if (body && &body->GetGameObject() != &object) deliver(body->GetGameObject());
+    TellListeners(self, [&](Component& c) { c.OnCollisionEnter(collision); });
 }
 
 } // namespace
