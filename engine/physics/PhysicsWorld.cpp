@@ -27,7 +27,8 @@ struct ColliderBackend {
     size_t Index = 0; // in Impl::Colliders
     std::unique_ptr<btCollisionShape> Shape;
     std::unique_ptr<btCollisionObject> Object;
-    Ref<Rigidbody> Body; // the rigid body it moves with, if any
+    Ref<Rigidbody> Body;     // the rigid body it moves with, if any
+    Ref<Rigidbody> Attached; // its AttachedRigidbody(), switched on or not: who hears its contacts
     bool HasBody = false;
     bool IsBody = false;    // Object is that body's btRigidBody
     bool Kinematic = false; // of the body, when IsBody
@@ -236,13 +237,6 @@ void RebuildShape(ColliderBackend& b)
     b.ShapeScale = b.Owner->GetTransform().LossyScale();
 }
 
-// The body a collider moves with, if it is switched on.
-Rigidbody* ActiveBodyOf(const Collider& collider)
-{
-    Rigidbody* body = collider.AttachedRigidbody();
-    return body && body->IsActiveAndEnabled() ? body : nullptr;
-}
-
 } // namespace
 
 void PhysicsWorld::Add(Collider& collider)
@@ -259,7 +253,8 @@ void PhysicsWorld::Attach(Collider& collider)
     b.Handle = &collider;
     b.Serial = collider.InstanceId();
     b.Trigger = collider.IsTrigger();
-    Rigidbody* body = ActiveBodyOf(collider);
+    b.Attached = collider.AttachedRigidbody();
+    Rigidbody* body = b.Attached && b.Attached->IsActiveAndEnabled() ? b.Attached.Get() : nullptr;
     b.Body = body;
     b.HasBody = body != nullptr;
     if (body && &body->GetGameObject() == &collider.GetGameObject()) {
@@ -360,7 +355,8 @@ template <class Tell>
 void TellListeners(Collider& self, const Tell& tell)
 {
     GameObject& object = self.GetGameObject();
-    Rigidbody* body = self.AttachedRigidbody();
+    // The world knows the body while the collider is in it; one that left has to look.
+    Rigidbody* body = self.Backend() ? self.Backend()->Attached.Get() : self.AttachedRigidbody();
     const auto deliver = [&](GameObject& target) {
         if (!target.ActiveInHierarchy() || target.IsDestroyRequested()) return;
         // Components a handler adds now hear from the next event on.
@@ -466,7 +462,7 @@ void PhysicsWorld::ParentChanged(Transform& transform)
     transform.GetGameObject().GetComponentsInChildren<Collider>(colliders, true);
     for (Collider* c : colliders) {
         const ColliderBackend* b = c->Backend();
-        if (b && b->Body.Get() != ActiveBodyOf(*c)) Refresh(*c);
+        if (b && b->Attached.Get() != c->AttachedRigidbody()) Refresh(*c);
     }
 }
 
@@ -643,23 +639,22 @@ void PhysicsWorld::DeliverEvents(size_t first)
             World.Events.resize(First);
         }
     } done{w, nested, first};
+    // By index: the list grows (and may move) while an event is delivered.
     for (size_t i = first; i < w.Events.size(); ++i) {
-        const PairEvent event = w.Events[i]; // a copy: the list grows while it is delivered
-        Collider* a = event.A.Get();
-        Collider* b = event.B.Get();
-        if (!a || !b) continue;
-        switch (event.Type) {
-        case PairEvent::Kind::Enter: SendTrigger(&Component::OnTriggerEnter, *a, *b); break;
-        case PairEvent::Kind::Stay: SendTrigger(&Component::OnTriggerStay, *a, *b); break;
-        case PairEvent::Kind::Exit: SendTrigger(&Component::OnTriggerExit, *a, *b); break;
-        case PairEvent::Kind::Collide: SendCollision(*a, w.Contacts[static_cast<size_t>(event.Contacts)]); break;
-        }
-        if (!(a = event.A.Get()) || !(b = event.B.Get())) continue;
-        switch (event.Type) {
-        case PairEvent::Kind::Enter: SendTrigger(&Component::OnTriggerEnter, *b, *a); break;
-        case PairEvent::Kind::Stay: SendTrigger(&Component::OnTriggerStay, *b, *a); break;
-        case PairEvent::Kind::Exit: SendTrigger(&Component::OnTriggerExit, *b, *a); break;
-        case PairEvent::Kind::Collide: SendCollision(*b, w.Contacts[static_cast<size_t>(event.Contacts) + 1]); break;
+        const PairEvent::Kind kind = w.Events[i].Type;
+        const int32_t contacts = w.Events[i].Contacts;
+        for (int side = 0; side < 2; ++side) {
+            Collider* a = w.Events[i].A.Get();
+            Collider* b = w.Events[i].B.Get();
+            if (!a || !b) break;
+            Collider& self = side == 0 ? *a : *b;
+            Collider& other = side == 0 ? *b : *a;
+            switch (kind) {
+            case PairEvent::Kind::Enter: SendTrigger(&Component::OnTriggerEnter, self, other); break;
+            case PairEvent::Kind::Stay: SendTrigger(&Component::OnTriggerStay, self, other); break;
+            case PairEvent::Kind::Exit: SendTrigger(&Component::OnTriggerExit, self, other); break;
+            case PairEvent::Kind::Collide: SendCollision(self, w.Contacts[static_cast<size_t>(contacts + side)]); break;
+            }
         }
     }
 }
