@@ -66,7 +66,9 @@ void RoutineScheduler::Step(Entry& entry)
     Entry* previous = g_current;
     g_current = &entry;
     entry.Running = true;
+    ++_stepping;
     entry.Current.resume();
+    --_stepping;
     entry.Running = false;
     g_current = previous;
     if (entry.Top.done()) {

@@ -38,6 +38,8 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     // Routines started and not yet ended.
     size_t Count() const { return _byId.size(); }
+    // A routine of this scheduler is running its step right now.
+    bool Stepping() const { return _stepping > 0; }
 
     // One started routine; owned by the scheduler.
     struct Entry {
@@ -73,6 +75,7 @@ private:
     uint64_t _nextId = 1;
     bool _needsCompact = false;
     int _resumeDepth = 0;
+    int _stepping = 0;
 };
 
 } // namespace engine

@@ -479,7 +479,10 @@ void Scene::DeleteTree(GameObject& object)
 
 void Scene::Unload()
 {
-    if (_destroying) throw std::logic_error("a scene cannot be left from inside its own destruction");
+    // The callback or routine that asked would be deleted under its own feet; a scene switch
+    // (SceneManager) waits for the frame's end instead.
+    if (_destroying || _routines.Stepping())
+        throw std::logic_error("a scene cannot be left from inside its own destruction or one of its routines");
     for (int round = 0; !_roots.empty(); ++round) {
         if (round == MAX_UNLOAD_ROUNDS) _live = false;
         for (size_t i = 0; i < _roots.size(); ++i) Destroy(*_roots[i]);

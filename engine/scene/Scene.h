@@ -94,6 +94,8 @@ public:
     void ProcessDestroyed();
     // Destroys every object, with OnDisable and OnDestroy (leaving the scene), also objects
     // made by those callbacks; after that the scene is empty and wakes nothing more.
+    // std::logic_error from inside its destruction or one of its routines: switch scenes
+    // through SceneManager, which waits for the frame's end.
     void Unload();
 
     RoutineScheduler& Routines() { return _routines; }
