@@ -11,6 +11,8 @@ const char* UsageText()
     return "usage: tidewell [options]            play (a window when there is a display)\n"
            "       tidewell grid MAP.tmj         print the ground grid of a stage map\n"
            "       tidewell path MAP.tmj --from X,Y --to X,Y [--flying] [--busy X,Y ...]\n"
+           "       tidewell progress [--data-dir DIR] list | get KEY | set KEY VALUE | reset\n"
+           "                                     show or edit the saved progress\n"
            "options:\n"
            "  --headless           run without a window at a constant frame time\n"
            "  --seconds S          stop after S seconds of game time\n"
@@ -22,6 +24,7 @@ const char* UsageText()
            "  --input FILE         replay an input script\n"
            "  --autoplay           let the built-in player play\n"
            "  --stats              print frame and physics step times at the end\n"
+           "  --events FILE        write the run's game events to FILE as JSON lines\n"
            "  --screenshot FILE    render the last frame into a PNG file (windowed client)\n"
            "  --size WxH           window size (default 1280x720)\n";
 }
@@ -75,6 +78,7 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args)
         else if (a == "--autoplay") o.Autoplay = true;
         else if (a == "--stats") o.Stats = true;
         else if (a == "--screenshot") o.Screenshot = value();
+        else if (a == "--events") o.EventsFile = value();
         else if (a == "--has-client") o.HasClientQuery = true;
         else if (a == "--help" || a == "-h") o.Help = true;
         else if (a == "--size") {

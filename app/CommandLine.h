@@ -27,6 +27,7 @@ struct GameOptions {
     std::optional<std::filesystem::path> InputScript;
     bool Autoplay = false;
     std::optional<std::filesystem::path> Screenshot;
+    std::optional<std::filesystem::path> EventsFile;
     int Width = 1280;
     int Height = 720;
     bool HasClientQuery = false;

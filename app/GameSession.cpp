@@ -10,6 +10,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/LoadError.h"
+#include "game/flow/GameEvents.h"
 #include "game/flow/GameSetup.h"
 #include "game/player/AutoPlayer.h"
 
@@ -23,6 +24,29 @@ namespace app {
 namespace {
 constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
 constexpr double DEFAULT_HEADLESS_SECONDS = 60.0;
+
+// The --events file, open for the run and closed on every way out of it.
+class EventsFile {
+public:
+    explicit EventsFile(const std::optional<std::filesystem::path>& path) : _path(path)
+    {
+        if (_path) game::GameEvents::Open(*_path);
+    }
+    ~EventsFile() { game::GameEvents::Close(); }
+    EventsFile(const EventsFile&) = delete;
+    EventsFile& operator=(const EventsFile&) = delete;
+
+    // The run's exit status, or 2 (with a line on stderr) when some event was not written.
+    int Finish(int status) const
+    {
+        if (game::GameEvents::Close()) return status;
+        std::fprintf(stderr, "tidewell: could not write every event to %s\n", _path->c_str());
+        return 2;
+    }
+
+private:
+    std::optional<std::filesystem::path> _path;
+};
 } // namespace
 
 GameSession::GameSession(GameOptions options) : _options(std::move(options)) {}
@@ -45,9 +69,10 @@ int GameSession::Run()
     if (_options.Scene) runtime.Assets().ValidateSceneFile("scenes/" + first + ".json");
     std::optional<engine::InputScript> script;
     if (_options.InputScript) script = engine::InputScript::Load(*_options.InputScript);
+    EventsFile events(_options.EventsFile);
 
     const std::filesystem::path dataDir = engine::DataDirectory::Resolve(_options.DataDir);
-    engine::SettingsStore store(dataDir / "progress.db");
+    engine::SettingsStore store(dataDir / PROGRESS_FILE);
     engine::AnalyticsService analytics(dataDir / "analytics.jsonl");
     game::AutoPlayer autoplayer(_options.Seed);
     if (script) runtime.SetBeforeInput([&script](int64_t frame) { script->Apply(frame); });
@@ -65,7 +90,7 @@ int GameSession::Run()
     if (!_options.Headless) {
         const int status = RunWindowed(runtime, _options);
         analytics.Flush();
-        return status;
+        return events.Finish(status);
     }
     const int64_t frames = _options.Frames ? *_options.Frames
                                            : static_cast<int64_t>(std::llround(_options.Seconds.value_or(DEFAULT_HEADLESS_SECONDS) /
@@ -88,7 +113,7 @@ int GameSession::Run()
                     runtime.Scenes().Active().ObjectCount(), runtime.Physics().ColliderCount(),
                     runtime.Physics().TriggerPairCount(), runtime.Scenes().Active().Routines().Count());
     }
-    return 0;
+    return events.Finish(0);
 }
 
 } // namespace app

@@ -11,6 +11,9 @@ namespace app {
 // frames (headless at a constant 1/60 s, or in a window) until the bound is reached.
 class GameSession {
 public:
+    // The progress store's file in the data directory.
+    static constexpr const char* PROGRESS_FILE = "progress.db";
+
     explicit GameSession(GameOptions options);
     // The exit status: 0, or 2 for bad data files.
     int Run();

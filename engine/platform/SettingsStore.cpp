@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -46,6 +47,7 @@ constexpr const char* DELETE_ALL_SQL = "DELETE FROM settings";
 constexpr const char* BEGIN_SQL = "BEGIN IMMEDIATE";
 constexpr const char* COMMIT_SQL = "COMMIT";
 constexpr const char* ROLLBACK_SQL = "ROLLBACK";
+constexpr const char* KEYS_SQL = "SELECT key, kind FROM settings";
 
 constexpr int BUSY_TIMEOUT_MS = 2000;
 // A file that cannot be read while opening is tried this often, with these pauses between
@@ -141,6 +143,8 @@ std::optional<Value> ReadRow(sqlite3_stmt* statement)
     }
 }
 
+bool IsKnownKind(int kind) { return kind == KIND_INT || kind == KIND_FLOAT || kind == KIND_STRING; }
+
 // Log lines are single lines, whatever SQLite's messages (quick_check reports span lines)
 // or the game's keys contain.
 void WriteLogLine(std::string line)
@@ -235,6 +239,7 @@ struct SettingsStore::Impl {
     // Writes only `key` of what is pending.
     void FlushOnly(std::string_view key);
     bool WritePending(std::string& problem);
+    std::vector<std::string> AllKeys();
     int Run(sqlite3_stmt* statement, std::string& problem);
     void ReportFailure(const std::string& what, const std::string& problem);
 };
@@ -448,6 +453,29 @@ bool SettingsStore::Impl::WritePending(std::string& problem)
     return true;
 }
 
+std::vector<std::string> SettingsStore::Impl::AllKeys()
+{
+    std::set<std::string, std::less<>> keys;
+    if (!WipePending && Db) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(Db.get(), KEYS_SQL, -1, &raw, nullptr) == SQLITE_OK) {
+            const Statement statement(raw);
+            while (sqlite3_step(raw) == SQLITE_ROW) {
+                // A kind this build does not know reads as absent, so it is not listed either.
+                if (!IsKnownKind(sqlite3_column_int(raw, 1))) continue;
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+                const auto size = static_cast<size_t>(sqlite3_column_bytes(raw, 0));
+                keys.emplace(text ? text : "", text ? size : 0);
+            }
+        }
+    }
+    for (const auto& [key, value] : Pending) {
+        if (value) keys.insert(key);
+        else keys.erase(key);
+    }
+    return {keys.begin(), keys.end()};
+}
+
 int SettingsStore::Impl::Run(sqlite3_stmt* statement, std::string& problem)
 {
     const int rc = sqlite3_step(statement);
@@ -491,6 +519,12 @@ SettingsStore& SettingsStore::Instance()
     const std::lock_guard lock(RegistryMutex());
     if (LiveStores().empty()) throw std::logic_error("SettingsStore::Instance: no settings store is open");
     return *LiveStores().back();
+}
+
+bool SettingsStore::HasInstance()
+{
+    const std::lock_guard lock(RegistryMutex());
+    return !LiveStores().empty();
 }
 
 int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const
@@ -551,6 +585,22 @@ void SettingsStore::DeleteAll()
 {
     const std::lock_guard lock(_impl->Mutex);
     _impl->WipeAll();
+}
+
+std::optional<SettingsStore::Kind> SettingsStore::KindOf(std::string_view key) const
+{
+    const std::lock_guard lock(_impl->Mutex);
+    const auto value = _impl->Read(key);
+    if (!value) return std::nullopt;
+    if (std::holds_alternative<int32_t>(*value)) return Kind::INT;
+    if (std::holds_alternative<float>(*value)) return Kind::FLOAT;
+    return Kind::STRING;
+}
+
+std::vector<std::string> SettingsStore::Keys() const
+{
+    const std::lock_guard lock(_impl->Mutex);
+    return _impl->AllKeys();
 }
 
 const std::filesystem::path& SettingsStore::Path() const { return _impl->Path; }

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -34,6 +36,9 @@ namespace engine {
 // Instance() hands out references to live stores.
 class SettingsStore {
 public:
+    // The kind of value a key holds.
+    enum class Kind { INT, FLOAT, STRING };
+
     // Opens (creating if needed) the SQLite file at `path`; parent directories are created.
     explicit SettingsStore(std::filesystem::path path);
     ~SettingsStore();
@@ -42,6 +47,8 @@ public:
 
     // The most recently constructed store that is still alive; std::logic_error if none.
     static SettingsStore& Instance();
+    // Whether any store is open (tools that load levels run without one).
+    static bool HasInstance();
 
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -52,6 +59,10 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // The kind stored under `key`; nothing when the key is absent.
+    std::optional<Kind> KindOf(std::string_view key) const;
+    // Every key present, in byte order (for tools that show the whole store).
+    std::vector<std::string> Keys() const;
     const std::filesystem::path& Path() const;
 
 private:

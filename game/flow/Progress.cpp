@@ -8,24 +8,24 @@ int32_t Progress::CurrentLevel() { return engine::SettingsStore::Instance().GetI
 void Progress::SetCurrentLevel(int32_t level) { engine::SettingsStore::Instance().SetInt(CURRENT_LEVEL, level); }
 int32_t Progress::CurrentStage() { return engine::SettingsStore::Instance().GetInt(CURRENT_STAGE, 0); }
 void Progress::SetCurrentStage(int32_t stage) { engine::SettingsStore::Instance().SetInt(CURRENT_STAGE, stage); }
-bool Progress::VibrationOn() { return engine::SettingsStore::Instance().GetInt(VIBRATION, 1) == 1; }
+bool Progress::VibrationOn() { return engine::SettingsStore::Instance().GetInt(VIBRATION, VIBRATION_DEFAULT) == 1; }
 void Progress::SetVibration(bool on) { engine::SettingsStore::Instance().SetInt(VIBRATION, on ? 1 : 0); }
 
 std::string Progress::MultiplierName(std::string_view specificKey)
 {
-    return "TowerParamsMultiplier" + std::string(specificKey);
+    return MULTIPLIER_PREFIX + std::string(specificKey);
 }
 
-std::string Progress::LevelKey(std::string_view multiplierName) { return "Level" + std::string(multiplierName); }
+std::string Progress::LevelKey(std::string_view multiplierName) { return LEVEL_PREFIX + std::string(multiplierName); }
 
-std::string Progress::CostKey(std::string_view multiplierName) { return "Cost" + std::string(multiplierName); }
+std::string Progress::CostKey(std::string_view multiplierName) { return COST_PREFIX + std::string(multiplierName); }
 
 std::string Progress::PurchasedKey(std::string_view shopType, int32_t index)
 {
-    return "Purchased" + std::string(shopType) + std::to_string(index);
+    return PURCHASED_PREFIX + std::string(shopType) + std::to_string(index);
 }
 
-std::string Progress::SelectedKey(std::string_view shopType) { return "Selected" + std::string(shopType); }
+std::string Progress::SelectedKey(std::string_view shopType) { return SELECTED_PREFIX + std::string(shopType); }
 
 std::string Progress::FormatInventory(const std::vector<std::string>& itemNames)
 {

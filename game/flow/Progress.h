@@ -19,6 +19,7 @@ public:
     static constexpr const char* MONEY = "Money";
     // int32, absent 1: 1 means haptic pulses on, any other value off.
     static constexpr const char* VIBRATION = "Vibration";
+    static constexpr int32_t VIBRATION_DEFAULT = 1;
     // string, absent empty: the towers chosen for the current level (see FormatInventory).
     static constexpr const char* INVENTORY = "Inventory";
     // int32, tested for presence: the whole level list was finished once.
@@ -29,6 +30,13 @@ public:
     static constexpr const char* BEST_TIME = "BestTime";
     // float, absent 0: best endless kill count.
     static constexpr const char* BEST_MOBS = "BestMobs";
+
+    // The fixed parts of the keys built from parts.
+    static constexpr const char* MULTIPLIER_PREFIX = "TowerParamsMultiplier";
+    static constexpr const char* LEVEL_PREFIX = "Level";
+    static constexpr const char* COST_PREFIX = "Cost";
+    static constexpr const char* PURCHASED_PREFIX = "Purchased";
+    static constexpr const char* SELECTED_PREFIX = "Selected";
 
     static int32_t CurrentLevel();
     static void SetCurrentLevel(int32_t level);

@@ -11,6 +11,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <sstream>
 
 namespace game {
 
@@ -260,6 +261,19 @@ int32_t LayoutBuilder::IntProperty(const TiledMap::Object& object, std::string_v
              std::string("expected an int property, not ") + TiledMap::TypeName(property->Type));
     }
     return static_cast<int32_t>(property->Number); // the parser keeps ints within 32 bits
+}
+
+std::vector<std::string> LayoutBuilder::ListProperty(const TiledMap::Object& object, std::string_view name)
+{
+    std::vector<std::string> items;
+    std::istringstream list(StringProperty(object, name, ""));
+    for (std::string item; std::getline(list, item, ';');) {
+        const size_t first = item.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos) continue;
+        const size_t last = item.find_last_not_of(" \t\r\n");
+        items.push_back(item.substr(first, last - first + 1));
+    }
+    return items;
 }
 
 bool LayoutBuilder::BoolProperty(const TiledMap::Object& object, std::string_view name, bool fallback)

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class AssetDatabase;
@@ -69,6 +70,9 @@ public:
     float FloatProperty(const engine::TiledMap::Object& object, std::string_view name, float fallback);
     int32_t IntProperty(const engine::TiledMap::Object& object, std::string_view name, int32_t fallback);
     bool BoolProperty(const engine::TiledMap::Object& object, std::string_view name, bool fallback);
+    // A string property holding a list separated by ';': its items, trimmed, empty ones left
+    // out (none when the property is missing).
+    std::vector<std::string> ListProperty(const engine::TiledMap::Object& object, std::string_view name);
 
     [[noreturn]] void Fail(const engine::TiledMap::Object& object, const std::string& problem) const;
     [[noreturn]] void Fail(const std::string& place, const std::string& problem) const;

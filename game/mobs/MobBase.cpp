@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameConfig.h"
+#include "game/flow/GameEvents.h"
 #include "game/util/MobDeathsPool.h"
 #include "game/util/MovementSystem.h"
 #include "game/world/HealthHandler.h"
@@ -107,6 +108,7 @@ void MobBase::Die()
         MovementSystem::instance->KillPositionTask(GetTransform());
         MovementSystem::instance->KillRotationTask(GetTransform());
     }
+    GameEvents::MobDestroyed(GetGameObject().Name());
     OnMobDestroyed.Invoke(this);
     _destroyed = true;
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);

@@ -4,6 +4,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameConfig.h"
+#include "game/flow/GameEvents.h"
 #include "game/mobs/MobBase.h"
 #include "game/mobs/MobData.h"
 #include "game/ui/PointerSystem.h"
@@ -202,6 +203,7 @@ void MobCreator::CreateMob()
     } else {
         copy.GetTransform().SetPosition(GetTransform().Position());
     }
+    GameEvents::MobSpawned(copy.Name(), _index);
     ++_createdMobs;
     ++_allMobs;
     ShowCount();

@@ -1,6 +1,7 @@
 #include "game/player/CameraConfig.h"
 
 #include "engine/reflect/Fields.h"
+#include "engine/reflect/MethodTable.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSingleton.h"
 
@@ -16,6 +17,12 @@ void CameraConfig::Reflect(engine::Fields& f)
     f("SpeedMultiplier", SpeedMultiplier);
     f("OffsetPosition", OffsetPosition);
     f("OffsetRotation", OffsetRotation);
+}
+
+void CameraConfig::Methods(engine::MethodTable& m)
+{
+    m("SetEndMode", &CameraConfig::SetEndMode);
+    m("SetDeathMode", &CameraConfig::SetDeathMode);
 }
 
 void CameraConfig::Awake()

@@ -14,7 +14,6 @@ namespace game {
 TW_REGISTER_COMPONENT(PointerSystem)
 
 namespace {
-constexpr float EDGE_FRACTION = 0.85f;
 const engine::Vec3 BOTTOM_SHIFT{0.0f, 0.0f, -1.2f};
 } // namespace
 
@@ -54,14 +53,14 @@ void PointerSystem::Remove(const Pointer* pointerObject)
 {
     const auto it = std::find_if(pointers.begin(), pointers.end(), [&](const PointerInfo& p) { return p.PointerObject == pointerObject; });
     if (it == pointers.end()) return;
-    if (it->UI) engine::Destroy(it->UI->GetGameObject());
+    if (it->PointerUI) engine::Destroy(it->PointerUI->GetGameObject());
     pointers.erase(it);
 }
 
 PointerUI* PointerSystem::WidgetOf(const Pointer* pointer) const
 {
     for (const PointerInfo& p : pointers) {
-        if (p.PointerObject == pointer) return p.UI.Get();
+        if (p.PointerObject == pointer) return p.PointerUI.Get();
     }
     return nullptr;
 }
@@ -81,7 +80,7 @@ void PointerSystem::UpdateSprite(const Pointer* pointer, const std::shared_ptr<e
     if (PointerUI* ui = WidgetOf(pointer)) ui->SetSprite(sprite);
 }
 
-void PointerSystem::Update()
+void PointerSystem::LateUpdate()
 {
     if (!cam || !player) return;
     engine::Plane planes[6];
@@ -93,7 +92,7 @@ void PointerSystem::Update()
 
 void PointerSystem::Place(const PointerInfo& info, const engine::Plane planes[6]) const
 {
-    PointerUI* ui = info.UI.Get();
+    PointerUI* ui = info.PointerUI.Get();
     const Pointer* tracked = info.PointerObject.Get();
     if (!ui || !tracked) return;
     const engine::Vec3 from = player->Position();
@@ -109,7 +108,9 @@ void PointerSystem::Place(const PointerInfo& info, const engine::Plane planes[6]
     const engine::Vec3 screen = cam->WorldToScreenPoint(ray.GetPoint(f * EDGE_FRACTION));
     const float angle = std::atan2(d.z, d.x) * engine::RAD2DEG - 90.0f;
     ui->GetGameObject().SetActive(f < length);
-    ui->UpdateTransform(screen, engine::Quat::Euler(0.0f, 0.0f, angle));
+    // Near the top of a perspective view 15 % of the way is only a few pixels, so the
+    // widget is held wholly on screen.
+    ui->UpdateTransform(ui->KeepOnScreen(screen), engine::Quat::Euler(0.0f, 0.0f, angle));
 }
 
 } // namespace game

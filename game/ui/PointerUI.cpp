@@ -1,6 +1,10 @@
 #include "game/ui/PointerUI.h"
 
+#include "engine/core/MathUtil.h"
 #include "engine/reflect/Fields.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiRect.h"
 
 #include <string>
 
@@ -25,6 +29,27 @@ void PointerUI::UpdateTransform(const engine::Vec3& position, const engine::Quat
 {
     GetTransform().SetPosition(position);
     if (Arrow) Arrow->SetRotation(rotation);
+}
+
+namespace {
+// Keeps [value - below, value + above] within [0, size]; a span wider than that is centred.
+float KeepInside(float value, float below, float above, float size)
+{
+    if (below + above >= size) return (size - above + below) * 0.5f;
+    return engine::Clamp(value, below, size - above);
+}
+} // namespace
+
+engine::Vec3 PointerUI::KeepOnScreen(engine::Vec3 position) const
+{
+    const auto* rect = GetGameObject().GetComponent<engine::UiRect>();
+    if (!rect) return position;
+    engine::Vec2 min, max;
+    rect->ScreenRect(min, max);
+    const engine::Vec3 pivot = GetTransform().Position();
+    position.x = KeepInside(position.x, pivot.x - min.x, max.x - pivot.x, static_cast<float>(engine::Screen::Width()));
+    position.y = KeepInside(position.y, pivot.y - min.y, max.y - pivot.y, static_cast<float>(engine::Screen::Height()));
+    return position;
 }
 
 void PointerUI::UpdateInfo(int32_t countBlocks)

@@ -24,7 +24,12 @@ public:
     engine::Ref<engine::Transform> Arrow;
 
     void SetSprite(const std::shared_ptr<engine::Sprite>& sprite);
+    // The widget's pivot goes to `position` (screen pixels, depth as z), the arrow turns to
+    // `rotation`.
     void UpdateTransform(const engine::Vec3& position, const engine::Quat& rotation);
+    // `position` moved just enough that the widget's whole rectangle stays on the screen; a
+    // widget without a rectangle keeps it.
+    engine::Vec3 KeepOnScreen(engine::Vec3 position) const;
     void UpdateInfo(int32_t countBlocks);
     void UpdateFilling(float filling);
 

@@ -4,4 +4,6 @@ namespace game {
 
 TW_REGISTER_COMPONENT(DummyTower)
 
+void DummyTower::Start() { LoadParamsUpgrades(); }
+
 } // namespace game

@@ -4,9 +4,13 @@
 
 namespace game {
 
-// The decoy: mobs always go for it, wherever it stands.
+// The decoy: it never attacks, but wears down and can be attacked like any tower, and mobs
+// go for it first, wherever it stands.
 class DummyTower final : public TowerBase {
     TW_COMPONENT(DummyTower)
+
+public:
+    void Start() override;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/world/HealthHandler.h"
 
+#include "engine/core/Time.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Transform.h"
 #include "game/util/TextPool.h"
@@ -35,14 +36,23 @@ void HealthHandler::SetHealthUI(float health)
 {
     if (_healthSlider) _healthSlider->SetValue(health);
     if (!_statusPanel) return;
-    StopRoutine(_showingUI);
+    // Each change shows the panel for three seconds from now. A show already running only
+    // moves its end, which is the same as starting it over but makes no routine per change:
+    // towers change their health every physics step.
+    _hideAt = engine::Time::FrameTime() + PANEL_SECONDS;
+    if (IsRoutineRunning(_showingUI)) {
+        _statusPanel->SetActive(true);
+        return;
+    }
     if (GetGameObject().ActiveInHierarchy()) _showingUI = StartRoutine(ActivateUI());
 }
 
 engine::Routine HealthHandler::ActivateUI()
 {
     if (_statusPanel) _statusPanel->SetActive(true);
-    co_await engine::Seconds{PANEL_SECONDS};
+    // Waits measure frame time as the routine's own waits do, with their rounding allowance.
+    for (double left = PANEL_SECONDS; left > 1e-6; left = _hideAt - engine::Time::FrameTime())
+        co_await engine::Seconds{static_cast<float>(left)};
     if (_statusPanel) _statusPanel->SetActive(_startPanelState);
 }
 

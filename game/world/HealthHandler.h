@@ -29,6 +29,7 @@ private:
 
     bool _startPanelState = false;
     engine::RoutineHandle _showingUI;
+    double _hideAt = 0.0; // frame time at which the running show ends
 };
 
 } // namespace game

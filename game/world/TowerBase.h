@@ -1,17 +1,29 @@
 #pragma once
 
+#include "engine/physics/Collider.h"
 #include "engine/reflect/Fields.h"
+#include "game/world/TowerHealthHandler.h"
 #include "game/world/TowerType.h"
 #include "game/world/WorldObject.h"
 
+#include <array>
+#include <span>
+
 namespace game {
 
-// The base of every placed tower and of the essentials: attack parameters, the mob layers it
-// searches and whether mobs go for it.
+class MobHealthHandler;
+
+// The base of every placed tower and of the essentials: attack parameters, the search for
+// mobs around the tower, the upgrade multiplier that scales damage and durability, and the
+// wear that uses the whole durability up over the tower's life time. Every unpaused physics
+// step it pays its wear (unless `_noDegradeHealth`) and then runs its kind's UpdateBehaviour.
 class TowerBase : public WorldObject {
     TW_COMPONENT(TowerBase)
 
 public:
+    // The size of the query buffer: further mobs in range are not seen in that step.
+    static constexpr int MAX_MOBS = 40;
+
     TowerType Type() const { return _towerType; }
     float Damage() const { return _damage; }
     float AttackRange() const { return _attackRange; }
@@ -19,14 +31,34 @@ public:
     float LifeTime() const { return _lifeTime; }
     bool NoDegradeHealth() const { return _noDegradeHealth; }
     const engine::LayerMask& MobMask() const { return _mobMask; }
+    // Wear in durability per second, set by LoadParamsUpgrades.
+    float DeltaHealth() const { return _deltaHealth; }
 
     void SetGround(GroundObject* groundObject) override;
-    // The kind's behaviour for one physics step.
+    // The kind's behaviour for one physics step of `delta` seconds; nothing here.
     virtual void UpdateBehaviour(float delta);
 
+    // The mob handler of the closest collider on the mob layers within the attack range
+    // (full 3D distance from the tower's position to the collider's object); among equal
+    // distances the one the physics query lists first. Null when none is in range.
+    MobHealthHandler* GetClosestMob();
+    // The mob handlers of every collider on the mob layers within the attack range, in the
+    // order the physics query lists them (at most MAX_MOBS). Empty when there is none. The
+    // view is the tower's own buffer: it holds until the tower's next query and allocates
+    // nothing.
+    std::span<MobHealthHandler* const> GetMobsAround();
+    // Once, when the tower starts: takes the tower's health handler and multiplies damage and
+    // durability by the tower's TowerParamsMultiplier (1 without one); the wear becomes the
+    // new durability over the life time (none for a life time of 0 or less).
+    void LoadParamsUpgrades();
+
     void Reflect(engine::Fields& f) override;
+    void FixedUpdate() override;
 
 protected:
+    // Finds the mob colliders in range into `_colliders`; returns how many.
+    int QueryMobs();
+
     bool _noDegradeHealth = false;
     float _damage = 0.0f;
     float _attackRange = 0.0f;
@@ -34,6 +66,12 @@ protected:
     float _lifeTime = 0.0f;
     TowerType _towerType = TowerType::ATTACK;
     engine::LayerMask _mobMask;
+    engine::Ref<TowerHealthHandler> _healthHandler;
+    float _deltaHealth = 0.0f;
+    std::array<engine::Collider*, MAX_MOBS> _colliders{};
+
+private:
+    std::array<MobHealthHandler*, MAX_MOBS> _mobs{};
 };
 
 } // namespace game

@@ -2,11 +2,14 @@
 
 #include "tests/support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +28,12 @@ inline std::vector<std::string> Lines(const std::string& text)
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+inline std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline std::string Quote(const std::filesystem::path& path)
@@ -55,13 +64,17 @@ inline ToolRun RunTidewell(const std::string& args, const std::filesystem::path&
     command += " 2>";
     command += Quote(err);
     const int raw = std::system(command.c_str());
-    const auto read = [](const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(out), read(err)};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+}
+
+// A refused command: status 2, nothing on stdout, and one line on stderr that starts with `start`.
+inline void ExpectRefused(const ToolRun& run, const std::string& start)
+{
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    const std::vector<std::string> lines = Lines(run.Err);
+    ASSERT_EQ(lines.size(), 1u) << run.Err;
+    EXPECT_EQ(lines[0].rfind(start, 0), 0u) << lines[0];
 }
 
 } // namespace testing_support

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <csignal>
@@ -234,6 +235,29 @@ TEST_F(SettingsStoreTest, DeleteKeyAndDeleteAllLastAcrossReopening)
     EXPECT_TRUE(log.Lines.empty());
 }
 
+TEST_F(SettingsStoreTest, KeysAndKindOfShowWhatIsStored)
+{
+    {
+        SettingsStore store(path);
+        EXPECT_TRUE(store.Keys().empty());
+        store.SetString("b", "text");
+        store.SetInt("a", 1);
+        store.SetFloat("\xc3\xa9", 1.5f); // sorts after every ASCII key, as a byte
+        store.SetInt("c", 2);
+        store.DeleteKey("c");
+        store.SetFloat("a", 2.0f); // a new kind replaces the old one
+    }
+    SettingsStore store(path);
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"a", "b", "\xc3\xa9"}));
+    EXPECT_EQ(store.KindOf("a"), SettingsStore::Kind::FLOAT);
+    EXPECT_EQ(store.KindOf("b"), SettingsStore::Kind::STRING);
+    EXPECT_EQ(store.KindOf("c"), std::nullopt);
+    store.SetInt("b", 3);
+    EXPECT_EQ(store.KindOf("b"), SettingsStore::Kind::INT);
+    store.DeleteAll();
+    EXPECT_TRUE(store.Keys().empty());
+}
+
 TEST_F(SettingsStoreTest, KeysWithOddCharactersAreJustKeys)
 {
     const std::vector<std::string> keys = {
@@ -256,6 +280,9 @@ TEST_F(SettingsStoreTest, KeysWithOddCharactersAreJustKeys)
     }
     SettingsStore store(path);
     for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store.GetInt(keys[i]), static_cast<int32_t>(i) + 1) << keys[i];
+    std::vector<std::string> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(store.Keys(), sorted);
     store.DeleteKey("'; DROP TABLE settings; --");
     EXPECT_FALSE(store.HasKey("'; DROP TABLE settings; --"));
     EXPECT_TRUE(store.HasKey("it's"));
@@ -428,6 +455,9 @@ TEST(SettingsStoreChild, DISABLED_WritePastFileSizeLimit)
     store.SetInt("after", 7);
     EXPECT_EQ(store.GetInt("after"), 7);
     EXPECT_EQ(log.Lines.size(), 1u);
+    // The value kept in memory is listed with the ones in the file.
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"after", "big", "kept"}));
+    EXPECT_EQ(store.KindOf("big"), SettingsStore::Kind::STRING);
 }
 
 namespace {

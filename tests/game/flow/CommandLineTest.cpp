@@ -67,9 +67,9 @@ TEST_F(CommandLineTest, BadDataFileStopsTheRunBeforeAnythingIsStored)
         std::ifstream in(scene);
         text.assign(std::istreambuf_iterator<char>(in), {});
     }
-    const size_t at = text.find("\"fieldOfView\"");
+    const size_t at = text.find("\"Distance\"");
     ASSERT_NE(at, std::string::npos);
-    text.replace(at, 13, "\"fieldOfViw\"");
+    text.replace(at, 10, "\"Distanse\"");
     std::ofstream(scene) << text;
 
     std::string args = "--headless --frames 10 --assets ";
@@ -80,7 +80,7 @@ TEST_F(CommandLineTest, BadDataFileStopsTheRunBeforeAnythingIsStored)
     EXPECT_EQ(run.Status, 2);
     const auto lines = Lines(run.Err);
     ASSERT_EQ(lines.size(), 1u) << run.Err;
-    EXPECT_NE(lines[0].find("scenes/EndlessLevelScene.json: /objects/1/components/0/fields/fieldOfViw: unknown field"),
+    EXPECT_NE(lines[0].find("scenes/EndlessLevelScene.json: /objects/1/overrides/0/fields/Distanse: unknown field"),
               std::string::npos)
         << lines[0];
     EXPECT_FALSE(fs::exists(dir.Path() / "data" / "progress.db")) << "nothing is written";

@@ -79,11 +79,6 @@ TEST_F(PathCommandTest, BadArgumentsAreOneLineAndStatusTwo)
     };
     for (const auto& [args, start] : cases) {
         SCOPED_TRACE(args);
-        const ToolRun run = Path(args);
-        EXPECT_EQ(run.Status, 2);
-        EXPECT_EQ(run.Out, "");
-        const auto lines = Lines(run.Err);
-        ASSERT_EQ(lines.size(), 1u) << run.Err;
-        EXPECT_EQ(lines[0].rfind(start, 0), 0u) << lines[0];
+        testing_support::ExpectRefused(Path(args), start);
     }
 }

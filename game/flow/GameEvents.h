@@ -1,0 +1,138 @@
+#pragma once
+
+#include "engine/core/Vec2i.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <string_view>
+#include <variant>
+
+namespace game {
+
+// The run's game events as JSON lines, for testers and tools (the --events flag): one object
+// per line, {"frame":N,"event":"name", then the event's fields in the order given}. The frame
+// is the engine's frame count and floats are written as the shortest decimal that reads back
+// the same, so one seed and one input script give the same file byte for byte.
+//
+// While no file is open every call returns at once: the named helpers below test that before
+// they build anything, so emitting costs one branch in a normal run. Call the helper of the
+// event; Emit is for events that have none yet.
+class GameEvents {
+public:
+    static constexpr const char* STAGE_START = "stage_start";
+    static constexpr const char* GROUP_START = "group_start";
+    static constexpr const char* MOB_SPAWNED = "mob_spawned";
+    static constexpr const char* MOB_DESTROYED = "mob_destroyed";
+    static constexpr const char* TOWER_PLACED = "tower_placed";
+    static constexpr const char* TOWER_DESTROYED = "tower_destroyed";
+    static constexpr const char* PLAYER_HIT = "player_hit";
+    static constexpr const char* PLAYER_DEAD = "player_dead";
+    static constexpr const char* ESSENTIAL_DESTROYED = "essential_destroyed";
+    static constexpr const char* WAVES_END = "waves_end";
+    static constexpr const char* STAGE_COMPLETE = "stage_complete";
+    static constexpr const char* STAGE_FAILED = "stage_failed";
+    static constexpr const char* MONEY = "money";
+    static constexpr const char* ENDLESS_SPAWN = "endless_spawn";
+    static constexpr const char* ENDLESS_END = "endless_end";
+
+    // One named value of an event: a whole number, a float, a text or a grid cell ([x, y]).
+    // It only views its name and text, which must outlive the Emit call.
+    struct Field {
+        Field(const char* name, int32_t value) : Name(name), Value(int64_t{value}) {}
+        Field(const char* name, int64_t value) : Name(name), Value(value) {}
+        Field(const char* name, float value) : Name(name), Value(value) {}
+        Field(const char* name, std::string_view value) : Name(name), Value(value) {}
+        Field(const char* name, engine::Vec2i value) : Name(name), Value(value) {}
+
+        const char* Name;
+        std::variant<int64_t, float, std::string_view, engine::Vec2i> Value;
+    };
+
+    // Starts writing to `file`, emptying it first (an open file is closed before).
+    // std::runtime_error, naming the file and the reason, when it cannot be written.
+    static void Open(const std::filesystem::path& file);
+    // Ends writing; false when some line could not be written.
+    static bool Close();
+    static bool Enabled() { return _file != nullptr; }
+    static void Emit(std::string_view event, std::initializer_list<Field> fields = {});
+
+    // A stage begins (its spawners started): zero-based level and stage.
+    static void StageStart(int32_t level, int32_t stage)
+    {
+        if (Enabled()) Emit(STAGE_START, {{"level", level}, {"stage", stage}});
+    }
+    // The spawner group with this index starts.
+    static void GroupStart(int32_t index)
+    {
+        if (Enabled()) Emit(GROUP_START, {{"index", index}});
+    }
+    // A spawner released a mob: the mob's object name and the spawner's group index.
+    static void MobSpawned(std::string_view mob, int32_t group)
+    {
+        if (Enabled()) Emit(MOB_SPAWNED, {{"mob", mob}, {"group", group}});
+    }
+    // A mob died: its object name.
+    static void MobDestroyed(std::string_view mob)
+    {
+        if (Enabled()) Emit(MOB_DESTROYED, {{"mob", mob}});
+    }
+    // A tower of this inventory item now stands on the cell.
+    static void TowerPlaced(std::string_view item, engine::Vec2i cell)
+    {
+        if (Enabled()) Emit(TOWER_PLACED, {{"item", item}, {"cell", cell}});
+    }
+    // A tower was destroyed (worn down or crushed) on the cell.
+    static void TowerDestroyed(std::string_view item, engine::Vec2i cell)
+    {
+        if (Enabled()) Emit(TOWER_DESTROYED, {{"item", item}, {"cell", cell}});
+    }
+    // The player took damage.
+    static void PlayerHit(float damage)
+    {
+        if (Enabled()) Emit(PLAYER_HIT, {{"damage", damage}});
+    }
+    static void PlayerDead()
+    {
+        if (Enabled()) Emit(PLAYER_DEAD);
+    }
+    static void EssentialDestroyed()
+    {
+        if (Enabled()) Emit(ESSENTIAL_DESTROYED);
+    }
+    // The last mob of the stage died: the reward paid.
+    static void WavesEnd(int32_t reward)
+    {
+        if (Enabled()) Emit(WAVES_END, {{"reward", reward}});
+    }
+    static void StageComplete()
+    {
+        if (Enabled()) Emit(STAGE_COMPLETE);
+    }
+    static void StageFailed()
+    {
+        if (Enabled()) Emit(STAGE_FAILED);
+    }
+    // The money balance changed.
+    static void MoneyChanged(float balance)
+    {
+        if (Enabled()) Emit(MONEY, {{"balance", balance}});
+    }
+    // The endless mode started a spawn: the strength of the coming mob and its count-down.
+    static void EndlessSpawn(float strength, float countdown)
+    {
+        if (Enabled()) Emit(ENDLESS_SPAWN, {{"strength", strength}, {"countdown", countdown}});
+    }
+    // The endless run is over: seconds survived and mobs destroyed.
+    static void EndlessEnd(float time, int32_t mobs)
+    {
+        if (Enabled()) Emit(ENDLESS_END, {{"time", time}, {"mobs", mobs}});
+    }
+
+private:
+    static inline std::FILE* _file = nullptr;
+    static inline bool _failed = false;
+};
+
+} // namespace game

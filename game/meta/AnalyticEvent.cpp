@@ -1,0 +1,12 @@
+#include "game/meta/AnalyticEvent.h"
+
+namespace tidewell::analytic {
+
+void AnalyticEvent::Report(std::string_view name, const Parameters& parameters, bool flush)
+{
+    engine::AnalyticsService& service = engine::AnalyticsService::Instance();
+    service.Report(name, parameters);
+    if (flush) service.Flush();
+}
+
+} // namespace tidewell::analytic

@@ -1,0 +1,20 @@
+#include "game/meta/StatMultiplier.h"
+
+#include "engine/platform/SettingsStore.h"
+#include "engine/reflect/Fields.h"
+
+namespace game {
+
+TW_REGISTER_COMPONENT(StatMultiplier)
+
+void StatMultiplier::Reflect(engine::Fields& f) { f("multiplier", multiplier); }
+
+std::string StatMultiplier::GetTypeName() const { return ComponentType().Name; }
+
+void StatMultiplier::Load(const std::string& name)
+{
+    // Without a progress store (the map tools) nothing is stored.
+    if (engine::SettingsStore::HasInstance()) multiplier = engine::SettingsStore::Instance().GetFloat(name, multiplier);
+}
+
+} // namespace game

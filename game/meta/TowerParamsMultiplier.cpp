@@ -1,0 +1,22 @@
+#include "game/meta/TowerParamsMultiplier.h"
+
+#include "engine/reflect/Fields.h"
+#include "game/flow/Progress.h"
+
+namespace game {
+
+TW_REGISTER_COMPONENT(TowerParamsMultiplier)
+
+void TowerParamsMultiplier::Reflect(engine::Fields& f)
+{
+    StatMultiplier::Reflect(f);
+    f("_specificKey", _specificKey);
+}
+
+void TowerParamsMultiplier::Awake() { LoadParams(); }
+
+std::string TowerParamsMultiplier::GetTypeName() const { return Progress::MultiplierName(_specificKey); }
+
+void TowerParamsMultiplier::LoadParams() { Load(GetTypeName()); }
+
+} // namespace game

@@ -1,0 +1,81 @@
+#include "game/player/CameraController.h"
+
+#include "engine/core/MathUtil.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/Fields.h"
+#include "engine/reflect/MethodTable.h"
+#include "game/player/CameraConfig.h"
+
+namespace game {
+
+TW_REGISTER_COMPONENT(CameraController)
+
+void CameraController::Reflect(engine::Fields& f)
+{
+    f("Cam", Cam);
+    f("FollowingTarget", FollowingTarget);
+}
+
+void CameraController::Methods(engine::MethodTable& m) { m("ResetTarget", &CameraController::ResetTarget); }
+
+void CameraController::Start()
+{
+    mainTransform = &GetTransform();
+    camTransform = Cam ? &Cam->GetTransform() : nullptr;
+    if (camTransform && CameraConfig::instance) {
+        // The camera backs away from the rig along its own viewing direction.
+        camTransform->SetLocalPosition(-camTransform->Forward() * CameraConfig::instance->Distance);
+    }
+    startCamPosition = camTransform ? camTransform->LocalPosition() : engine::Vec3{};
+    startEulerRotation = GetTransform().LocalEulerAngles();
+    resetTarget = FollowingTarget;
+}
+
+void CameraController::FixedUpdate()
+{
+    const engine::Transform* target = FollowingTarget.Get();
+    const CameraConfig* config = CameraConfig::instance.Get();
+    engine::Transform* rig = mainTransform.Get();
+    if (!target || !config || !rig) return;
+    const float step = engine::Time::FixedDeltaTime() * config->SpeedMoving;
+    const float t = engine::Clamp01(step);
+    rig->SetPosition(engine::Vec3::Lerp(rig->Position(), target->Position(), t));
+    if (engine::Transform* cam = camTransform.Get()) {
+        const engine::Vec3 goal = startCamPosition.Normalized() * config->Distance + config->OffsetPosition;
+        cam->SetLocalPosition(engine::Vec3::Lerp(cam->LocalPosition(), goal, t));
+    }
+    // The tilt eases at half the rate of the position.
+    const engine::Quat tilt = engine::Quat::Euler(startEulerRotation + config->OffsetRotation);
+    rig->SetLocalRotation(engine::Quat::Lerp(rig->LocalRotation(), tilt, engine::Clamp01(step * 0.5f)));
+}
+
+MovementSystem::Callback CameraController::SuspendFollowing(MovementSystem& movement, float delay)
+{
+    engine::Ref<engine::Transform> remembered = FollowingTarget;
+    FollowingTarget = nullptr;
+    return [self = engine::Ref<CameraController>(this), system = engine::Ref<MovementSystem>(&movement),
+            remembered = std::move(remembered), delay]() {
+        if (!system) return;
+        system->Delay(delay, [self, remembered]() {
+            if (self) self->FollowingTarget = remembered;
+        });
+    };
+}
+
+void CameraController::Show(engine::Transform& target, float delay)
+{
+    MovementSystem* movement = MovementSystem::instance.Get();
+    if (!movement) return;
+    MovementSystem::Callback arrived = SuspendFollowing(*movement, delay);
+    movement->MoveToWorld(GetTransform(), target, MovementSystem::Towards, SHOW_SPEED, std::move(arrived), 0.0f);
+}
+
+void CameraController::Show(engine::Vec3 point, float delay)
+{
+    MovementSystem* movement = MovementSystem::instance.Get();
+    if (!movement) return;
+    MovementSystem::Callback arrived = SuspendFollowing(*movement, delay);
+    movement->MoveToWorld(GetTransform(), point, MovementSystem::Towards, SHOW_SPEED, std::move(arrived), 0.0f);
+}
+
+} // namespace game

@@ -1,0 +1,28 @@
+#include "game/world/CycleTower.h"
+
+#include "game/mobs/MobHealthHandler.h"
+
+namespace game {
+
+void CycleTower::Start()
+{
+    _timer = _coolDown;
+    LoadParamsUpgrades();
+}
+
+void CycleTower::UpdateBehaviour(float delta)
+{
+    _timer -= delta;
+    if (_timer > 0.0f) return;
+    Attack();
+    _timer = _coolDown;
+}
+
+void CycleTower::HitEach(std::span<MobHealthHandler* const> mobs) const
+{
+    for (MobHealthHandler* mob : mobs) {
+        if (mob) mob->DoDamage(_damage, true);
+    }
+}
+
+} // namespace game

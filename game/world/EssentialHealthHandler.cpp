@@ -1,0 +1,60 @@
+#include "game/world/EssentialHealthHandler.h"
+
+#include "engine/reflect/Fields.h"
+#include "game/ui/PointerSystem.h"
+
+namespace game {
+
+TW_REGISTER_COMPONENT(EssentialHealthHandler)
+
+namespace {
+constexpr float ATTENTION_SECONDS = 1.0f;
+}
+
+void EssentialHealthHandler::Reflect(engine::Fields& f)
+{
+    HealthHandler::Reflect(f);
+    f("_attentionObject", _attentionObject);
+}
+
+void EssentialHealthHandler::Start()
+{
+    _pointer = GetComponent<Pointer>();
+    _worldObject = GetComponent<WorldObject>();
+    if (!_worldObject) return;
+    _stockHealth = _worldObject->Durability();
+    if (_healthSlider) _healthSlider->maxValue = _stockHealth;
+    if (PointerSystem::instance) PointerSystem::instance->AddPortal(_pointer.Get());
+    engine::Ref<EssentialHealthHandler> self(this);
+    _worldObject->OnObjectDestroyed.Add([self](WorldObject* o, GroundObject* g) {
+        if (self) self->ObjectDestroyed(o, g);
+    });
+}
+
+void EssentialHealthHandler::DoDamage(float amount, bool showText)
+{
+    HealthHandler::DoDamage(amount, showText);
+    if (!_worldObject) return;
+    _worldObject->DoDamage(amount);
+    const float durability = _worldObject->Durability();
+    SetHealthUI(durability);
+    if (PointerSystem::instance)
+        PointerSystem::instance->UpdateFilling(_pointer.Get(), _stockHealth > 0.0f ? durability / _stockHealth : 0.0f);
+    StopRoutine(_attentionCoroutine);
+    _attentionCoroutine = StartRoutine(Attention());
+}
+
+engine::Routine EssentialHealthHandler::Attention()
+{
+    if (_attentionObject) _attentionObject->SetActive(true);
+    co_await engine::Seconds{ATTENTION_SECONDS};
+    if (_attentionObject) _attentionObject->SetActive(false);
+    _attentionCoroutine = {};
+}
+
+void EssentialHealthHandler::ObjectDestroyed(WorldObject*, GroundObject*)
+{
+    if (PointerSystem::instance) PointerSystem::instance->Remove(_pointer.Get());
+}
+
+} // namespace game

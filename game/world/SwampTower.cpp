@@ -1,0 +1,26 @@
+#include "game/world/SwampTower.h"
+
+#include "engine/reflect/Fields.h"
+#include "game/mobs/MobHealthHandler.h"
+#include "game/mobs/SlownessEffect.h"
+
+namespace game {
+
+TW_REGISTER_COMPONENT(SwampTower)
+
+void SwampTower::Reflect(engine::Fields& f)
+{
+    CycleTower::Reflect(f);
+    f("_multiplier", _multiplier);
+    f("_effectTime", _effectTime);
+}
+
+void SwampTower::Attack()
+{
+    for (MobHealthHandler* mob : GetMobsAround()) {
+        if (!mob) continue;
+        if (auto* slowness = mob->GetComponent<SlownessEffect>()) slowness->AddSlowness(_multiplier, _effectTime);
+    }
+}
+
+} // namespace game
