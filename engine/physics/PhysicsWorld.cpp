@@ -117,9 +117,14 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration Config;
     Dispatcher Dispatch{&Config};
     LayeredBroadphase Broadphase{[](const btCollisionObject* o) {
-        const auto* b = BackendOf(o);
-        return b ? b->Owner->GetGameObject().Layer() : 0;
-    }};
+                                     const auto* b = BackendOf(o);
+                                     return b ? b->Owner->GetGameObject().Layer() : 0;
+                                 },
+                                 // Without a body a collider can only pair with moving ones (PairFilter).
+                                 [](const btCollisionObject* o) {
+                                     const auto* b = BackendOf(o);
+                                     return b && !b->HasBody;
+                                 }};
     btSequentialImpulseConstraintSolver Solver;
     btDiscreteDynamicsWorld World{&Dispatch, &Broadphase, &Solver, &Config};
     PairFilter Filter;
@@ -320,6 +325,7 @@ void PhysicsWorld::Attach(Collider& collider)
     }
     b.Index = w.Colliders.size();
     collider.SetBackend(backend.release());
+    b.Index = w.Colliders.size();
     w.Colliders.push_back(&b);
     collider.GetTransform().AddPhysicsUser();
 }

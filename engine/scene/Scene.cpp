@@ -63,8 +63,10 @@ void Scene::LinkParent(Transform& child, Transform* parent)
 {
     GameObject& object = child.GetGameObject();
     if (child._parent) {
+        // Searched from the end: a tree is taken apart from its last child, so that child is
+        // found at once and nothing moves up.
         auto& siblings = child._parent->_children;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &child));
+        siblings.erase(std::find(siblings.rbegin(), siblings.rend(), &child).base() - 1);
     } else {
         const auto it = std::find(_roots.begin(), _roots.end(), &object);
         if (it != _roots.end()) _roots.erase(it);

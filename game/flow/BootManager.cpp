@@ -60,7 +60,10 @@ void BootManager::LoadEndless() { LoadAfterFade(LEVEL_ENDLESS); }
 void BootManager::Reload()
 {
     engine::SceneManager& scenes = engine::SceneManager::Instance();
-    scenes.LoadScene(scenes.Active().BuildIndex());
+    const engine::Scene& active = scenes.Active();
+    // A scene started by name outside the build list (a test or stress scene) has no index.
+    if (active.BuildIndex() >= 0) scenes.LoadScene(active.BuildIndex());
+    else scenes.LoadScene(active.Name());
 }
 
 } // namespace game

@@ -24,7 +24,9 @@ void GameConfig::Start()
 {
     _pause = false;
     _hasVibration = Progress::VibrationOn();
-    if (GlobalUI::instance && GlobalUI::instance->VibrationToggle) GlobalUI::instance->VibrationToggle->SetIsOn(_hasVibration);
+    // Shown without notifying: the toggle's listener would store the shown state, turning a
+    // stored value other than 0 or 1 into 0.
+    if (GlobalUI::instance && GlobalUI::instance->VibrationToggle) GlobalUI::instance->VibrationToggle->SetIsOn(_hasVibration, false);
 }
 
 void GameConfig::SetVibration(bool on)

@@ -51,6 +51,8 @@ public:
     const engine::TiledMap& Map() const { return _map; }
     engine::AssetDatabase& Assets() const { return _assets; }
     engine::GameObject& Root() const { return *_root; }
+    // An endless arena (map property "kind" = "arena") has a start and no exit.
+    bool IsArena() const { return _arena; }
 
     // The tile (column, row) an object stands in: a point's position or a rectangle's centre.
     engine::Vec2i TileOf(const engine::TiledMap::Object& object) const;
@@ -85,6 +87,7 @@ private:
     void BuildTiles(const engine::TiledMap::TileLayer& layer, const char* piece, float y, const char* name);
     void BuildMarkers();
     void BuildMarker(const engine::TiledMap::Object& object);
+    void CheckLevelPoints() const;
     void BuildBorderPoints();
     bool Occupied(const engine::TiledMap::TileLayer* layer, engine::Vec2i tile) const;
 
@@ -99,6 +102,7 @@ private:
     const engine::TiledMap::TileLayer* _ground = nullptr;
     const engine::TiledMap::TileLayer* _obstacles = nullptr;
     engine::GameObject* _root = nullptr;
+    bool _arena = false;
     std::set<std::string, std::less<>> _usedProperties; // of the marker being built
 };
 

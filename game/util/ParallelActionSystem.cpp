@@ -50,6 +50,11 @@ engine::Routine ParallelActionSystem::Delaying(std::shared_ptr<ActionTask> task,
         left -= engine::Time::DeltaTime();
         if (processing) processing(left);
         co_await engine::NextFrame{};
+        // The callbacks belong to the owner: once it is gone the delay ends without them.
+        if (!task->Parent) {
+            Remove(task.get());
+            co_return;
+        }
     }
     if (end) end();
     Remove(task.get());

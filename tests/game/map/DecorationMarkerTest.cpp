@@ -51,7 +51,10 @@ protected:
 
     GameObject& Build(const std::string& objects, const std::vector<std::string>& rows = ROWS)
     {
-        const MapText map = MapText(rows).WithObjects(objects);
+        // A stage needs its start and end: on the corner tiles, out of the markers' way.
+        const MapText map = MapText(rows).WithObjects(
+            objects + R"(, {"id": 90, "type": "start", "point": true, "x": 8, "y": 8},
+                          {"id": 91, "type": "end", "point": true, "x": 56, "y": 40})");
         return LayoutBuilder::LoadFile(rt.Runtime().Assets(), dir.Write("maps/d.tmj", map.Json()), "maps/d.tmj");
     }
 
