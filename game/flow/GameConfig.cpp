@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/Progress.h"
 #include "game/ui/GlobalUI.h"
@@ -16,8 +17,7 @@ void GameConfig::Methods(engine::MethodTable& m) { m("SetVibration", &GameConfig
 
 void GameConfig::Awake()
 {
-    if (instance && instance.Get() != this) engine::Destroy(*instance);
-    instance = this;
+    engine::ClaimInstance(instance, *this);
 }
 
 void GameConfig::Start()

@@ -2,7 +2,7 @@
 
 #include "engine/core/Vec2i.h"
 #include "engine/core/Vec3.h"
-#include "engine/reflect/TiledMap.h"
+#include "engine/content/TiledMap.h"
 #include "game/map/MarkerRegistry.h"
 
 #include <filesystem>

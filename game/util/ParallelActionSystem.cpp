@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSingleton.h"
 
 #include <algorithm>
 
@@ -11,8 +12,7 @@ TW_REGISTER_COMPONENT(ParallelActionSystem)
 
 void ParallelActionSystem::Awake()
 {
-    if (instance && instance.Get() != this) engine::Destroy(*instance);
-    instance = this;
+    engine::ClaimInstance(instance, *this);
     _delayingTasks.clear();
 }
 

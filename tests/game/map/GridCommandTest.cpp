@@ -1,4 +1,4 @@
-#include "engine/reflect/TiledMap.h"
+#include "engine/content/TiledMap.h"
 #include "tests/game/map/MapText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"

@@ -1,4 +1,4 @@
-#include "engine/physics/LayeredBroadphase.h"
+#include "engine/physics/bullet/LayeredBroadphase.h"
 
 #include "engine/physics/Layers.h"
 
