@@ -19,6 +19,11 @@ struct TypeInfo {
     std::unique_ptr<Component> (*Create)() = nullptr;
     bool (*IsInstance)(const Component&) = nullptr;
     MethodTable Methods;
+    // Whether the type (or a base between it and Component) declares its own FixedUpdate,
+    // Update and LateUpdate: the frame calls only the components that have something to do.
+    bool FixedUpdates = true;
+    bool Updates = true;
+    bool LateUpdates = true;
 };
 
 // The same for authored asset types (tuning files, level lists, materials).
@@ -43,6 +48,10 @@ public:
         }
         info->IsInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         if constexpr (requires(MethodTable& m) { T::Methods(m); }) T::Methods(info->Methods);
+        // &T::Update names the class that declares it: Component's own means none of T's.
+        info->FixedUpdates = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        info->Updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        info->LateUpdates = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         return AddComponent(std::move(info));
     }
 
@@ -65,7 +74,9 @@ private:
 
 } // namespace engine
 
-// Inside a component class: declares its type information.
+// Inside a component class: declares its type information. Every component class declares
+// it, also one derived from another component: a class without it is taken for its base,
+// and the frame would not call an Update that only the class itself declares.
 #define TW_COMPONENT(T)                                                                            \
 public:                                                                                            \
     static const ::engine::TypeInfo& StaticType();                                                 \

@@ -256,26 +256,32 @@ void Scene::RunPendingStarts()
 void Scene::AppendOrder(GameObject& object)
 {
     for (const auto& c : object._components) {
-        if (c.get() != object._transform) _order.push_back(c.get());
+        if (c.get() == object._transform) continue;
+        const TypeInfo& type = c->ComponentType();
+        if (type.FixedUpdates) _fixedOrder.push_back(c.get());
+        if (type.Updates) _updateOrder.push_back(c.get());
+        if (type.LateUpdates) _lateOrder.push_back(c.get());
     }
     for (Transform* child : object.GetTransform()._children) AppendOrder(child->GetGameObject());
 }
 
 void Scene::RebuildOrder()
 {
-    _order.clear();
+    _fixedOrder.clear();
+    _updateOrder.clear();
+    _lateOrder.clear();
     for (GameObject* root : _roots) AppendOrder(*root);
     _orderVersion = _structureVersion;
 }
 
-void Scene::RunPhase(void (Component::*phase)())
+void Scene::RunPhase(const std::vector<Component*>& order, void (Component::*phase)())
 {
     if (!_live) return;
     if (_orderVersion != _structureVersion) RebuildOrder();
     // Components made during the phase are not in the order yet; they have not started anyway.
-    const size_t count = _order.size();
+    const size_t count = order.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _order[i];
+        Component* c = order[i];
         if (c->_started && c->_enabledDispatched && !c->_destroyRequested && !c->_gameObject->_destroyRequested)
             (c->*phase)();
     }

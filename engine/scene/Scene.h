@@ -83,9 +83,9 @@ public:
     // Frame phases, called by the frame loop. Each phase calls the components that were in
     // the tree when it began, in tree order; what is made during a phase starts later.
     void RunPendingStarts();
-    void RunFixedUpdate() { RunPhase(&Component::FixedUpdate); }
-    void RunUpdate() { RunPhase(&Component::Update); }
-    void RunLateUpdate() { RunPhase(&Component::LateUpdate); }
+    void RunFixedUpdate() { RunPhase(_fixedOrder, &Component::FixedUpdate); }
+    void RunUpdate() { RunPhase(_updateOrder, &Component::Update); }
+    void RunLateUpdate() { RunPhase(_lateOrder, &Component::LateUpdate); }
     void RunRoutines() { _routines.Resume(); }
     // The end of a frame step: every object whose destruction is due is switched off (every
     // OnDisable of every such tree first), then told (OnDestroy, parents first), then
@@ -121,7 +121,7 @@ private:
     void CheckParent(const Transform* parent) const;
     void LinkParent(Transform& child, Transform* parent);
     void InheritDestroyMark(GameObject& object);
-    void RunPhase(void (Component::*phase)());
+    void RunPhase(const std::vector<Component*>& order, void (Component::*phase)());
     void RebuildOrder();
     void AppendOrder(GameObject& object);
     void DispatchActivation(GameObject& object);
@@ -160,7 +160,10 @@ private:
     bool _destroying = false;
     // Children of the objects being woken, walked as they were when the walk began.
     std::vector<GameObject*> _activationWalk;
-    std::vector<Component*> _order;
+    // Per phase, the components whose type has that phase, in scene-tree order.
+    std::vector<Component*> _fixedOrder;
+    std::vector<Component*> _updateOrder;
+    std::vector<Component*> _lateOrder;
     uint64_t _structureVersion = 1;
     uint64_t _orderVersion = 0;
 };
