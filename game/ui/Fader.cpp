@@ -32,6 +32,10 @@ void Fader::FadeOut(std::function<void()> callback, float speed) { StartFade(1.0
 
 void Fader::StartFade(float from, float to, std::function<void()> callback, float speed)
 {
+    // A new fade replaces one still running: two would pull the alpha both ways, and the
+    // one that uncovers would switch the fader off, ending the other before its callback
+    // (a scene change asked for while the scene still fades in would be lost).
+    StopAllRoutines();
     GetGameObject().SetActive(true);
     for (engine::Rgba& c : alphaColors) c.a = from;
     Apply();

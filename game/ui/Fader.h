@@ -12,6 +12,7 @@ namespace game {
 
 // The full-screen cover for scene changes. FadeIn makes it opaque (covering the screen),
 // FadeOut transparent (uncovering it, then switching its object off); each then calls back.
+// A fade started while another runs replaces it; the replaced one does not call back.
 class Fader final : public engine::Component {
     TW_COMPONENT(Fader)
 

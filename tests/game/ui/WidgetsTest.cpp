@@ -59,6 +59,21 @@ TEST_F(WidgetsTest, FadeInCoversAndStaysOnFadeOutUncoversAndSwitchesOff)
     EXPECT_EQ(cover.GetComponent<Image>()->Color.a, 0.0f);
 }
 
+TEST_F(WidgetsTest, AFadeStartedDuringAnotherReplacesIt)
+{
+    // A scene fades in when it starts; a scene change asked for meanwhile must still happen.
+    GameObject& cover = *rt.Scene().FindObject("Cover");
+    int uncovered = 0, covered = 0;
+    Cover().FadeOut([&]() { ++uncovered; }, 8.0f);
+    rt.Frames(2);
+    Cover().FadeIn([&]() { ++covered; }, 8.0f);
+    rt.Frames(60);
+    EXPECT_EQ(covered, 1);
+    EXPECT_EQ(uncovered, 0) << "the replaced fade does not call back";
+    EXPECT_TRUE(cover.ActiveSelf());
+    EXPECT_EQ(Cover().AlphaColors()[0].a, 1.0f);
+}
+
 TEST_F(WidgetsTest, FadeStopsWithinAToleranceAndSnapsAllImages)
 {
     Cover().FadeIn(nullptr, 8.0f);
