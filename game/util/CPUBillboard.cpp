@@ -12,7 +12,9 @@ void CPUBillboard::Reflect(engine::Fields& f) { f("_offset", _offset); }
 
 void CPUBillboard::LateUpdate()
 {
-    const engine::Camera* main = engine::Camera::Main();
+    // Finding the main camera walks the scene; the one found stays main while it is on.
+    if (!_camera || !_camera->IsActiveAndEnabled()) _camera = engine::Camera::Main();
+    const engine::Camera* main = _camera.Get();
     if (!main) return;
     engine::Transform& own = GetTransform();
     const engine::Quat look = engine::Quat::LookRotation(own.Position() - main->GetTransform().Position());
