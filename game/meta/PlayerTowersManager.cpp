@@ -1,6 +1,7 @@
 #include "game/meta/PlayerTowersManager.h"
 
 #include "engine/reflect/Fields.h"
+#include "engine/reflect/MethodTable.h"
 #include "game/flow/Progress.h"
 #include "game/player/PlayerInventory.h"
 
@@ -14,11 +15,20 @@ void PlayerTowersManager::Reflect(engine::Fields& f)
 {
     f("_inventoryData", _inventoryData);
     f("_playerInventory", _playerInventory);
+    f("_handOutAtStart", _handOutAtStart);
 }
+
+void PlayerTowersManager::Methods(engine::MethodTable& m) { m("HandOutTowers", &PlayerTowersManager::HandOutTowers); }
 
 void PlayerTowersManager::Start()
 {
-    if (!_inventoryData || !_playerInventory) return;
+    if (_handOutAtStart) HandOutTowers();
+}
+
+void PlayerTowersManager::HandOutTowers()
+{
+    if (_handedOut || !_inventoryData || !_playerInventory) return;
+    _handedOut = true;
     const std::vector<InventoryItem> items = _inventoryData->GetItems(Progress::CurrentLevel(), Progress::CurrentStage());
     const size_t carried = std::min(items.size(), static_cast<size_t>(MAX_CARRIED));
     for (size_t i = 0; i < carried; ++i) _playerInventory->AddItem(items[i]);

@@ -15,9 +15,10 @@ class PlayerInventory;
 // the stage whether a new tower comes within the next five stages.
 //
 // The towers panel, where the player chooses up to four of the unlocked towers, is not part
-// of the game yet. Until it is, the manager stands in for the choice: before the first frame
-// it gives the player's inventory the first MAX_CARRIED unlocked items in catalogue order,
-// as if the player had chosen them.
+// of the game yet. Until it is, the manager stands in for the choice: it gives the player's
+// inventory the first MAX_CARRIED unlocked items in catalogue order, as if the player had
+// chosen them, before the first frame, or (with `_handOutAtStart` off) when the level
+// scene's start control calls HandOutTowers, as confirming the choice will.
 class PlayerTowersManager final : public engine::Component {
     TW_COMPONENT(PlayerTowersManager)
 
@@ -30,12 +31,18 @@ public:
     int32_t GetMaxStage(int32_t level, int32_t stage) const;
     const InventoryData* Data() const { return _inventoryData.get(); }
 
+    // Gives the player the carried towers, once.
+    void HandOutTowers();
+
     void Reflect(engine::Fields& f) override;
     void Start() override;
+    static void Methods(engine::MethodTable& m);
 
 private:
     std::shared_ptr<InventoryData> _inventoryData;
     engine::Ref<PlayerInventory> _playerInventory;
+    bool _handOutAtStart = true;
+    bool _handedOut = false;
 };
 
 } // namespace game

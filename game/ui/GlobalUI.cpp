@@ -57,6 +57,11 @@ void GlobalUI::SetActive(const engine::Ref<engine::GameObject>& object, bool act
     if (object) object->SetActive(active);
 }
 
+void GlobalUI::InitTower(int32_t /*level*/, int32_t /*stage*/, int32_t /*maxStage*/,
+                         const std::shared_ptr<engine::Sprite>& /*sprite*/)
+{
+}
+
 void GlobalUI::SetLevel(int32_t level, int32_t stage)
 {
     const std::string caption = "Level " + std::to_string(level) + "-" + std::to_string(stage);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -8,6 +9,7 @@
 #include "game/ui/Fader.h"
 #include "game/ui/StatsPanel.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ public:
     engine::Ref<engine::Toggle> VibrationToggle;
 
     Fader* FadePanel() const { return _fader.Get(); }
+    // The progress toward the next tower, shown after a won stage that has one to unlock.
+    // The stage-fill picture is not part of the HUD yet, so this shows nothing for now.
+    void InitTower(int32_t level, int32_t stage, int32_t maxStage, const std::shared_ptr<engine::Sprite>& sprite);
     void SetLevel(int32_t level, int32_t stage);
     void SetEndless();
     void UpdateMoneyText(float money);

@@ -22,8 +22,11 @@ using namespace game;
 
 namespace {
 
+// A player past the first level: the hub keeps them (a new player goes on to the level).
 class SceneFlowTest : public ::testing::Test {
 protected:
+    SceneFlowTest() { rt.Store().SetInt(Progress::CURRENT_LEVEL, 1); }
+
     testing_support::GameTestRuntime rt;
     SceneManager& scenes = rt.Runtime().Scenes();
 };
@@ -209,17 +212,19 @@ TEST_F(SceneFlowTest, SceneStartKeepsAStoredVibrationValueOtherThanOne)
 TEST_F(SceneFlowTest, LevelSceneLeavesTheStageToTheStageManager)
 {
     // Only the endless scene authors its layout and lets the far player compete; a stage's
-    // layout, its spawner groups and their order are the stage manager's to choose.
+    // layout comes from the level list, and nothing starts before the start control.
     scenes.LoadSceneNow("LevelScene");
     rt.Frames(60);
     const MapHandler* map = rt.Active().FindObjectOfType<MapHandler>();
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->Layout(), nullptr);
-    EXPECT_FALSE(map->HasGrid());
+    ASSERT_NE(map->Layout(), nullptr);
+    EXPECT_EQ(map->Layout()->Name(), "Level2-1") << "the saved level's first stage";
+    EXPECT_TRUE(map->HasGrid());
     const PathCreator* paths = rt.Active().FindObjectOfType<PathCreator>();
     ASSERT_NE(paths, nullptr);
     EXPECT_FALSE(paths->EndlessMode());
     std::vector<MobCreator*> spawners;
     rt.Active().FindObjectsOfType(spawners, true);
+    EXPECT_FALSE(spawners.empty());
     for (const MobCreator* s : spawners) EXPECT_FALSE(s->Generating()) << "nothing starts a spawner group yet";
 }

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/reflect/LoadError.h"
 #include "game/flow/GameSetup.h"
 #include "game/map/EnvironmentGenerator.h"
@@ -163,6 +164,8 @@ TEST_F(DecorationMarkerTest, MistakesNameTheObject)
 
 TEST_F(DecorationMarkerTest, CampaignStagesAreDecoratedOnOpenGroundOnly)
 {
+    // The stages' essentials read the saved level when they start.
+    const engine::SettingsStore store(dir.Path() / "progress.db");
     for (int stage = 1; stage <= 5; ++stage) {
         const std::string path = "maps/Level1-" + std::to_string(stage) + ".tmj";
         SCOPED_TRACE(path);

@@ -162,7 +162,7 @@ TEST_F(LayoutBuilderTest, MapsUnderAssetsLoadAsTemplates)
         int starts = 0, ends = 0;
         for (const auto* p : points) (p->PointType() == game::LevelTypePoint::START_POINT ? starts : ends)++;
         EXPECT_EQ(starts, 1);
-        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(ends, path == "maps/Hub.tmj" ? 0 : 1) << "the hub's portals stand in its scene";
         std::vector<game::BorderPoint*> borders;
         layout.GetComponentsInChildren(borders, true);
         EXPECT_EQ(borders.size(), 2u);

@@ -58,12 +58,12 @@ TEST_F(PathCommandTest, RunsOnTheGameMaps)
     for (const auto& entry : std::filesystem::directory_iterator(assets / "maps")) {
         if (entry.path().extension() != ".tmj") continue;
         SCOPED_TRACE(entry.path().string());
-        const ToolRun run = Path(testing_support::Quote(entry.path()) + " --from 2,2 --to 8,8 --flying");
+        const ToolRun run = Path(testing_support::Quote(entry.path()) + " --from 2,2 --to 7,7 --flying");
         EXPECT_EQ(run.Status, 0);
         EXPECT_EQ(run.Err, "");
         const auto lines = Lines(run.Out);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "8,8") << "flying mobs reach any cell inside the rim";
+        EXPECT_EQ(lines.back(), "7,7") << "flying mobs reach any cell inside the rim";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/player/CameraConfig.h"
 #include "game/player/CameraController.h"
 #include "game/ui/PointerSystem.h"
+#include "game/world/EssentialObject.h"
 #include "tests/support/GameTestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,8 @@ namespace {
 TEST(CameraSceneTest, LevelCameraRidesItsRigAfterThePlayerAndTracksEverySpawner)
 {
     testing_support::GameTestRuntime rt;
+    // The stage puts the first stage's layout on the grid.
     rt.Runtime().Scenes().LoadSceneNow("LevelScene");
-    // The first stage's layout, as the stage puts it on the grid.
-    rt.Active().FindObjectOfType<MapHandler>()->SetLevel(&rt.Runtime().Assets().LoadTemplate("maps/Level1-1.tmj"));
     rt.Frames(2);
     Camera* main = Camera::Main();
     ASSERT_NE(main, nullptr);
@@ -38,10 +38,12 @@ TEST(CameraSceneTest, LevelCameraRidesItsRigAfterThePlayerAndTracksEverySpawner)
     EXPECT_LT(Vec3::Distance(rig->GetTransform().Position(), player->GetTransform().Position()), 0.05f);
 
     std::vector<MobCreator*> spawners;
+    std::vector<EssentialObject*> essentials;
     for (GameObject* root : rt.Active().Roots()) root->GetComponentsInChildren<MobCreator>(spawners);
+    for (GameObject* root : rt.Active().Roots()) root->GetComponentsInChildren<EssentialObject>(essentials);
     ASSERT_FALSE(spawners.empty());
     ASSERT_TRUE(PointerSystem::instance);
-    EXPECT_EQ(PointerSystem::instance->Pointers().size(), spawners.size());
+    EXPECT_EQ(PointerSystem::instance->Pointers().size(), spawners.size() + essentials.size()) << "and the essentials";
     for (MobCreator* spawner : spawners) EXPECT_NE(PointerSystem::instance->WidgetOf(spawner->GetPointer()), nullptr);
 }
 
