@@ -22,8 +22,9 @@ const char* UsageText()
            "  --assets DIR         the game's assets directory\n"
            "  --scene NAME         start in this scene instead of the boot scene\n"
            "  --input FILE         replay an input script\n"
-           "  --autoplay           let the built-in player play\n"
-           "  --stats              print frame and physics step times at the end\n"
+           "  --autoplay [passive] let the built-in player play; passive, it starts the stage and\n"
+           "                       walks to and fro without fighting, so the stage is lost\n"
+           "  --stats              print frame and physics step times and the speed at the end\n"
            "  --events FILE        write the run's game events to FILE as JSON lines\n"
            "  --screenshot FILE    render the last frame into a PNG file (in the window, not --headless)\n"
            "  --size WxH           window size (default 1280x720)\n";
@@ -75,7 +76,13 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args)
         else if (a == "--assets") o.AssetsDir = value();
         else if (a == "--scene") o.Scene = value();
         else if (a == "--input") o.InputScript = value();
-        else if (a == "--autoplay") o.Autoplay = true;
+        else if (a == "--autoplay") {
+            o.Autoplay = true;
+            if (i + 1 < args.size() && args[i + 1] == "passive") {
+                o.AutoplayPassive = true;
+                ++i;
+            }
+        }
         else if (a == "--stats") o.Stats = true;
         else if (a == "--screenshot") o.Screenshot = value();
         else if (a == "--events") o.EventsFile = value();

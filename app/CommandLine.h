@@ -30,6 +30,8 @@ struct GameOptions {
     bool Stats = false;
     std::optional<std::filesystem::path> InputScript;
     bool Autoplay = false;
+    // `--autoplay passive`: the built-in player only starts the stage and never fights.
+    bool AutoplayPassive = false;
     std::optional<std::filesystem::path> Screenshot;
     std::optional<std::filesystem::path> EventsFile;
     int Width = 1280;

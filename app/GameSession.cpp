@@ -15,8 +15,10 @@
 #include "engine/scene/Scene.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameSetup.h"
+#include "game/flow/StageManager.h"
 #include "game/player/AutoPlayer.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -61,6 +63,80 @@ public:
 private:
     std::optional<std::filesystem::path> _path;
 };
+
+// The debug log of the run (analytics notes, a damaged store moved aside, a picture that
+// could not be drawn) in a file of the data directory, emptied when the first line of the run
+// comes; stderr is kept for what stops a run. Lines go to stderr while the file cannot be had.
+class DebugLog {
+public:
+    explicit DebugLog(std::filesystem::path path) : _path(std::move(path))
+    {
+        engine::Log::SetSink([this](std::string_view line) { Write(line); });
+    }
+    ~DebugLog()
+    {
+        engine::Log::SetSink({});
+        if (_file) std::fclose(_file);
+    }
+    DebugLog(const DebugLog&) = delete;
+    DebugLog& operator=(const DebugLog&) = delete;
+
+private:
+    void Write(std::string_view line)
+    {
+        if (!_file && !_failed) {
+            _file = std::fopen(_path.c_str(), "w");
+            _failed = _file == nullptr;
+        }
+        std::FILE* out = _file ? _file : stderr;
+        std::fprintf(out, "%.*s\n", static_cast<int>(line.size()), line.data());
+        std::fflush(out);
+    }
+
+    std::filesystem::path _path;
+    std::FILE* _file = nullptr;
+    bool _failed = false;
+};
+
+// One line per stage that ends: "stage 1-2: won, 95.3 s, 11 mobs, reward 30" (level and stage
+// counted from 1, as the game shows them).
+void PrintStage(const game::StageReport& r)
+{
+    std::printf("stage %d-%d: %s, %.1f s, %d mobs, reward %d\n", r.Level + 1, r.Stage + 1, r.Won ? "won" : "lost",
+                static_cast<double>(r.Seconds), r.Mobs, r.Reward);
+    std::fflush(stdout);
+}
+
+// The stages of the run, for the summary.
+class StageTally {
+public:
+    StageTally() : _token(game::StageManager::OnStageEnded.Add([this](const game::StageReport& r) { Add(r); })) {}
+    ~StageTally() { game::StageManager::OnStageEnded.Remove(_token); }
+    StageTally(const StageTally&) = delete;
+    StageTally& operator=(const StageTally&) = delete;
+
+    void PrintSummary() const
+    {
+        if (_won + _lost == 0) {
+            std::printf("stages: none finished\n");
+            return;
+        }
+        std::printf("stages: %d finished, %d won, %d lost, %.1f s of play\n", _won + _lost, _won, _lost, _seconds);
+    }
+
+private:
+    void Add(const game::StageReport& r)
+    {
+        PrintStage(r);
+        ++(r.Won ? _won : _lost);
+        _seconds += static_cast<double>(r.Seconds);
+    }
+
+    size_t _token;
+    int _won = 0;
+    int _lost = 0;
+    double _seconds = 0.0;
+};
 } // namespace
 
 GameSession::GameSession(GameOptions options) : _options(std::move(options)) {}
@@ -96,9 +172,12 @@ int GameSession::Run()
     EventsFile events(_options.EventsFile);
 
     const std::filesystem::path dataDir = engine::DataDirectory::Resolve(_options.DataDir);
+    DebugLog log(dataDir / LOG_FILE);
     engine::SettingsStore store(dataDir / PROGRESS_FILE);
     engine::AnalyticsService analytics(dataDir / "analytics.jsonl");
-    game::AutoPlayer autoplayer(_options.Seed);
+    game::AutoPlayer autoplayer(_options.Seed, _options.AutoplayPassive ? game::AutoPlayer::Mode::PASSIVE
+                                                                        : game::AutoPlayer::Mode::ACTIVE);
+    StageTally stages;
     if (script) runtime.SetBeforeInput([&script](int64_t frame) { script->Apply(frame); });
     if (_options.Autoplay) runtime.SetBeforeInput([&autoplayer](int64_t frame) { autoplayer.Step(frame); });
 
@@ -119,7 +198,9 @@ int GameSession::Run()
     const int64_t frames = _options.Frames ? *_options.Frames
                                            : static_cast<int64_t>(std::llround(_options.Seconds.value_or(DEFAULT_HEADLESS_SECONDS) /
                                                                                FIXED_FRAME_SECONDS));
+    const auto wallStart = std::chrono::steady_clock::now();
     for (int64_t i = 0; i < frames; ++i) runtime.Tick(FIXED_FRAME_SECONDS);
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     analytics.Flush();
 
     std::string path;
@@ -129,6 +210,7 @@ int GameSession::Run()
     if (_options.Autoplay) {
         std::printf("autoplay: %d joystick moves, %zu button presses, %d item taps\n", autoplayer.JoystickChanges(),
                     autoplayer.Presses().size(), autoplayer.ItemTaps());
+        stages.PrintSummary();
     }
     if (_options.Stats) {
         std::printf("stats: physics step %s\n", DescribeDurations(runtime.Loop().FixedStepDurations()).c_str());
@@ -136,6 +218,9 @@ int GameSession::Run()
         std::printf("stats: at the end %zu objects, %zu colliders, %zu trigger overlaps, %zu routines\n",
                     runtime.Scenes().Active().ObjectCount(), runtime.Physics().ColliderCount(),
                     runtime.Physics().TriggerPairCount(), runtime.Scenes().Active().Routines().Count());
+        const double gameSeconds = static_cast<double>(frames) * FIXED_FRAME_SECONDS;
+        std::printf("stats: speed %.0f game seconds per wall second (%.1f s of game time in %.2f s)\n",
+                    wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0, gameSeconds, wallSeconds);
     }
     return events.Finish(0);
 }

@@ -13,6 +13,8 @@ class GameSession {
 public:
     // The progress store's file in the data directory.
     static constexpr const char* PROGRESS_FILE = "progress.db";
+    // The run's debug log in the data directory.
+    static constexpr const char* LOG_FILE = "tidewell.log";
 
     explicit GameSession(GameOptions options);
     // The exit status: 0, or 2 for bad data files.

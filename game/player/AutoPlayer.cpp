@@ -5,17 +5,20 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/WorldText.h"
 #include "game/map/MapHandler.h"
 #include "game/mobs/MobCreator.h"
 #include "game/player/InventoryStrip.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthHandler.h"
+#include "game/world/EssentialObject.h"
+#include "game/world/PortalObject.h"
+#include "game/world/TutorialObject.h"
+#include "game/world/WorldObjectData.h"
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <vector>
 
@@ -30,21 +33,36 @@ constexpr int64_t REPLAN_FRAMES = 20;
 constexpr int64_t STILL_BEFORE_TAP = 4;      // frames standing still before an item tap
 constexpr int64_t AFTER_PLACING = 110;       // the place animation and the step back
 constexpr int64_t STAND_TO_ATTACK = 90;
-constexpr int64_t STUCK_FRAMES = 90;
+constexpr int64_t STUCK_FRAMES = 45;       // under 0.2 m walked in this long: stuck
+constexpr int64_t AVOID_FRAMES = 300;       // how long a cell found in the way is walked round
+constexpr int64_t PATROL_LEG = 180;         // the passive player turns at the latest after this long
+constexpr int64_t PANEL_LOOK = 45;           // a panel shows this long before its control is tapped
+constexpr int64_t BUILD_LOOK = 30;           // between looks for a build cell while none is found
+constexpr int64_t GUARD_LOOK = 60;           // between looks for a cell beside the essential
+constexpr int64_t RELOOK = 120;              // between looks at what a scene holds
 constexpr float LOOK_RADIUS = 9.0f;          // how far it takes notice of mobs and gems
 constexpr float ATTACK_REACH = 3.0f;         // mobs this near are worth standing still for
 constexpr float DANGER = 4.5f;               // with low health, mobs this near are fled from
+constexpr float TOO_CLOSE = 1.7f;            // mobs this near are stepped away from
 constexpr float LOW_HEALTH = 0.4f;
 constexpr float ON_CELL = 0.3f;
 constexpr float SPREAD = 1.9f;               // towers keep this far apart
+constexpr float SPAWNER_CLEARANCE = 3.0f;    // towers stand at least this far from a spawner
+constexpr float BUILD_RING = 3.0f;           // towers stand about this far from an essential
+constexpr float GUARD_NEAR = 1.4f, GUARD_FAR = 2.6f; // where it waits beside an essential
+constexpr float PATROL_RADIUS = 3.5f;        // how far from a spawner the passive player walks
+constexpr float MAP_RADIUS = 64.0f;          // far enough to see a whole stage
 constexpr int MAX_SEEN = 64;
+// The end-of-panel controls it presses: the start of a stage, on after a win, on after a loss.
+constexpr const char* PANEL_BUTTONS[] = {"StartButton", "NextStageButton", "ContinueButton"};
+constexpr const char* LEVEL_PORTAL_CAPTION = "Level";
 } // namespace
 
 using engine::Vec2;
 using engine::Vec2i;
 using engine::Vec3;
 
-AutoPlayer::AutoPlayer(uint64_t seed) : _random(seed ^ 0xA070'F1A7'E25Eull) {}
+AutoPlayer::AutoPlayer(uint64_t seed, Mode mode) : _mode(mode), _random(seed ^ 0xA070'F1A7'E25Eull) {}
 
 void AutoPlayer::Step(int64_t frame)
 {
@@ -53,7 +71,12 @@ void AutoPlayer::Step(int64_t frame)
         _tapHeld = false;
     }
     if (!engine::SceneManager::Instance().HasActive()) return;
-    if (engine::FindObjectOfType<PlayerController>()) StepLevel(frame);
+    Refresh(frame);
+    if (PressPanel(frame)) {
+        Steer({0.0f, 0.0f});
+        return;
+    }
+    if (_seen.Player) StepScene(frame);
     else StepMenu(frame);
 }
 
@@ -72,6 +95,40 @@ void AutoPlayer::Tap(const Vec2& screen)
     engine::Input::QueuePointerMove(screen);
     engine::Input::QueuePointerButton(true);
     _tapHeld = true;
+}
+
+bool AutoPlayer::TapNamed(const std::string& name)
+{
+    for (const auto& button : _seen.Buttons) {
+        if (!button || !button->IsActiveAndEnabled() || button->GetGameObject().Name() != name) continue;
+        const auto* rect = button->GetComponent<engine::UiRect>();
+        if (!rect) return false;
+        Vec2 min, max;
+        rect->ScreenRect(min, max);
+        Tap((min + max) * 0.5f);
+        _presses.push_back(name);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::PressPanel(int64_t frame)
+{
+    const engine::Button* shown = nullptr;
+    for (const auto& button : _seen.Buttons) {
+        if (button && button->IsActiveAndEnabled() && button->Interactable) shown = button.Get();
+    }
+    if (!shown) {
+        _panelSince = -1;
+        return false;
+    }
+    if (_panelSince < 0) _panelSince = frame;
+    // A person reads the panel first; a tap that did not take is tried again as late.
+    if (frame - _panelSince >= PANEL_LOOK) {
+        TapNamed(shown->GetGameObject().Name());
+        _panelSince = frame;
+    }
+    return true;
 }
 
 // ---- Menus -------------------------------------------------------------------------------
@@ -103,33 +160,79 @@ void AutoPlayer::PressSomething()
 {
     std::vector<engine::Button*> buttons;
     engine::ActiveScene().FindObjectsOfType<engine::Button>(buttons);
-    std::vector<engine::Button*> usable;
+    std::vector<const engine::UiRect*> usable;
+    std::vector<engine::Button*> named;
     for (engine::Button* b : buttons) {
-        if (b->Interactable && b->IsActiveAndEnabled()) usable.push_back(b);
+        const auto* rect = b->GetComponent<engine::UiRect>();
+        if (rect && b->Interactable && b->IsActiveAndEnabled()) {
+            usable.push_back(rect);
+            named.push_back(b);
+        }
     }
     if (usable.empty()) return;
-    engine::Button* pick = usable[static_cast<size_t>(_random.Range(0, static_cast<int32_t>(usable.size())))];
-    _presses.push_back(pick->GetGameObject().Name());
-    pick->Click();
+    const auto pick = static_cast<size_t>(_random.Range(0, static_cast<int32_t>(usable.size())));
+    Vec2 min, max;
+    usable[pick]->ScreenRect(min, max);
+    Tap((min + max) * 0.5f);
+    _presses.push_back(named[pick]->GetGameObject().Name());
 }
 
-// ---- Looking at the level ----------------------------------------------------------------
+// ---- Looking at the scene ----------------------------------------------------------------
+
+void AutoPlayer::Forget()
+{
+    _refused.clear();
+    _avoid.clear();
+    _path.clear();
+    _target = {-1, -1};
+    _wantItem.clear();
+    _goal = Goal::None;
+    _panelSince = -1;
+    _buildPauseUntil = _standUntil = _buildLookAt = 0;
+}
+
+void AutoPlayer::Refresh(int64_t frame)
+{
+    // A scene change destroys everything seen (a root object of the scene stands for it). A
+    // scene with a player or a grid holds what it holds from its load on; anything else is
+    // looked at again now and then.
+    if (_seen.Anchor && (_seen.Player || _seen.Map || frame - _seen.LookedAt < RELOOK)) return;
+    _seen = Seen{};
+    _seen.LookedAt = frame;
+    Forget();
+    const engine::Scene& scene = engine::ActiveScene();
+    if (!scene.Roots().empty()) _seen.Anchor = scene.Roots().front();
+    _seen.Player = scene.FindObjectOfType<PlayerController>();
+    if (_seen.Player) _seen.Health = _seen.Player->GetComponent<PlayerHealthHandler>();
+    _seen.Map = scene.FindObjectOfType<MapHandler>();
+    std::vector<engine::Button*> buttons;
+    scene.FindObjectsOfType(buttons, true);
+    for (engine::Button* b : buttons) {
+        for (const char* name : PANEL_BUTTONS) {
+            if (b->GetGameObject().Name() == name) _seen.Buttons.emplace_back(b);
+        }
+    }
+    std::vector<PortalObject*> portals;
+    scene.FindObjectsOfType(portals, true);
+    _seen.Portals.assign(portals.begin(), portals.end());
+    std::vector<TutorialObject*> marks;
+    scene.FindObjectsOfType(marks);
+    _seen.Marks.assign(marks.begin(), marks.end());
+    std::vector<MobCreator*> spawners;
+    scene.FindObjectsOfType(spawners);
+    _seen.Spawners.assign(spawners.begin(), spawners.end());
+    std::vector<EssentialObject*> essentials;
+    scene.FindObjectsOfType(essentials);
+    _seen.Essentials.assign(essentials.begin(), essentials.end());
+}
 
 bool AutoPlayer::Look()
 {
-    const PlayerController* player = engine::FindObjectOfType<PlayerController>();
-    _map = engine::FindObjectOfType<MapHandler>();
+    _map = _seen.Map.Get();
+    const PlayerController* player = _seen.Player.Get();
     if (!player || !_map || !_map->HasGrid()) return false;
-    if (_seenMap.Get() != _map) {
-        // A new stage: what was learnt about the last one's cells no longer holds.
-        _seenMap = _map;
-        _refused.clear();
-        _path.clear();
-        _target = {-1, -1};
-        _goal = Goal::None;
-    }
     _player = player->GetTransform().Position();
-    const auto* health = player->GetComponent<PlayerHealthHandler>();
+    const PlayerHealthHandler* health = _seen.Health.Get();
     _healthFraction = health && health->MaxHealth() > 0.0f ? health->Health() / health->MaxHealth() : 1.0f;
     if (health && health->IsDead()) return false;
     _hasMobNear = FindNearest(engine::Layers::GetMask({"Mob"}).Value, LOOK_RADIUS, _nearestMob);
@@ -169,10 +272,24 @@ bool AutoPlayer::Walkable(int32_t x, int32_t y) const
     return cell.ContainsType(MobType::WALKING) && cell.Trigger && cell.Trigger->Enabled();
 }
 
+bool AutoPlayer::Reserved(Vec2i cell) const
+{
+    // The portal's cell and a waiting tutorial mark's cell are kept free.
+    for (const auto& portal : _seen.Portals) {
+        if (portal && CellOf(portal->GetTransform().Position()) == cell) return true;
+    }
+    for (const auto& mark : _seen.Marks) {
+        if (mark && mark->GetGameObject().ActiveInHierarchy() && CellOf(mark->GetTransform().Position()) == cell)
+            return true;
+    }
+    return false;
+}
+
 // ---- Playing -----------------------------------------------------------------------------
 
-void AutoPlayer::StepLevel(int64_t frame)
+void AutoPlayer::StepScene(int64_t frame)
 {
+    _frame = frame;
     if (!Look()) {
         Steer({0.0f, 0.0f});
         return;
@@ -181,10 +298,13 @@ void AutoPlayer::StepLevel(int64_t frame)
     if (goal != _goal) {
         _goal = goal;
         _replanAt = frame;
+        _path.clear();
     }
     switch (_goal) {
     case Goal::None:
     case Goal::Attack: Steer({0.0f, 0.0f}); return;
+    case Goal::Patrol: Patrol(frame); return;
+    case Goal::Tutorial:
     case Goal::Build:
         if (TryBuild(frame)) return;
         break;
@@ -203,6 +323,10 @@ void AutoPlayer::StepLevel(int64_t frame)
     if (frame >= _progressCheckAt) {
         if (Vec3::Distance(_player, _progressMark) < 0.2f && !_path.empty()) {
             if (_goal == Goal::Build) _refused.push_back(_target);
+            // Something the grid does not show stands in the way (a mob, a stopped wagon):
+            // the next plan walks round that cell for a while.
+            _avoid.push_back({_path.back(), frame + AVOID_FRAMES});
+            _replanAt = frame;
             _target = {-1, -1};
             _path.clear();
         }
@@ -214,11 +338,17 @@ void AutoPlayer::StepLevel(int64_t frame)
 
 AutoPlayer::Goal AutoPlayer::Choose(int64_t frame)
 {
-    if (_healthFraction < LOW_HEALTH && _hasMobNear && Vec3::Distance(_nearestMob, _player) < DANGER) {
+    if (frame < _buildPauseUntil) return Goal::None; // placing: stand still until it is done
+    if (ChooseTutorial()) return Goal::Tutorial;
+    if (ChoosePortal()) return Goal::Portal;
+    if (_mode == Mode::PASSIVE) return Goal::Patrol;
+    _wantItem.clear();
+    // Out of a mob's reach it can throw at it; too close, or hurt, it gets away first.
+    const float nearest = _hasMobNear ? Vec3::Distance(_nearestMob, _player) : LOOK_RADIUS;
+    if (nearest < TOO_CLOSE || (_healthFraction < LOW_HEALTH && nearest < DANGER)) {
         if (_goal != Goal::Flee || _target.x < 0) ChooseFleeCell();
         return Goal::Flee;
     }
-    if (frame < _buildPauseUntil) return Goal::None; // placing: stand still until it is done
     Vec3 gem;
     if (FindNearest(engine::Layers::GetMask({"Pickup"}).Value, LOOK_RADIUS, gem)) {
         _target = CellOf(gem);
@@ -227,7 +357,13 @@ AutoPlayer::Goal AutoPlayer::Choose(int64_t frame)
     const bool affordable = InventoryStrip::instance &&
                             std::any_of(InventoryStrip::instance->Slots().begin(), InventoryStrip::instance->Slots().end(),
                                         [](const auto& slot) { return slot && slot->Usable(); });
-    if (affordable && (_goal == Goal::Build ? _target.x >= 0 || ChooseBuildCell() : ChooseBuildCell())) return Goal::Build;
+    if (affordable) {
+        if (_goal == Goal::Build && _target.x >= 0) return Goal::Build;
+        if (frame >= _buildLookAt) {
+            if (ChooseBuildCell()) return Goal::Build;
+            _buildLookAt = frame + BUILD_LOOK;
+        }
+    }
     if (_hasMobNear && Vec3::Distance(_nearestMob, _player) < ATTACK_REACH) {
         _standUntil = frame + STAND_TO_ATTACK;
         return Goal::Attack;
@@ -238,13 +374,46 @@ AutoPlayer::Goal AutoPlayer::Choose(int64_t frame)
         _target = CellOf(_nearestMob);
         if (_target.x >= 0) return Goal::Roam;
     }
+    if (_goal == Goal::Guard && _target.x >= 0 && frame < _replanAt + GUARD_LOOK) return Goal::Guard;
+    if (ChooseGuardCell()) return Goal::Guard;
     return Goal::None;
+}
+
+bool AutoPlayer::ChooseTutorial()
+{
+    // The mark names the tower it asks for; the item button of that name places it.
+    for (const auto& mark : _seen.Marks) {
+        if (!mark || !mark->GetGameObject().ActiveInHierarchy() || !mark->TowerExample()) continue;
+        const auto* data = mark->TowerExample()->GetComponent<WorldObjectData>();
+        if (!data || !InventoryStrip::instance) return false;
+        const auto& slots = InventoryStrip::instance->Slots();
+        const bool carried = std::any_of(slots.begin(), slots.end(), [&](const auto& slot) {
+            return slot && slot->Usable() && slot->GetGameObject().Name() == data->ItemName();
+        });
+        if (!carried) return false;
+        _wantItem = data->ItemName();
+        _target = CellOf(mark->GetTransform().Position());
+        return _target.x >= 0;
+    }
+    return false;
+}
+
+bool AutoPlayer::ChoosePortal()
+{
+    // The level's open exit, or in the hub the open portal to the next level.
+    const PortalObject* choice = nullptr;
+    for (const auto& portal : _seen.Portals) {
+        if (!portal || !portal->IsOpen() || !portal->GetGameObject().ActiveInHierarchy()) continue;
+        const std::string caption = portal->Caption();
+        if (!choice || caption.rfind(LEVEL_PORTAL_CAPTION, 0) == 0) choice = portal.Get();
+    }
+    if (!choice) return false;
+    _target = CellOf(choice->GetTransform().Position());
+    return _target.x >= 0;
 }
 
 bool AutoPlayer::ChooseBuildCell()
 {
-    std::vector<MobCreator*> spawners;
-    _map->FindInLevel(spawners);
     std::vector<Vec3> towers;
     for (int32_t x = 0; x < _map->CountX(); ++x) {
         for (int32_t y = 0; y < _map->CountZ(); ++y) {
@@ -259,20 +428,28 @@ bool AutoPlayer::ChooseBuildCell()
         for (int32_t y = 0; y < _map->CountZ(); ++y) {
             if (!Walkable(x, y) || _map->Cell(x, y).MapObject->Busy()) continue;
             if (std::find(_refused.begin(), _refused.end(), Vec2i{x, y}) != _refused.end()) continue;
+            if (Reserved({x, y})) continue;
             const Vec3 at = CentreOf({x, y});
             if (std::any_of(towers.begin(), towers.end(), [&](const Vec3& t) { return Vec3::Distance(t, at) < SPREAD; }))
                 continue;
-            // Near where the mobs come from, but not on a spawner; not too far to walk.
+            // Where the mobs come to: a few steps out from an essential, away from the spawners
+            // (mobs come out there), and not too far to walk.
             float score = 0.35f * Vec3::Distance(at, _player);
-            if (!spawners.empty()) {
-                float fromSpawners = std::numeric_limits<float>::infinity();
-                for (const MobCreator* s : spawners) {
-                    const Vec3 p = s->GetTransform().Position();
-                    fromSpawners = std::min(fromSpawners, std::hypot(p.x - at.x, p.z - at.z));
-                }
-                if (fromSpawners < 1.5f) continue;
-                score += std::abs(fromSpawners - 2.5f);
+            float fromSpawners = std::numeric_limits<float>::infinity();
+            for (const auto& spawner : _seen.Spawners) {
+                if (!spawner) continue;
+                const Vec3 p = spawner->GetTransform().Position();
+                fromSpawners = std::min(fromSpawners, std::hypot(p.x - at.x, p.z - at.z));
             }
+            if (fromSpawners < SPAWNER_CLEARANCE) continue;
+            float fromEssentials = std::numeric_limits<float>::infinity();
+            for (const auto& essential : _seen.Essentials) {
+                if (!essential) continue;
+                const Vec3 p = essential->GetTransform().Position();
+                fromEssentials = std::min(fromEssentials, std::hypot(p.x - at.x, p.z - at.z));
+            }
+            if (fromEssentials < GUARD_NEAR) continue;
+            if (std::isfinite(fromEssentials)) score += std::abs(fromEssentials - BUILD_RING);
             if (score < best) {
                 best = score;
                 choice = {x, y};
@@ -305,6 +482,101 @@ bool AutoPlayer::ChooseFleeCell()
     return choice.x >= 0;
 }
 
+bool AutoPlayer::ChooseGuardCell()
+{
+    // Beside the essential nearest to the player: the mobs come for it.
+    const EssentialObject* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::infinity();
+    for (const auto& e : _seen.Essentials) {
+        if (!e) continue;
+        const float d = Vec3::Distance(e->GetTransform().Position(), _player);
+        if (d < nearestDistance) {
+            nearestDistance = d;
+            nearest = e.Get();
+        }
+    }
+    if (!nearest) return false;
+    const Vec3 at = nearest->GetTransform().Position();
+    const Vec2i centre = CellOf(at);
+    if (centre.x < 0) return false;
+    float best = std::numeric_limits<float>::infinity();
+    Vec2i choice{-1, -1};
+    for (int32_t dx = -3; dx <= 3; ++dx) {
+        for (int32_t dy = -3; dy <= 3; ++dy) {
+            const Vec2i c{centre.x + dx, centre.y + dy};
+            if (!Walkable(c.x, c.y) || Reserved(c)) continue;
+            const Vec3 p = CentreOf(c);
+            const float fromEssential = std::hypot(p.x - at.x, p.z - at.z);
+            if (fromEssential < GUARD_NEAR || fromEssential > GUARD_FAR) continue;
+            const float d = Vec3::Distance(p, _player);
+            if (d < best) {
+                best = d;
+                choice = c;
+            }
+        }
+    }
+    _target = choice;
+    return choice.x >= 0;
+}
+
+void AutoPlayer::ChoosePatrolCell()
+{
+    // A random open cell near where the mobs come from: a spawner that is releasing them,
+    // else the nearest mob, else the spawner nearest to the player.
+    _target = {-1, -1};
+    Vec3 centre;
+    bool found = false;
+    for (const auto& spawner : _seen.Spawners) {
+        if (spawner && spawner->Generating()) {
+            centre = spawner->GetTransform().Position();
+            found = true;
+            break;
+        }
+    }
+    if (!found) found = FindNearest(engine::Layers::GetMask({"Mob"}).Value, MAP_RADIUS, centre);
+    for (const auto& spawner : _seen.Spawners) {
+        if (found || !spawner) continue;
+        centre = spawner->GetTransform().Position();
+        found = true;
+    }
+    if (!found) return;
+    std::vector<Vec2i> cells;
+    const Vec2i c = CellOf(centre);
+    const auto reach = static_cast<int32_t>(PATROL_RADIUS);
+    for (int32_t dx = -reach; dx <= reach; ++dx) {
+        for (int32_t dy = -reach; dy <= reach; ++dy) {
+            const Vec2i n{c.x + dx, c.y + dy};
+            if (Walkable(n.x, n.y) && !Reserved(n) && std::hypot(float(dx), float(dy)) >= 1.5f) cells.push_back(n);
+        }
+    }
+    if (!cells.empty()) _target = cells[static_cast<size_t>(_random.Range(0, static_cast<int32_t>(cells.size())))];
+}
+
+void AutoPlayer::Patrol(int64_t frame)
+{
+    // Never lets go of the stick: the next leg is planned before the last one ends.
+    const Vec2i here = CellOf(_player);
+    if (_path.empty() || here == _target || frame >= _turnAt) {
+        ChoosePatrolCell();
+        if (!Plan()) _path.clear();
+        _turnAt = frame + PATROL_LEG;
+    }
+    while (!_path.empty()) {
+        const Vec3 next = CentreOf(_path.back());
+        const float dx = next.x - _player.x, dz = next.z - _player.z;
+        const float d = std::hypot(dx, dz);
+        if (d < 0.35f) {
+            _path.pop_back();
+            continue;
+        }
+        Steer({dx / d, dz / d});
+        return;
+    }
+    // Nowhere to go: walk on the way it was going, or any way.
+    if (_stick.x == 0.0f && _stick.y == 0.0f) SteerRandomly();
+    if (_stick.x == 0.0f && _stick.y == 0.0f) Steer({1.0f, 0.0f});
+}
+
 bool AutoPlayer::TryBuild(int64_t frame)
 {
     if (_target.x < 0) return false;
@@ -317,16 +589,16 @@ bool AutoPlayer::TryBuild(int64_t frame)
         _stillSince = -1;
         return false;
     }
-    // On the cell: let go of the stick, wait until the player stands, then tap the first lit
-    // item button.
+    // On the cell: let go of the stick, wait until the player stands, then tap the item
+    // button the mark asks for, or one of the lit ones so the towers placed vary.
     Steer({0.0f, 0.0f});
     if (_stillSince < 0) _stillSince = frame;
     if (frame - _stillSince < STILL_BEFORE_TAP) return true;
-    // One of the lit buttons, so the towers placed vary.
     std::vector<const engine::UiRect*> lit;
     for (const auto& slot : InventoryStrip::instance->Slots()) {
-        const auto* rect = slot && slot->Usable() ? slot->GetComponent<engine::UiRect>() : nullptr;
-        if (rect) lit.push_back(rect);
+        if (!slot || !slot->Usable()) continue;
+        if (!_wantItem.empty() && slot->GetGameObject().Name() != _wantItem) continue;
+        if (const auto* rect = slot->GetComponent<engine::UiRect>()) lit.push_back(rect);
     }
     if (!lit.empty()) {
         Vec2 min, max;
@@ -340,27 +612,35 @@ bool AutoPlayer::TryBuild(int64_t frame)
     return true;
 }
 
+bool AutoPlayer::Avoided(Vec2i cell) const
+{
+    return std::any_of(_avoid.begin(), _avoid.end(), [cell](const Avoid& a) { return a.Cell == cell; });
+}
+
 bool AutoPlayer::Plan()
 {
     _path.clear();
+    std::erase_if(_avoid, [this](const Avoid& a) { return a.Until <= _frame; });
     const Vec2i start = CellOf(_player);
     if (start.x < 0 || _target.x < 0) return false;
     const int32_t nx = _map->CountX(), nz = _map->CountZ();
     const auto index = [nz](Vec2i c) { return c.x * nz + c.y; };
     _visit.assign(static_cast<size_t>(nx) * static_cast<size_t>(nz), -1);
-    std::deque<Vec2i> open{start};
+    _queue.clear();
+    _queue.push_back(start);
     _visit[static_cast<size_t>(index(start))] = index(start);
     static constexpr Vec2i SIDES[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    while (!open.empty()) {
-        const Vec2i c = open.front();
-        open.pop_front();
+    for (size_t head = 0; head < _queue.size(); ++head) {
+        const Vec2i c = _queue[head];
         if (c == _target) break;
         for (const Vec2i& s : SIDES) {
             const Vec2i n{c.x + s.x, c.y + s.y};
-            // The goal itself may be a gem lying on any open cell.
+            // Cells a mob stands on are walked round, and those found in the way; the goal
+            // itself may be taken.
             if (!Walkable(n.x, n.y) || _visit[static_cast<size_t>(index(n))] >= 0) continue;
+            if (n != _target && (_map->Cell(n.x, n.y).MapObject->Busy() || Avoided(n))) continue;
             _visit[static_cast<size_t>(index(n))] = index(c);
-            open.push_back(n);
+            _queue.push_back(n);
         }
     }
     if (_visit[static_cast<size_t>(index(_target))] < 0) return false;
@@ -369,6 +649,8 @@ bool AutoPlayer::Plan()
         const int32_t from = _visit[static_cast<size_t>(index(c))];
         c = {from / nz, from % nz};
     }
+    // Already in the goal's cell: walk onto its centre.
+    if (_path.empty()) _path.push_back(_target);
     return true;
 }
 

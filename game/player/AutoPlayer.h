@@ -10,56 +10,106 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Button;
+class GameObject;
+} // namespace engine
+
 namespace game {
 
+class EssentialObject;
 class MapHandler;
+class MobCreator;
 class GroundObject;
+class PlayerController;
+class PlayerHealthHandler;
+class PortalObject;
+class TutorialObject;
 
 // The built-in player for headless runs. It looks at the scene as a person looks at the
-// screen (where the player, the mobs, the gems and the free cells are, which item buttons
-// are lit, how much health is left) and acts only through the inputs a person has: the
-// joystick and taps on the screen. In a level it walks to good free cells and places towers
-// while it has the gems, stands still so its weapon flies at mobs in range, collects gems
-// and keeps away from mobs when its health is low. Elsewhere (menus) it steers at random and
-// presses the buttons on screen now and then. It draws from its own generator, seeded by the
-// run, so a seed gives the same play every time.
+// screen (where the player, the mobs, the gems, the marks and the free cells are, which
+// buttons and panels show, how much health is left) and acts only through the inputs a
+// person has: the joystick and taps on the screen.
+//
+// In a level it confirms the start, places the tower the tutorial mark asks for on the mark,
+// walks to good free cells and places towers while it has the gems, stands still so its
+// weapon flies at mobs in range, collects gems, keeps away from mobs when its health is
+// low, guards the essentials while nothing comes, walks into the portal once it opens and
+// presses the end panel's control. In the hub it walks into the level portal. Elsewhere
+// (menus) it steers at random and taps the buttons on screen now and then.
+//
+// Passive, it confirms the start and places only the tutorial mark's tower, then keeps
+// walking to and fro near where the mobs come from, so its weapon never flies: a stage can
+// be lost on purpose. It draws from its own generator, seeded by the run, so a seed gives
+// the same play every time.
 class AutoPlayer {
 public:
-    explicit AutoPlayer(uint64_t seed);
+    enum class Mode { ACTIVE, PASSIVE };
+
+    explicit AutoPlayer(uint64_t seed, Mode mode = Mode::ACTIVE);
 
     // Runs before each frame's input is read.
     void Step(int64_t frame);
 
+    Mode GetMode() const { return _mode; }
     int JoystickChanges() const { return _joystickChanges; }
+    // The names of the on-screen buttons it tapped, in order.
     const std::vector<std::string>& Presses() const { return _presses; }
     // Taps on the item buttons of the inventory strip (each one a tower placed, unless the
     // player was not standing still).
     int ItemTaps() const { return _itemTaps; }
 
 private:
-    enum class Goal { None, Build, Gem, Flee, Attack, Roam };
+    enum class Goal { None, Tutorial, Portal, Build, Gem, Flee, Attack, Roam, Guard, Patrol };
+
+    // What the scene shows; found again when the scene changes.
+    struct Seen {
+        engine::Ref<engine::GameObject> Anchor;
+        engine::Ref<PlayerController> Player;
+        engine::Ref<PlayerHealthHandler> Health;
+        engine::Ref<MapHandler> Map;
+        std::vector<engine::Ref<engine::Button>> Buttons; // the panel controls it presses
+        std::vector<engine::Ref<PortalObject>> Portals;
+        std::vector<engine::Ref<TutorialObject>> Marks;
+        std::vector<engine::Ref<MobCreator>> Spawners;
+        std::vector<engine::Ref<EssentialObject>> Essentials;
+        int64_t LookedAt = -1;
+    };
 
     void StepMenu(int64_t frame);
-    void StepLevel(int64_t frame);
+    void StepScene(int64_t frame);
     void Steer(engine::Vec2 value);
     void SteerRandomly();
     void PressSomething();
     void Tap(const engine::Vec2& screen);
+    bool TapNamed(const std::string& name);
+    // A panel control on screen: tapped once it has shown for a moment. True while one shows.
+    bool PressPanel(int64_t frame);
 
-    // The level as seen this frame.
+    // The scene as seen this frame.
+    void Refresh(int64_t frame);
     bool Look();
     Goal Choose(int64_t frame);
+    bool ChooseTutorial();
+    bool ChoosePortal();
     bool ChooseBuildCell();
     bool ChooseFleeCell();
+    bool ChooseGuardCell();
+    void ChoosePatrolCell();
     bool FindNearest(int layerMask, float radius, engine::Vec3& out) const;
     bool TryBuild(int64_t frame);
     // Walks the grid from the player's cell to `_target`; false when it cannot be reached.
     bool Plan();
     void Follow();
+    void Patrol(int64_t frame);
     bool Walkable(int32_t x, int32_t y) const;
+    bool Reserved(engine::Vec2i cell) const;
+    bool Avoided(engine::Vec2i cell) const;
     engine::Vec2i CellOf(const engine::Vec3& position) const;
     engine::Vec3 CentreOf(engine::Vec2i cell) const;
+    void Forget();
 
+    Mode _mode;
     engine::Random _random;
     int64_t _nextSteer = 0;
     int64_t _nextPress = 0;
@@ -69,24 +119,36 @@ private:
     engine::Vec2 _stick;
     bool _tapHeld = false;
 
+    Seen _seen;
+    int64_t _panelSince = -1;
+
     // Level play.
     MapHandler* _map = nullptr; // this frame's
-    engine::Ref<MapHandler> _seenMap;
     engine::Vec3 _player;
     float _healthFraction = 1.0f;
     bool _hasMobNear = false;
     engine::Vec3 _nearestMob;
     Goal _goal = Goal::None;
     engine::Vec2i _target{-1, -1};
+    std::string _wantItem; // the item button to tap on the build target; empty: any lit one
     std::vector<engine::Vec2i> _path; // back() is the next cell to walk onto
     int64_t _replanAt = 0;
     int64_t _buildPauseUntil = 0;
+    int64_t _buildLookAt = 0;
     int64_t _standUntil = 0;
     int64_t _stillSince = -1;
+    int64_t _turnAt = 0;
     engine::Vec3 _progressMark;
     int64_t _progressCheckAt = 0;
     std::vector<engine::Vec2i> _refused; // build cells that proved unreachable or unusable
+    struct Avoid {
+        engine::Vec2i Cell;
+        int64_t Until;
+    };
+    std::vector<Avoid> _avoid;           // cells found in the way, walked round until a frame
+    int64_t _frame = 0;
     std::vector<int32_t> _visit;         // path search scratch: the step each cell was reached from
+    std::vector<engine::Vec2i> _queue;   // path search scratch: the cells to look at, in order
 };
 
 } // namespace game
