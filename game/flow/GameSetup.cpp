@@ -4,9 +4,13 @@
 #include "engine/reflect/LoadError.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/flow/LevelData.h"
+#include "game/flow/StageManager.h"
 #include "game/map/LayoutBuilder.h"
 #include "game/mobs/MobCreator.h"
+#include "game/world/TutorialObject.h"
 
+#include <set>
 #include <vector>
 
 namespace game {
@@ -22,7 +26,57 @@ std::string ObjectPath(const engine::GameObject& object)
     return path;
 }
 
+// The problem with one stage's layout that would keep the stage from ending; empty if none.
+std::string StageProblem(const engine::GameObject& layout, bool firstLevel)
+{
+    std::vector<MobCreator*> spawners;
+    layout.GetComponentsInChildren(spawners, true);
+    if (spawners.empty()) return "has no spawner: the stage could never be won";
+    int32_t mobs = 0;
+    std::set<int32_t> indices;
+    for (const MobCreator* spawner : spawners) {
+        mobs += spawner->GetMobsCount();
+        indices.insert(spawner->Index());
+    }
+    if (mobs <= 0) return "its spawners release no mob: the stage could never be won";
+    int32_t expected = *indices.begin();
+    for (const int32_t index : indices) {
+        if (index != expected)
+            return "its spawner indices jump from " + std::to_string(expected - 1) + " to " + std::to_string(index) +
+                   ": the spawners of index " + std::to_string(index) + " would never start";
+        ++expected;
+    }
+    if (!firstLevel) return {};
+    std::vector<TutorialObject*> marks;
+    layout.GetComponentsInChildren(marks, true);
+    if (marks.empty()) return "has no tutorial mark: on the first level nothing else starts a stage";
+    if (*indices.begin() != 0)
+        return "its first spawner group is index " + std::to_string(*indices.begin()) +
+               ": the tutorial mark starts the spawners of index 0";
+    return {};
+}
+
 } // namespace
+
+void CheckLevelData(const LevelData& levels)
+{
+    const std::string& file = levels.Path();
+    if (levels.CountLevels() == 0) throw engine::LoadError(file, "/_levels", "a level list needs a level");
+    for (size_t i = 0; i < levels.Levels().size(); ++i) {
+        const Level& level = levels.Levels()[i];
+        const std::string place = "/_levels/" + std::to_string(i) + "/_stagesPrefabs";
+        if (level.StageCount() != StageManager::STAGES_PER_LEVEL)
+            throw engine::LoadError(file, place, "a level has " + std::to_string(StageManager::STAGES_PER_LEVEL) +
+                                                     " stages, not " + std::to_string(level.StageCount()));
+        for (int32_t stage = 0; stage < StageManager::STAGES_PER_LEVEL; ++stage) {
+            const engine::GameObject* layout = level.GetStage(stage);
+            const std::string stagePlace = place + "/" + std::to_string(stage);
+            if (!layout) throw engine::LoadError(file, stagePlace, "no stage layout");
+            const std::string problem = StageProblem(*layout, i == 0);
+            if (!problem.empty()) throw engine::LoadError(file, stagePlace, "stage \"" + layout->Name() + "\" " + problem);
+        }
+    }
+}
 
 void RegisterGameFormats(engine::AssetDatabase& assets)
 {
@@ -44,6 +98,11 @@ void CheckAuthoredScene(const engine::Scene& scene, const std::string& file)
                                         std::to_string(i),
                                     problem);
         }
+    }
+    std::vector<StageManager*> stages;
+    scene.FindObjectsOfType(stages, true);
+    for (const StageManager* stage : stages) {
+        if (stage->Levels()) CheckLevelData(*stage->Levels());
     }
 }
 

@@ -13,6 +13,8 @@ public:
     // The layout of a stage; none when the level has no such stage.
     engine::GameObject* GetStage(int32_t stage) const;
     size_t StageCount() const { return _stagesPrefabs.size(); }
+    // For levels made in code (tests).
+    void AddStage(engine::GameObject* layout) { _stagesPrefabs.emplace_back(layout); }
 
     void Reflect(engine::Fields& f) { f("_stagesPrefabs", _stagesPrefabs); }
 

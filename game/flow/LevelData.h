@@ -17,6 +17,9 @@ public:
     int32_t CountAllPacks() const { return CountLevels() * 5; }
     // The stage layout of a level; none for indices outside the lists.
     engine::GameObject* GetStage(int32_t level, int32_t stage) const;
+    const std::vector<Level>& Levels() const { return _levels; }
+    // For levels made in code (tests).
+    void SetLevels(std::vector<Level> levels) { _levels = std::move(levels); }
 
     void Reflect(engine::Fields& f) override { f("_levels", _levels); }
 

@@ -78,6 +78,7 @@ public:
     const std::vector<CreatorData>& CreatorDatas() const { return _creatorDatas; }
     const std::vector<engine::Ref<MobCreator>>& Creators() const { return _creators; }
     PortalObject* EndPortal() const { return _endPortal.Get(); }
+    const LevelData* Levels() const { return _levelData.get(); }
     // The spawners' params multiplier of this stage.
     float ParamsMultiplier() const;
 
