@@ -56,6 +56,18 @@ constexpr int MAX_SEEN = 64;
 // The end-of-panel controls it presses: the start of a stage, on after a win, on after a loss.
 constexpr const char* PANEL_BUTTONS[] = {"StartButton", "NextStageButton", "ContinueButton"};
 constexpr const char* LEVEL_PORTAL_CAPTION = "Level";
+// The distance over the ground from `at` to the nearest of `objects`; infinite for none.
+template <class T>
+float FlatDistance(const std::vector<engine::Ref<T>>& objects, const engine::Vec3& at)
+{
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const auto& object : objects) {
+        if (!object) continue;
+        const engine::Vec3 p = object->GetTransform().Position();
+        nearest = std::min(nearest, std::hypot(p.x - at.x, p.z - at.z));
+    }
+    return nearest;
+}
 } // namespace
 
 using engine::Vec2;
@@ -435,19 +447,8 @@ bool AutoPlayer::ChooseBuildCell()
             // Where the mobs come to: a few steps out from an essential, away from the spawners
             // (mobs come out there), and not too far to walk.
             float score = 0.35f * Vec3::Distance(at, _player);
-            float fromSpawners = std::numeric_limits<float>::infinity();
-            for (const auto& spawner : _seen.Spawners) {
-                if (!spawner) continue;
-                const Vec3 p = spawner->GetTransform().Position();
-                fromSpawners = std::min(fromSpawners, std::hypot(p.x - at.x, p.z - at.z));
-            }
-            if (fromSpawners < SPAWNER_CLEARANCE) continue;
-            float fromEssentials = std::numeric_limits<float>::infinity();
-            for (const auto& essential : _seen.Essentials) {
-                if (!essential) continue;
-                const Vec3 p = essential->GetTransform().Position();
-                fromEssentials = std::min(fromEssentials, std::hypot(p.x - at.x, p.z - at.z));
-            }
+            if (FlatDistance(_seen.Spawners, at) < SPAWNER_CLEARANCE) continue;
+            const float fromEssentials = FlatDistance(_seen.Essentials, at);
             if (fromEssentials < GUARD_NEAR) continue;
             if (std::isfinite(fromEssentials)) score += std::abs(fromEssentials - BUILD_RING);
             if (score < best) {

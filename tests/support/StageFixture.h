@@ -5,6 +5,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameSetup.h"
 #include "game/flow/Progress.h"
@@ -14,6 +15,8 @@
 #include "tests/support/StageScene.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -43,6 +46,11 @@ public:
         game::GameConfig::SetPause(false);
     }
 
+    // A 10 x 5 field: the start on the left of the middle row, the exit on its right.
+    static std::vector<std::string> Field()
+    {
+        return {"..........", "..........", ".S......E.", "..........", ".........."};
+    }
     // A spawner marker: `waves` as a map writes them ("2 x templates/mobs/Grunt.json over 4").
     static std::string Spawner(int id, int c, int r, int index, const std::string& waves)
     {
@@ -109,6 +117,19 @@ public:
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i) _runtime.Tick(1.0f / 60.0f);
+    }
+    // Clicks the on-screen button of that name, as a tap on it does.
+    void Press(const std::string& name)
+    {
+        std::vector<engine::Button*> buttons;
+        Active().FindObjectsOfType(buttons);
+        for (engine::Button* b : buttons) {
+            if (b->GetGameObject().Name() == name) {
+                b->Click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no " << name << " on screen";
     }
     engine::Runtime& Runtime() { return _runtime; }
     engine::Scene& Active() { return _runtime.Scenes().Active(); }

@@ -28,13 +28,7 @@ using testing_support::StageFixture;
 
 namespace {
 
-const std::vector<std::string> FIELD = {
-    "..........",
-    "..........",
-    ".S......E.",
-    "..........",
-    "..........",
-};
+const std::vector<std::string> FIELD = StageFixture::Field();
 
 // One mob per spawner by default, released slowly enough that none comes while a test runs.
 std::string Wave(int mobs = 1) { return std::to_string(mobs) + " x templates/mobs/Grunt.json over 30"; }
@@ -63,18 +57,7 @@ protected:
         stage.Load("LevelScene");
         Press("StartButton");
     }
-    void Press(const std::string& name)
-    {
-        std::vector<Button*> buttons;
-        stage.Active().FindObjectsOfType(buttons);
-        for (Button* b : buttons) {
-            if (b->GetGameObject().Name() == name) {
-                b->Click();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no " << name << " on screen";
-    }
+    void Press(const std::string& name) { stage.Press(name); }
     bool Shown(const std::string& name)
     {
         const GameObject* o = stage.Active().FindObject(name);

@@ -1,5 +1,4 @@
 #include "engine/reflect/AssetDatabase.h"
-#include "engine/ui/Button.h"
 #include "game/flow/StageManager.h"
 #include "game/mobs/MobBase.h"
 #include "game/mobs/MobCreator.h"
@@ -80,13 +79,7 @@ TEST_F(PortalTest, SettingTheCaptionShowsIt)
 
 namespace {
 
-const std::vector<std::string> FIELD = {
-    "..........",
-    "..........",
-    ".S......E.",
-    "..........",
-    "..........",
-};
+const std::vector<std::string> FIELD = StageFixture::Field();
 
 // A first-level stage: a Crossbow mark, a spawner of each index and a wagon on a route.
 class TutorialTest : public ::testing::Test {
@@ -99,11 +92,7 @@ protected:
     {
         stage.SetProgress(0, 0);
         stage.Load("LevelScene");
-        std::vector<Button*> buttons;
-        stage.Active().FindObjectsOfType(buttons);
-        for (Button* b : buttons) {
-            if (b->GetGameObject().Name() == "StartButton") b->Click();
-        }
+        stage.Press("StartButton");
         mark = stage.Active().FindObjectOfType<TutorialObject>();
         wagon = stage.Active().FindObjectOfType<EssentialObject>();
         for (const auto& c : stage.Stage().Creators()) spawners.push_back(c.Get());
