@@ -10,6 +10,8 @@
 
 namespace game {
 
+class StatMultiplier;
+
 // One placeable item of the tower catalogue: the template it places. Its picture and name
 // come from the template's WorldObjectData; the name is the item's identity in the stored
 // tower choice and contains no "_".
@@ -23,6 +25,11 @@ public:
     std::shared_ptr<engine::Sprite> ItemSprite() const;
     // Empty when the template has no WorldObjectData.
     std::string ItemName() const;
+    // The upgrade multiplier on the template; none without one.
+    StatMultiplier* ItemMultiplier() const;
+    // Upgrades bought for the template's multiplier ("Level" + its name in the progress);
+    // 0 when none were bought or the template has no multiplier.
+    int32_t UpgradeLevel() const;
 
     void Reflect(engine::Fields& f) { f("_worldObjectPrefab", _worldObjectPrefab); }
 
