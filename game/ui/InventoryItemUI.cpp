@@ -36,7 +36,11 @@ bool InventoryItemUI::Shown(const engine::Ref<engine::GameObject>& object) { ret
 
 void InventoryItemUI::Initialize(const std::shared_ptr<engine::Sprite>& image, const std::string& name, int32_t index)
 {
-    if (_itemImage) _itemImage->Picture = image;
+    if (_itemImage) {
+        _itemImage->Picture = image;
+        // Without a picture the name alone tells the tower.
+        _itemImage->GetGameObject().SetActive(image != nullptr);
+    }
     if (_itemName) _itemName->SetText(name);
     _index = index;
 }

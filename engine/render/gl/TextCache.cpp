@@ -37,7 +37,7 @@ void TextCache::LoadIcons()
 {
     AssetDatabase& assets = AssetDatabase::Instance();
     // Without the file, characters are drawn as the font has them.
-    if (!std::filesystem::exists(assets.Resolve(ICONS_PATH))) return;
+    if (!std::filesystem::is_regular_file(assets.Root() / ICONS_PATH)) return;
     try {
         const auto set = assets.Load<TextIcons>(ICONS_PATH);
         for (const TextIcons::Icon& icon : set->Icons) {

@@ -1,0 +1,68 @@
+#include "app/IconCommand.h"
+
+#include "app/ClientRunner.h"
+#include "app/CommandLine.h"
+#include "engine/platform/Runtime.h"
+#include "engine/reflect/AssetDatabase.h"
+#include "engine/reflect/LoadError.h"
+#include "game/flow/GameSetup.h"
+#include "game/meta/InventoryData.h"
+#include "game/world/WorldObjectData.h"
+
+#include <cstdio>
+#include <optional>
+#include <set>
+
+namespace app {
+
+namespace {
+constexpr const char* CATALOGUE = "data/InventoryData.json";
+}
+
+IconCommand::IconCommand(std::vector<std::string> args) : _args(std::move(args)) {}
+
+int IconCommand::Run(std::ostream& out) const
+{
+    std::filesystem::path assetsDir = DefaultAssetsDir();
+    std::optional<std::filesystem::path> outDir;
+    int side = DEFAULT_SIZE;
+    for (size_t i = 0; i < _args.size(); ++i) {
+        const std::string& a = _args[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= _args.size()) throw UsageError("icons: " + a + " needs a value");
+            return _args[++i];
+        };
+        if (a == "--assets") assetsDir = value();
+        else if (a == "--out") outDir = value();
+        else if (a == "--size") side = static_cast<int>(ParseInteger(a, value(), 16, 1024));
+        else throw UsageError("icons: unknown argument " + a);
+    }
+    if (!HasWindowedClient()) {
+        std::fprintf(stderr, "tidewell: icons: this build has no windowed client to draw with\n");
+        return 2;
+    }
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "tidewell: icons: no display to draw on (DISPLAY is not set); run under xvfb-run\n");
+        return 2;
+    }
+
+    engine::Runtime runtime({assetsDir, 1});
+    game::RegisterGameFormats(runtime.Assets());
+    const auto catalogue = runtime.Assets().Load<game::InventoryData>(CATALOGUE);
+    std::vector<IconJob> jobs;
+    std::set<const game::WorldObject*> seen;
+    for (const game::InventoryItemData& group : catalogue->Groups()) {
+        for (const game::InventoryItem& item : group.GetItems()) {
+            const game::WorldObject* prefab = item.ItemWorldObject();
+            if (!prefab || !seen.insert(prefab).second) continue;
+            // A picture of the template's own is drawn by hand: it is left alone.
+            const auto* data = prefab->GetComponent<game::WorldObjectData>();
+            if (!data || data->ItemSprite()) continue;
+            const std::string path = game::InventoryItem::RenderedPicturePath(item.ItemName());
+            jobs.push_back({&prefab->GetGameObject(), item.ItemName(), (outDir ? *outDir : assetsDir) / path});
+        }
+    }
+    return RenderIcons(jobs, side, out);
+}
+
+} // namespace app
