@@ -6,6 +6,8 @@
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "game/flow/GameSetup.h"
+#include "game/flow/LevelData.h"
+#include "game/flow/LevelIcon.h"
 #include "game/meta/InventoryData.h"
 #include "game/world/WorldObjectData.h"
 
@@ -16,8 +18,27 @@
 namespace app {
 
 namespace {
+
 constexpr const char* CATALOGUE = "data/InventoryData.json";
+constexpr const char* LEVELS = "data/LevelData.json";
+
+// Every stage map of the level list without a picture of its own, once each.
+void AddMaps(const game::LevelData& levels, const std::filesystem::path& root, std::vector<IconJob>& jobs)
+{
+    std::set<const engine::GameObject*> seen;
+    for (int32_t level = 0; level < levels.CountLevels(); ++level) {
+        for (int32_t stage = 0; stage < 5; ++stage) {
+            const engine::GameObject* layout = levels.GetStage(level, stage);
+            if (!layout || !seen.insert(layout).second) continue;
+            const std::string path = game::LevelIcon::RenderedPicturePath(layout->Name());
+            const auto* icon = layout->GetComponent<game::LevelIcon>();
+            if (icon && icon->LevelSprite && icon->LevelSprite->Path() != path) continue;
+            jobs.push_back({IconJob::Kind::Map, layout, layout->Name(), root / path});
+        }
+    }
 }
+
+} // namespace
 
 IconCommand::IconCommand(std::vector<std::string> args) : _args(std::move(args)) {}
 
@@ -59,9 +80,10 @@ int IconCommand::Run(std::ostream& out) const
             const auto* data = prefab->GetComponent<game::WorldObjectData>();
             if (!data || data->ItemSprite()) continue;
             const std::string path = game::InventoryItem::RenderedPicturePath(item.ItemName());
-            jobs.push_back({&prefab->GetGameObject(), item.ItemName(), (outDir ? *outDir : assetsDir) / path});
+            jobs.push_back({IconJob::Kind::Item, &prefab->GetGameObject(), item.ItemName(), (outDir ? *outDir : assetsDir) / path});
         }
     }
+    AddMaps(*runtime.Assets().Load<game::LevelData>(LEVELS), outDir ? *outDir : assetsDir, jobs);
     return RenderIcons(jobs, side, out);
 }
 

@@ -32,9 +32,13 @@ namespace {
 // The window the models are drawn in; the picture is cropped from it and scaled down, which
 // smooths its edges.
 constexpr int WINDOW_SIDE = 640;
-// The view: from the front (+Z) right and above, as a player sees a tower on the grid.
-constexpr float VIEW_YAW = 35.0f;
-constexpr float VIEW_PITCH = 28.0f;
+// An item is seen from the front (+Z) right and above, as a player sees a tower on the grid;
+// a map from the south (-Z) and above, as the level camera shows it.
+struct View {
+    float Yaw, Pitch;
+};
+constexpr View ITEM_VIEW{35.0f, 28.0f};
+constexpr View MAP_VIEW{180.0f, 62.0f};
 constexpr float FIELD_OF_VIEW = 30.0f;
 // Room left around the model in the picture, as a share of its side.
 constexpr float MARGIN = 0.06f;
@@ -105,9 +109,10 @@ engine::gl::ImagePixels Matte(const engine::gl::ImagePixels& black, const engine
     return out;
 }
 
-// The square around everything drawn, with the margin, scaled to `side` pixels by averaging
-// (colours weighted by their coverage).
-engine::gl::ImagePixels CropSquare(const engine::gl::ImagePixels& image, int side)
+// The box around everything drawn, with the margin, scaled down by averaging (colours
+// weighted by their coverage) to `side` pixels along its longer side; a square one is made
+// square first.
+engine::gl::ImagePixels Crop(const engine::gl::ImagePixels& image, int side, bool square)
 {
     int x0 = image.Width, y0 = image.Height, x1 = -1, y1 = -1;
     for (int y = 0; y < image.Height; ++y) {
@@ -117,18 +122,26 @@ engine::gl::ImagePixels CropSquare(const engine::gl::ImagePixels& image, int sid
         }
     }
     engine::gl::ImagePixels out;
-    out.Width = out.Height = side;
-    out.Rgba.assign(static_cast<size_t>(side) * side * 4, 0);
-    if (x1 < x0) return out;
-    const float extent = static_cast<float>(std::max(x1 - x0 + 1, y1 - y0 + 1)) / (1.0f - 2.0f * MARGIN);
+    if (x1 < x0) {
+        out.Width = out.Height = side;
+        out.Rgba.assign(static_cast<size_t>(side) * side * 4, 0);
+        return out;
+    }
+    float spanX = static_cast<float>(x1 - x0 + 1), spanY = static_cast<float>(y1 - y0 + 1);
+    if (square) spanX = spanY = std::max(spanX, spanY);
+    const float longer = std::max(spanX, spanY) / (1.0f - 2.0f * MARGIN);
+    const float step = longer / static_cast<float>(side);
+    out.Width = std::max(1, static_cast<int>(std::lround(spanX / (1.0f - 2.0f * MARGIN) / step)));
+    out.Height = std::max(1, static_cast<int>(std::lround(spanY / (1.0f - 2.0f * MARGIN) / step)));
+    out.Rgba.assign(static_cast<size_t>(out.Width) * out.Height * 4, 0);
     const float cx = (x0 + x1 + 1) * 0.5f, cy = (y0 + y1 + 1) * 0.5f;
-    const float step = extent / static_cast<float>(side);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
+    const float left = cx - out.Width * step * 0.5f, bottom = cy - out.Height * step * 0.5f;
+    for (int y = 0; y < out.Height; ++y) {
+        for (int x = 0; x < out.Width; ++x) {
             float sum[4] = {0, 0, 0, 0};
             int samples = 0;
             // Every source pixel whose centre falls in the target pixel's square.
-            const float sx0 = cx - extent * 0.5f + x * step, sy0 = cy - extent * 0.5f + y * step;
+            const float sx0 = left + x * step, sy0 = bottom + y * step;
             for (int sy = static_cast<int>(std::ceil(sy0 - 0.5f)); sy + 0.5f < sy0 + step; ++sy) {
                 for (int sx = static_cast<int>(std::ceil(sx0 - 0.5f)); sx + 0.5f < sx0 + step; ++sx) {
                     ++samples;
@@ -139,7 +152,7 @@ engine::gl::ImagePixels CropSquare(const engine::gl::ImagePixels& image, int sid
                     sum[3] += a;
                 }
             }
-            uint8_t* o = &out.Rgba[(static_cast<size_t>(y) * side + x) * 4];
+            uint8_t* o = &out.Rgba[(static_cast<size_t>(y) * out.Width + x) * 4];
             if (samples == 0 || sum[3] <= 0.0f) continue;
             for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(std::clamp(sum[c] / sum[3], 0.0f, 255.0f));
             o[3] = static_cast<uint8_t>(std::clamp(255.0f * sum[3] / samples, 0.0f, 255.0f));
@@ -149,11 +162,11 @@ engine::gl::ImagePixels CropSquare(const engine::gl::ImagePixels& image, int sid
 }
 
 // A scene with the light of a level and a camera aimed at the model's box.
-void AimCamera(engine::Camera& camera, const Box& box)
+void AimCamera(engine::Camera& camera, const Box& box, const View& view)
 {
     const engine::Vec3 centre = (box.Min + box.Max) * 0.5f;
     const float radius = std::max(0.05f, (box.Max - box.Min).Magnitude() * 0.5f);
-    const float yaw = VIEW_YAW * engine::DEG2RAD, pitch = VIEW_PITCH * engine::DEG2RAD;
+    const float yaw = view.Yaw * engine::DEG2RAD, pitch = view.Pitch * engine::DEG2RAD;
     const engine::Vec3 toCamera{std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
     const float distance = radius / std::sin(FIELD_OF_VIEW * 0.5f * engine::DEG2RAD) * 1.1f;
     engine::Transform& t = camera.GetTransform();
@@ -204,7 +217,8 @@ int RenderIcons(const std::vector<IconJob>& jobs, int side, std::ostream& out)
     for (const IconJob& job : jobs) {
         engine::GameObject& model = scene.Instantiate(*job.Template);
         KeepMeshesOnly(model);
-        AimCamera(*camera, ModelBounds(model));
+        const bool item = job.View == IconJob::Kind::Item;
+        AimCamera(*camera, ModelBounds(model), item ? ITEM_VIEW : MAP_VIEW);
         engine::gl::ImagePixels frames[2];
         for (int i = 0; i < 2; ++i) {
             const float shade = static_cast<float>(i);
@@ -214,7 +228,7 @@ int RenderIcons(const std::vector<IconJob>& jobs, int side, std::ostream& out)
             frames[i] = renderer->ReadPixels();
             window.SwapBuffers();
         }
-        const engine::gl::ImagePixels picture = CropSquare(Matte(frames[0], frames[1]), side);
+        const engine::gl::ImagePixels picture = Crop(Matte(frames[0], frames[1]), side, item);
         if (Write(job.File, picture, error)) {
             out << "icons: " << job.Name << " -> " << job.File.string() << "\n";
         } else {

@@ -102,13 +102,18 @@ def gem(u, v):
 
 
 def hammer(u, v):
-    # A hammer leaning to the right: a head across the top and a handle down to the left.
-    c, s = math.cos(math.radians(-35)), math.sin(math.radians(-35))
+    # A hammer leaning to the right: a head with a flat face and a claw, on a long handle.
+    c, s = math.cos(math.radians(-38)), math.sin(math.radians(-38))
     x, y = u - 0.5, v - 0.5
     x, y = x * c - y * s, x * s + y * c
-    head = abs(x) <= 0.26 and 0.12 <= y <= 0.30
-    handle = abs(x) <= 0.06 and -0.40 <= y <= 0.14
-    return head or handle
+    handle = abs(x) <= 0.055 and -0.44 <= y <= 0.16
+    face = -0.30 <= x <= -0.04 and 0.10 <= y <= 0.30
+    neck = -0.04 <= x <= 0.10 and 0.14 <= y <= 0.28
+    # The claw curves down and away on the other side.
+    cx, cy = x - 0.10, y - 0.06
+    r = math.hypot(cx, cy)
+    claw = x >= 0.10 and 0.12 <= r <= 0.22 and cy >= -0.02 and cx >= 0.0
+    return handle or face or neck or claw
 
 
 def check(u, v):

@@ -95,7 +95,11 @@ void TowerSelectionManager::ShowMobs()
 void TowerSelectionManager::ShowMap()
 {
     if (!_mapHandler || !_mapImage) return;
-    if (const LevelIcon* icon = _mapHandler->GetLevelIcon()) _mapImage->Picture = icon->LevelSprite;
+    const LevelIcon* icon = _mapHandler->GetLevelIcon();
+    if (!icon) return;
+    _mapImage->Picture = icon->LevelSprite;
+    // A map without a picture leaves its frame empty rather than white.
+    _mapImage->GetGameObject().SetActive(icon->LevelSprite != nullptr);
 }
 
 bool TowerSelectionManager::IsSelected(const InventoryItemUI* panel) const

@@ -80,6 +80,7 @@ void TowerUpgradeManager::AddItem(const InventoryItem& item)
     InventoryItemUI& panel = engine::Instantiate(*_itemPrefab, &_itemsContent->GetTransform());
     // Named after its item, so a script or the autoplayer finds the panel of a tower.
     panel.GetGameObject().SetName(std::string(PANEL_PREFIX) + item.ItemName());
+    if (engine::Button* buy = panel.PurchaseButton()) buy->GetGameObject().SetName(std::string(BUY_PREFIX) + item.ItemName());
     panel.Initialize(item.ItemSprite(), item.ItemName(), index);
     panel.SetItem(item);
     panel.UpgradeMode();

@@ -33,8 +33,10 @@ public:
     static constexpr const char* LEVEL = Progress::LEVEL_PREFIX;
     static constexpr const char* COST = Progress::COST_PREFIX;
     static constexpr int64_t PURCHASE_PULSE_MS = 70;
-    // A panel is named this followed by its item's name.
+    // A panel is named PANEL_PREFIX followed by its item's name, its purchase button
+    // BUY_PREFIX followed by the name.
     static constexpr const char* PANEL_PREFIX = "Upgrade";
+    static constexpr const char* BUY_PREFIX = "Buy";
 
     // Hears every offered multiplier's OnMultiplierChanged from Initialize on.
     engine::CallbackList<StatMultiplier*> OnUpgradePurchased;
