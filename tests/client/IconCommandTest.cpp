@@ -64,13 +64,16 @@ TEST_F(IconCommandTest, EachItemAndMapGetsAPictureOfItsModelOnATransparentGround
         const ImagePixels image = Picture(std::string("sprites/items/") + item + ".png");
         ASSERT_EQ(image.Width, 64);
         ASSERT_EQ(image.Height, 64);
-        // The corners are clear; the model fills the middle, in colour.
-        for (const auto& [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}}) EXPECT_EQ(Alpha(image, x, y), 0);
-        int opaque = 0;
+        // The model is opaque and the ground around it clear, between its parts too.
+        int opaque = 0, clearInside = 0;
         for (int y = 0; y < 64; ++y) {
-            for (int x = 0; x < 64; ++x) opaque += Alpha(image, x, y) == 255;
+            for (int x = 0; x < 64; ++x) {
+                opaque += Alpha(image, x, y) == 255;
+                clearInside += x >= 8 && x < 56 && y >= 8 && y < 56 && Alpha(image, x, y) == 0;
+            }
         }
         EXPECT_GT(opaque, 64 * 64 / 8);
+        EXPECT_GT(clearInside, 48 * 48 / 10);
         // Cropped to the model: along its longer side it reaches the small margin.
         int x0 = 64, x1 = -1, y0 = 64, y1 = -1;
         for (int y = 0; y < 64; ++y) {
