@@ -3,32 +3,17 @@
 front view of each model in its colours, with a light rim so that dark parts still stand out
 on the pointer's dark disc. Run from the repository root; it needs only the standard library."""
 import math
-import struct
-import zlib
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from spritepng import write_png  # noqa: E402
 
 SIZE = 64
 SCALE = 4  # samples per pixel along each axis
 GRID = SIZE * SCALE
 RIM = 1.5  # pixels
 RIM_COLOR = (0.93, 0.95, 1.0)
-
-
-def write_png(path, pixels):
-    rows = b""
-    for y in range(SIZE):
-        row = bytearray([0])
-        for x in range(SIZE):
-            row += bytes(pixels[y][x])
-        rows += bytes(row)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def rgb(r, g, b):
