@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -43,6 +44,15 @@ bool WriteScreenshot(const engine::gl::FrameRenderer& renderer, const std::files
 } // namespace
 
 bool HasWindowedClient() { return true; }
+
+bool HasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
 
 int RunWindowed(engine::Runtime& runtime, const GameOptions& options)
 {

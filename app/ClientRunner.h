@@ -10,6 +10,10 @@ namespace app {
 
 // Whether this build has the windowed client.
 bool HasWindowedClient();
+// Whether there is a display to open a window on: an X or Wayland display, or a video driver
+// the user picked (SDL_VIDEODRIVER). Without one the video system would fall back to an
+// invisible window.
+bool HasDisplay();
 
 // Runs the game in a window until it is closed or the options' bound (--frames, --seconds)
 // is reached, writing the last frame to --screenshot when asked. The scene to start in is

@@ -6,6 +6,7 @@
 namespace app {
 
 bool HasWindowedClient() { return false; }
+bool HasDisplay() { return false; }
 
 int RunWindowed(engine::Runtime&, const GameOptions&)
 {

@@ -25,7 +25,7 @@ const char* UsageText()
            "  --autoplay           let the built-in player play\n"
            "  --stats              print frame and physics step times at the end\n"
            "  --events FILE        write the run's game events to FILE as JSON lines\n"
-           "  --screenshot FILE    render the last frame into a PNG file (windowed client)\n"
+           "  --screenshot FILE    render the last frame into a PNG file (in the window, not --headless)\n"
            "  --size WxH           window size (default 1280x720)\n";
 }
 
@@ -91,6 +91,7 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args)
     }
     if (o.Seconds && o.Frames) throw UsageError("give --seconds or --frames, not both");
     if (o.InputScript && o.Autoplay) throw UsageError("give --input or --autoplay, not both");
+    if (o.Screenshot && o.Headless) throw UsageError("--screenshot needs the window: a --headless run draws nothing");
     return o;
 }
 

@@ -9,7 +9,11 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameSetup.h"
 #include "game/player/AutoPlayer.h"
@@ -18,12 +22,51 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace app {
 
 namespace {
 constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
 constexpr double DEFAULT_HEADLESS_SECONDS = 60.0;
+
+// The names of the objects below `roots` that a click of an input script can press.
+void AddClickable(const std::vector<engine::GameObject*>& roots, std::set<std::string>& names)
+{
+    std::vector<engine::Button*> buttons;
+    std::vector<engine::Toggle*> toggles;
+    for (const engine::GameObject* root : roots) {
+        root->GetComponentsInChildren(buttons, true);
+        root->GetComponentsInChildren(toggles, true);
+    }
+    for (const engine::Button* b : buttons) names.insert(b->GetGameObject().Name());
+    for (const engine::Toggle* t : toggles) names.insert(t->GetGameObject().Name());
+}
+
+// Reads a scene file and everything it refers to, building nothing that runs, and checks the
+// authored values the game could not play. Adds the names an input script may click.
+void CheckSceneFile(engine::Runtime& runtime, const std::string& path, std::set<std::string>& clickable)
+{
+    engine::Scene scratch("Validation", -1, false);
+    runtime.Assets().LoadSceneFile(scratch, path);
+    game::CheckAuthoredScene(scratch, path);
+    AddClickable(scratch.Roots(), clickable);
+}
+
+// A click on a name that no scene or template has would do nothing: refused before the run.
+void CheckClicks(const engine::InputScript& script, const std::filesystem::path& file,
+                 const std::set<std::string>& clickable)
+{
+    const std::vector<engine::InputScript::Event>& events = script.Events();
+    for (size_t i = 0; i < events.size(); ++i) {
+        const engine::InputScript::Event& e = events[i];
+        if (e.Type != engine::InputScript::Event::Kind::Click || clickable.count(e.Name)) continue;
+        throw engine::LoadError(file.string(), "/events/" + std::to_string(i),
+                                "no object named \"" + e.Name + "\" with a button or toggle in the game's scenes");
+    }
+}
 
 // The --events file, open for the run and closed on every way out of it.
 class EventsFile {
@@ -57,6 +100,10 @@ int GameSession::Run()
         std::fprintf(stderr, "tidewell: this build has no windowed client; run with --headless\n");
         return 2;
     }
+    if (!_options.Headless && !HasDisplay()) {
+        std::fprintf(stderr, "tidewell: no display to open the game window on (DISPLAY is not set); run with --headless\n");
+        return 2;
+    }
     engine::Runtime runtime({_options.AssetsDir, _options.Seed});
     game::RegisterGameFormats(runtime.Assets());
 
@@ -64,11 +111,17 @@ int GameSession::Run()
     // nothing stored.
     const std::vector<std::string>& build = runtime.Scenes().BuildList();
     if (build.empty()) throw engine::LoadError("scenes/build.json", "/scenes", "the build list has no scenes");
-    for (const std::string& scene : build) runtime.Assets().ValidateSceneFile("scenes/" + scene + ".json");
+    std::set<std::string> clickable;
+    for (const std::string& scene : build) CheckSceneFile(runtime, "scenes/" + scene + ".json", clickable);
     const std::string first = _options.Scene.value_or(build.front());
-    if (_options.Scene) runtime.Assets().ValidateSceneFile("scenes/" + first + ".json");
+    if (_options.Scene) CheckSceneFile(runtime, "scenes/" + first + ".json", clickable);
+    // Copies of templates made at run time: everything the scenes refer to is loaded by now.
+    AddClickable(runtime.Assets().TemplateStore().Roots(), clickable);
     std::optional<engine::InputScript> script;
-    if (_options.InputScript) script = engine::InputScript::Load(*_options.InputScript);
+    if (_options.InputScript) {
+        script = engine::InputScript::Load(*_options.InputScript);
+        CheckClicks(*script, *_options.InputScript, clickable);
+    }
     EventsFile events(_options.EventsFile);
 
     const std::filesystem::path dataDir = engine::DataDirectory::Resolve(_options.DataDir);

@@ -37,16 +37,16 @@ void AnimationClip::OnLoaded()
     if (Length <= 0.0f) throw LoadError(Path(), "/fields/length", "a clip's length must be above 0");
 }
 
-void AnimationClip::ResolveTargets(Transform& root, std::vector<Transform*>& targets) const
+void AnimationClip::ResolveTargets(Transform& root, std::vector<Ref<Transform>>& targets) const
 {
     targets.clear();
-    for (const Binding& b : Bindings) targets.push_back(b.Path.empty() ? &root : root.Find(b.Path));
+    for (const Binding& b : Bindings) targets.emplace_back(b.Path.empty() ? &root : root.Find(b.Path));
 }
 
-void AnimationClip::Sample(float t, const std::vector<Transform*>& targets) const
+void AnimationClip::Sample(float t, const std::vector<Ref<Transform>>& targets) const
 {
     for (size_t i = 0; i < Bindings.size() && i < targets.size() && i < _targets.size(); ++i) {
-        Transform* target = targets[i];
+        Transform* target = targets[i].Get();
         if (!target) continue;
         const float value = Bindings[i].Values.Evaluate(t);
         const Target& where = _targets[i];

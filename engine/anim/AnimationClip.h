@@ -4,6 +4,7 @@
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/MethodTable.h"
+#include "engine/scene/Ref.h"
 
 #include <memory>
 #include <string>
@@ -41,7 +42,9 @@ public:
         }
     };
 
+    // Seconds; above 0.
     float Length = 1.0f;
+    // Starts over at its end; otherwise it holds its last pose.
     bool Loop = false;
     std::vector<Binding> Bindings;
     std::vector<Event> Events;
@@ -49,10 +52,11 @@ public:
     void Reflect(Fields& f) override;
     void OnLoaded() override;
 
-    // Sets every bound property at clip time t on the transforms `targets` (one per binding,
-    // null where the child is missing).
-    void Sample(float t, const std::vector<Transform*>& targets) const;
-    void ResolveTargets(Transform& root, std::vector<Transform*>& targets) const;
+    // Sets every bound property at clip time t (seconds) on the transforms `targets` (one per
+    // binding; skipped where the child is missing or has been destroyed since).
+    void Sample(float t, const std::vector<Ref<Transform>>& targets) const;
+    // Finds the transform of each binding's path below `root` (the animated object).
+    void ResolveTargets(Transform& root, std::vector<Ref<Transform>>& targets) const;
 
 private:
     struct Target {

@@ -17,14 +17,18 @@ class Transform;
 // current state's clip advancing at Speed, transitions when their conditions hold (a trigger
 // is used up by the transition that takes it), and clip events that call the method of that
 // name on a component of this object. Parameters the controller does not list are still
-// kept, so code may set them freely.
+// kept, so code may set them freely. The clip's targets are found by path when a state is
+// entered and held by handle: a target destroyed meanwhile is skipped, the rest play on.
+// Events run inside Update and may change anything, the animator's own object included.
 class Animator final : public Component {
     TW_COMPONENT(Animator)
 
 public:
     std::shared_ptr<AnimatorController> Controller;
+    // Playback speed of every state's clip, times the state's own speed; 0 holds the pose.
     float Speed = 1.0f;
 
+    // A trigger stays set until a transition that needs it is taken, or it is reset.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     bool GetTrigger(std::string_view name) const;
@@ -37,7 +41,9 @@ public:
 
     // The current state's name; empty without a controller.
     std::string CurrentState() const;
+    // Seconds of clip time since the current state was entered (grows past the clip's end).
     float StateTime() const { return _stateTime; }
+    // Enters the named state now, from its clip's start; unknown names are ignored.
     void Play(std::string_view state);
 
     void Reflect(Fields& f) override;
@@ -57,7 +63,7 @@ private:
     std::map<std::string, float, std::less<>> _others; // names the controller does not list
     int _state = -1;
     float _stateTime = 0.0f;
-    std::vector<Transform*> _targets;
+    std::vector<Ref<Transform>> _targets; // per binding of the current state's clip
 };
 
 } // namespace engine

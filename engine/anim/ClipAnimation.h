@@ -12,7 +12,9 @@ namespace engine {
 
 class Transform;
 
-// Plays one named clip at a time on its object, each clip with its own speed.
+// Plays one named clip at a time on its object, each clip with its own speed. The clip's
+// targets are found by path when it starts and held by handle: one destroyed while the clip
+// plays is skipped, the others play on.
 class ClipAnimation final : public Component {
     TW_COMPONENT(ClipAnimation)
 
@@ -22,11 +24,14 @@ public:
     std::vector<Entry> Clips;
     bool PlayAutomatically = false;
 
-    // Starts the named clip from its beginning; false when there is none of that name.
+    // Starts the named clip from its beginning and shows its first pose at once; false when
+    // there is none of that name.
     bool Play(std::string_view name);
+    // Stops where it is; the pose stays.
     void Stop();
     bool IsPlaying(std::string_view name) const;
     bool IsPlaying() const { return _playing >= 0; }
+    // Playback speed of the named clip (1: its own pace); 0 for an unknown name.
     void SetSpeed(std::string_view name, float speed);
     float GetSpeed(std::string_view name) const;
 
@@ -39,7 +44,7 @@ private:
 
     int _playing = -1;
     float _time = 0.0f;
-    std::vector<Transform*> _targets;
+    std::vector<Ref<Transform>> _targets; // per binding of the playing clip
 };
 
 } // namespace engine

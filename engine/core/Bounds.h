@@ -10,13 +10,17 @@ struct Bounds {
     Vec3 Extents;
 
     Bounds() = default;
+    // `size` is the full size along each axis (twice the extents).
     Bounds(const Vec3& center, const Vec3& size) : Center(center), Extents(size * 0.5f) {}
 
     Vec3 Min() const { return Center - Extents; }
     Vec3 Max() const { return Center + Extents; }
     Vec3 Size() const { return Extents * 2.0f; }
+    // Points on the faces count as inside.
     bool Contains(const Vec3& p) const;
+    // Boxes that only touch intersect.
     bool Intersects(const Bounds& o) const;
+    // Grows the box just enough to contain `p`.
     void Encapsulate(const Vec3& p);
 };
 

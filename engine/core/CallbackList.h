@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -8,50 +9,106 @@
 namespace engine {
 
 // A list of listeners. Adding appends; invoking calls every listener in the order of adding;
-// an empty list does nothing. Listeners added while the list is being invoked are called from
-// the next invocation on.
+// an empty list does nothing.
+//
+// A listener may edit the list it is called from: one removed during an invocation (itself
+// or another) is not called again, and the others still are; one added is called from the
+// next invocation on; Clear() ends the invocation after the current listener. Invocations
+// may nest. Not for use from several threads at once.
 template <class... Args>
 class CallbackList {
 public:
     using Listener = std::function<void(Args...)>;
 
-    // Returns a token for Remove.
+    // Returns a token for Remove; tokens are never reused.
     size_t Add(Listener listener)
     {
-        _listeners.push_back({_nextToken, std::move(listener)});
+        // While the list is being walked its storage must not move, so new listeners wait.
+        (_invoking > 0 ? _added : _listeners).push_back({_nextToken, std::move(listener), false});
         return _nextToken++;
     }
 
+    // Removing an unknown or already removed token does nothing.
     void Remove(size_t token)
     {
-        for (size_t i = 0; i < _listeners.size(); ++i) {
-            if (_listeners[i].Token == token) {
-                _listeners.erase(_listeners.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
+        if (Entry* entry = Find(token)) {
+            if (_invoking > 0) {
+                entry->Removed = true; // erased once the walk is over
+                _hasRemoved = true;
+            } else {
+                _listeners.erase(_listeners.begin() + (entry - _listeners.data()));
             }
+            return;
         }
+        std::erase_if(_added, [token](const Entry& e) { return e.Token == token; });
     }
 
     void Invoke(Args... args) const
     {
+        ++_invoking;
+        const InvokeScope scope{*this};
         const size_t count = _listeners.size();
-        for (size_t i = 0; i < count && i < _listeners.size(); ++i) {
-            // A copy, so a listener that edits the list cannot pull the callee from under itself.
-            const Listener call = _listeners[i].Call;
-            call(args...);
+        for (size_t i = 0; i < count; ++i) {
+            const Entry& entry = _listeners[i];
+            if (!entry.Removed) entry.Call(args...);
         }
     }
 
-    void Clear() { _listeners.clear(); }
-    size_t Count() const { return _listeners.size(); }
-    bool Empty() const { return _listeners.empty(); }
+    void Clear()
+    {
+        _added.clear();
+        if (_invoking == 0) {
+            _listeners.clear();
+            return;
+        }
+        for (Entry& entry : _listeners) entry.Removed = true;
+        _hasRemoved = true;
+    }
+    size_t Count() const
+    {
+        return _added.size() + static_cast<size_t>(std::count_if(_listeners.begin(), _listeners.end(),
+                                                                 [](const Entry& e) { return !e.Removed; }));
+    }
+    bool Empty() const { return Count() == 0; }
 
 private:
     struct Entry {
         size_t Token;
         Listener Call;
+        bool Removed;
     };
-    std::vector<Entry> _listeners;
+
+    // Ends an invocation, also one a listener leaves by throwing: the outermost one applies
+    // the edits made meanwhile.
+    struct InvokeScope {
+        const CallbackList& List;
+        ~InvokeScope()
+        {
+            if (--List._invoking == 0) List.ApplyEdits();
+        }
+    };
+
+    Entry* Find(size_t token)
+    {
+        for (Entry& entry : _listeners) {
+            if (entry.Token == token && !entry.Removed) return &entry;
+        }
+        return nullptr;
+    }
+
+    void ApplyEdits() const
+    {
+        if (_hasRemoved) std::erase_if(_listeners, [](const Entry& e) { return e.Removed; });
+        _hasRemoved = false;
+        for (Entry& entry : _added) _listeners.push_back(std::move(entry));
+        _added.clear();
+    }
+
+    // Invoke is const for the callers' sake; these change only by edits made during it.
+    mutable std::vector<Entry> _listeners;
+    mutable std::vector<Entry> _added;
+    mutable int _invoking = 0;
+    mutable bool _hasRemoved = false;
     size_t _nextToken = 1;
 };
 

@@ -10,7 +10,9 @@ class Random {
 public:
     explicit Random(uint64_t seed = 1);
 
+    // Starts the sequence of `seed` again.
     void Seed(uint64_t seed);
+    // The next 32 random bits; every other draw is made from these.
     uint32_t NextU32();
     // Uniform float in the closed range [min, max].
     float Range(float min, float max);

@@ -4,12 +4,18 @@
 
 namespace engine {
 
-// Game time as the frame loop sees it. Inside fixed steps DeltaTime() is the fixed step.
+// Game time as the frame loop sees it, in seconds. Inside fixed steps DeltaTime() is the
+// fixed step. Set and read on the main thread only.
 class Time {
 public:
+    // Seconds of game time this frame covers (the time scale applied); the fixed step's
+    // length inside a fixed step.
     static float DeltaTime() { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }
+    // The frame's real length in seconds, before the time scale.
     static float UnscaledDeltaTime() { return _unscaledDeltaTime; }
+    // Seconds of game time per fixed (physics) step; 0.02 unless set.
     static float FixedDeltaTime() { return _fixedDeltaTime; }
+    // How fast game time runs against real time: 1 normal, 0 stands still.
     static float TimeScale() { return _timeScale; }
     // Scaled seconds since the program's first frame.
     static double Now() { return _inFixedStep ? _fixedTime : _time; }
@@ -17,11 +23,15 @@ public:
     static double FrameTime() { return _time; }
     // Scaled seconds since the active scene was loaded.
     static double TimeSinceLevelLoad() { return _time - _levelLoadTime; }
+    // Frames begun since the start: 1 during the first frame.
     static int64_t FrameCount() { return _frameCount; }
+    // Frames per second the game asked for; -1: none (the platform's default).
     static int TargetFrameRate() { return _targetFrameRate; }
     static bool InFixedStep() { return _inFixedStep; }
 
+    // Negative scales count as 0. Takes effect from the next frame.
     static void SetTimeScale(float scale) { _timeScale = scale < 0.0f ? 0.0f : scale; }
+    // Seconds of game time per fixed step; 0 or less runs no fixed steps.
     static void SetFixedDeltaTime(float step) { _fixedDeltaTime = step; }
     // Asks the platform for a frame rate; -1 means the platform default.
     static void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }

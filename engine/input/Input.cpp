@@ -24,19 +24,27 @@ Vec2 Input::KeyboardAxes()
             axis(GetKey(Key::S) || GetKey(Key::Down), GetKey(Key::W) || GetKey(Key::Up))};
 }
 
-void Input::QueuePointerMove(const Vec2& position)
+void Input::Push(const Event& event)
 {
-    if (_queued < MAX_QUEUE) _queue[_queued++] = {Event::Kind::Move, position, false, Key::None};
+    if (_queue.capacity() < QUEUE_ROOM) _queue.reserve(QUEUE_ROOM);
+    _queue.push_back(event);
 }
 
-void Input::QueuePointerButton(bool down)
+void Input::QueuePointerMove(const Vec2& position)
 {
-    if (_queued < MAX_QUEUE) _queue[_queued++] = {Event::Kind::Button, {}, down, Key::None};
+    // Only the last of several moves in a row matters: the frame sees where the pointer is.
+    if (!_queue.empty() && _queue.back().Type == Event::Kind::Move) {
+        _queue.back().Position = position;
+        return;
+    }
+    Push({Event::Kind::Move, position, false, Key::None});
 }
+
+void Input::QueuePointerButton(bool down) { Push({Event::Kind::Button, {}, down, Key::None}); }
 
 void Input::QueueKey(Key key, bool down)
 {
-    if (key != Key::None && _queued < MAX_QUEUE) _queue[_queued++] = {Event::Kind::Key, {}, down, key};
+    if (key != Key::None) Push({Event::Kind::Key, {}, down, key});
 }
 
 void Input::BeginFrame()
@@ -44,8 +52,8 @@ void Input::BeginFrame()
     _pressed = _released = false;
     std::fill(std::begin(_keysDown), std::end(_keysDown), false);
     bool keyChanged[KEY_COUNT] = {};
-    int used = 0;
-    for (; used < _queued; ++used) {
+    size_t used = 0;
+    for (; used < _queue.size(); ++used) {
         const Event& e = _queue[used];
         if (e.Type == Event::Kind::Move) {
             _pointer = e.Position;
@@ -66,13 +74,12 @@ void Input::BeginFrame()
             if (e.Down) _keysDown[k] = true;
         }
     }
-    std::copy(_queue + used, _queue + _queued, _queue);
-    _queued -= used;
+    _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 void Input::Reset()
 {
-    _queued = 0;
+    _queue.clear();
     _pointer = {};
     _held = _pressed = _released = false;
     std::fill(std::begin(_keys), std::end(_keys), false);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -17,17 +18,26 @@ Key KeyFromName(std::string_view name);
 
 // Pointer, keys and the other joystick sources, as the current frame sees them. The window
 // (or a script) queues what happened; BeginFrame applies it once per frame, so a press and a
-// release never fall into the same frame.
+// release never fall into the same frame: a second change of the button, or of one key,
+// waits for the next frame, and what was queued after it waits with it.
+//
+// The queue never drops a press or a release of the pointer or of a key, however long
+// frames stall: pointer moves that follow one another merge into the last, and the queue
+// grows past its usual room when it must. Main thread only.
 class Input {
 public:
+    // Drawable pixels from the bottom-left corner of the window.
     static Vec2 PointerPosition() { return _pointer; }
     static bool PointerHeld() { return _held; }
+    // The button went down (up) at the start of this frame.
     static bool PointerPressed() { return _pressed; }
     static bool PointerReleased() { return _released; }
     static bool GetKey(Key key) { return _keys[static_cast<int>(key)]; }
+    // The key went down at the start of this frame.
     static bool GetKeyDown(Key key) { return _keysDown[static_cast<int>(key)]; }
     // WASD and the arrow keys as a joystick, each axis -1, 0 or 1.
     static Vec2 KeyboardAxes();
+    // A gamepad's stick, each axis in [-1, 1], v up; set by the window.
     static Vec2 GamepadAxes() { return _gamepad; }
     static void SetGamepadAxes(const Vec2& axes) { _gamepad = axes; }
     // A joystick value set by an input script or the autoplayer; it wins over the others.
@@ -36,9 +46,14 @@ public:
 
     static void QueuePointerMove(const Vec2& position);
     static void QueuePointerButton(bool down);
+    // Key::None is ignored.
     static void QueueKey(Key key, bool down);
+    // Applies the queue for a new frame; the frame loop calls it first in every frame.
     static void BeginFrame();
+    // Forgets the queue and every held button, key and axis.
     static void Reset();
+    // Events waiting for a later frame.
+    static size_t QueuedCount() { return _queue.size(); }
 
 private:
     struct Event {
@@ -47,11 +62,13 @@ private:
         bool Down;
         Key KeyCode;
     };
-    static constexpr int MAX_QUEUE = 256;
+    // Room made at start-up, so a normal frame's input allocates nothing.
+    static constexpr size_t QUEUE_ROOM = 256;
     static constexpr int KEY_COUNT = static_cast<int>(Key::Count);
 
-    static inline Event _queue[MAX_QUEUE] = {};
-    static inline int _queued = 0;
+    static void Push(const Event& event);
+
+    static inline std::vector<Event> _queue;
     static inline Vec2 _pointer;
     static inline bool _held = false;
     static inline bool _pressed = false;

@@ -31,7 +31,9 @@ public:
     // Throws LoadError naming the file and place of a fault.
     static InputScript Load(const std::filesystem::path& file);
 
-    // Feeds everything due at `frame` to the input queue (before the frame starts).
+    // Feeds everything due at `frame` to the input queue (before the frame starts); frames
+    // passed over are caught up on. A click goes at once to the button or toggle on the
+    // active scene's object of that name.
     void Apply(int64_t frame);
     bool Finished() const { return _next >= _events.size(); }
     const std::vector<Event>& Events() const { return _events; }

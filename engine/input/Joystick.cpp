@@ -23,15 +23,21 @@ void Joystick::Reflect(Fields& f)
     f("onRelease", OnRelease);
 }
 
+Joystick::~Joystick()
+{
+    // Also when its object is deleted without being switched off (a scene torn down whole).
+    std::erase(_active, this);
+}
+
 void Joystick::OnEnable()
 {
-    _active.push_back(this);
+    _active.emplace_back(this);
     if (Background) _restPosition = Background->AnchoredPosition();
 }
 
 void Joystick::OnDisable()
 {
-    _active.erase(std::remove(_active.begin(), _active.end(), this), _active.end());
+    std::erase(_active, this);
     if (_dragging) EndDrag();
     if (_held) {
         _held = false;

@@ -17,29 +17,34 @@ class Joystick final : public Component {
     TW_COMPONENT(Joystick)
 
 public:
-    float HandleRange = 80.0f; // canvas units
-    float DeadZone = 0.05f;
+    float HandleRange = 80.0f; // canvas units from the centre to full deflection
+    float DeadZone = 0.05f;    // deflections shorter than this (0 to 1) count as none
     bool Floating = true;      // the stick jumps to where the press lands
     Ref<UiRect> Background;
     Ref<UiRect> Handle;
     EventList OnPress;
     EventList OnRelease;
 
+    // Each in [-1, 1]: right and up are positive.
     float Horizontal() const { return _value.x; }
     float Vertical() const { return _value.y; }
     bool Held() const { return _held; }
 
+    // A press, move and release of the pointer in screen pixels; UiEvents calls these.
     void BeginDrag(const Vec2& screen);
     void Drag(const Vec2& screen);
     void EndDrag();
-    // Combines the sources; the UI input step calls it once per frame.
+    // Combines the sources; the UI input step calls it once per frame. OnPress and
+    // OnRelease run inside it and may change anything, this joystick included.
     void Refresh();
 
     void Reflect(Fields& f) override;
     void OnEnable() override;
     void OnDisable() override;
+    ~Joystick() override;
 
-    static const std::vector<Joystick*>& Active() { return _active; }
+    // The joysticks that are enabled and active, in the order they were switched on.
+    static const std::vector<Ref<Joystick>>& Active() { return _active; }
 
 private:
     void ShowHandle();
@@ -50,7 +55,7 @@ private:
     Vec2 _restPosition;
     bool _dragging = false;
     bool _held = false;
-    static inline std::vector<Joystick*> _active;
+    static inline std::vector<Ref<Joystick>> _active;
 };
 
 } // namespace engine

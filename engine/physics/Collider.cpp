@@ -17,7 +17,8 @@ TW_REGISTER_COMPONENT(CapsuleCollider)
 
 Collider::~Collider()
 {
-    if (_backend && PhysicsWorld::Current()) PhysicsWorld::Current()->Remove(*this);
+    // Deleted without being switched off (a scene torn down whole): nobody is told.
+    if (_backend && PhysicsWorld::Current()) PhysicsWorld::Current()->Forget(*this);
 }
 
 void Collider::SetTrigger(bool trigger)

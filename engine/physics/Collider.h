@@ -15,19 +15,27 @@ struct ColliderBackend;
 // Base of the box, sphere and capsule colliders. A collider is a trigger volume (it reports
 // overlaps and never pushes) or solid. It is in the physics world while it is enabled and
 // its object is active. The transform's scale applies to its shape.
+//
+// Every setter may be called at any time, also from the collider's own contact callbacks:
+// the world refreshes its copy of the collider and the overlaps it is part of go on (the
+// next step tells which still hold). Switching it off ends its overlaps at once, with an
+// exit to both sides (inside a step's callbacks, after that step's events).
 class Collider : public Component {
 public:
     ~Collider() override;
 
     bool IsTrigger() const { return _isTrigger; }
     void SetTrigger(bool trigger);
+    // The shape's centre in the object's local space, metres before the object's scale.
     const Vec3& Center() const { return _center; }
     void SetCenter(const Vec3& center);
+    // Friction and its combine mode; none: friction 0.6, averaged.
     const std::shared_ptr<PhysicsMaterial>& Material() const { return _material; }
     void SetMaterial(std::shared_ptr<PhysicsMaterial> material);
 
     // The rigid body this collider moves with: on its object or the nearest ancestor.
     Rigidbody* AttachedRigidbody() const;
+    // The shape where the object is now, in world space (metres).
     WorldShape GetWorldShape() const;
     Bounds GetBounds() const { return GetWorldShape().GetBounds(); }
 
@@ -35,6 +43,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // The physics world's record of this collider while it is in the world; for the world only.
     ColliderBackend* Backend() const { return _backend; }
     void SetBackend(ColliderBackend* backend) { _backend = backend; }
 
@@ -53,6 +62,7 @@ class BoxCollider final : public Collider {
     TW_COMPONENT(BoxCollider)
 
 public:
+    // Full edge lengths in metres, before the object's scale.
     const Vec3& Size() const { return _size; }
     void SetSize(const Vec3& size);
     void Reflect(Fields& f) override;
@@ -65,6 +75,7 @@ class SphereCollider final : public Collider {
     TW_COMPONENT(SphereCollider)
 
 public:
+    // Metres, times the largest axis of the object's scale.
     float Radius() const { return _radius; }
     void SetRadius(float radius);
     void Reflect(Fields& f) override;
@@ -74,6 +85,7 @@ private:
 };
 
 // A capsule along one local axis (0 = X, 1 = Y, 2 = Z); its height includes the end caps.
+// Radius and height are metres before the object's scale.
 class CapsuleCollider final : public Collider {
     TW_COMPONENT(CapsuleCollider)
 

@@ -10,20 +10,27 @@ class Collider;
 class GameObject;
 class Rigidbody;
 
+// One point where two colliders touch, in world space.
 struct ContactPoint {
+    // On the surface of the collider receiving the callback, metres.
     Vec3 Point;
     // Points away from the other collider, toward the one receiving the callback.
     Vec3 Normal;
+    // Metres; negative while the shapes overlap.
     float Separation = 0.0f;
     Collider* ThisCollider = nullptr;
     Collider* OtherCollider = nullptr;
 };
 
-// What OnCollisionEnter receives: the other side and the contact points.
+// What OnCollisionEnter receives: the other side and the contact points. A copy taken when
+// the step found the contact, so it stays whole whatever the handlers change; its pointers
+// are good for the call only (keep a Ref<Collider> to remember the other side).
 class Collision {
 public:
     Collider* OtherCollider = nullptr;
+    // The other side's body; none for a static collider.
     Rigidbody* OtherRigidbody = nullptr;
+    // The other side's velocity minus this side's, metres per second.
     Vec3 RelativeVelocity;
     std::vector<ContactPoint> Contacts;
 
@@ -32,6 +39,8 @@ public:
     size_t ContactCount() const { return Contacts.size(); }
 };
 
+// The first collider a ray meets: where (world, metres), the surface normal there (unit),
+// how far along the ray, and which collider (good for the call only).
 struct RaycastHit {
     Vec3 Point;
     Vec3 Normal;

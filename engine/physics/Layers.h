@@ -19,8 +19,12 @@ public:
     // -1 when no layer has that name.
     static int NameToLayer(std::string_view name);
     static const std::string& LayerToName(int layer);
+    // The mask of the named layers; names no layer has are left out.
     static LayerMask GetMask(std::initializer_list<std::string_view> names);
+    // Whether colliders on layers a and b (0 to 31) meet; symmetric.
     static bool Collide(int a, int b) { return (_matrix[a] >> b) & 1u; }
+    // Changes the matrix for pairs found from the next step on; an overlap that goes on
+    // ends at the next step when its layers no longer meet.
     static void SetCollide(int a, int b, bool collide);
     static void SetName(int layer, std::string name);
     // Whether queries and rays report trigger volumes.

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// Queries on the running scene's physics world.
+// Queries on the running scene's physics world (see PhysicsWorld for what they find);
+// std::logic_error without a world. Safe inside any callback, contact callbacks included.
 class Physics {
 public:
     static int OverlapSphere(const Vec3& center, float radius, Collider** results, int capacity,

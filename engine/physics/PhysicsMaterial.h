@@ -19,12 +19,15 @@ class PhysicsMaterial final : public Asset {
     TW_ASSET(PhysicsMaterial)
 
 public:
+    // Friction coefficients (0: ice); the simulation uses the dynamic one.
     float DynamicFriction = 0.6f;
     float StaticFriction = 0.6f;
+    // Kept for authored data; contacts do not bounce.
     float Bounciness = 0.0f;
     FrictionCombine FrictionCombineMode = FrictionCombine::Average;
 
     void Reflect(Fields& f) override;
+    // The friction of a contact between two materials; none stands for the default material.
     static float Combine(const PhysicsMaterial* a, const PhysicsMaterial* b);
 };
 

@@ -1,9 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayeredBroadphase.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/bullet/LayeredBroadphase.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -17,19 +17,25 @@
 
 namespace engine {
 
-// What the world keeps for one collider.
+// What the world keeps for one collider while it is in the world. Made again (Attach after
+// Detach) when the collider's shape, layer, trigger flag, material or body changes; the
+// world's record of its overlaps is kept apart, so such a change ends none of them.
 struct ColliderBackend {
-    Collider* Owner = nullptr;
+    Collider* Owner = nullptr; // the collider it belongs to, which deletes it before it goes
     Ref<Collider> Handle;
     uint64_t Serial = 0;
+    size_t Index = 0; // in Impl::Colliders
     std::unique_ptr<btCollisionShape> Shape;
     std::unique_ptr<btCollisionObject> Object;
-    Rigidbody* Body = nullptr; // the rigid body it moves with, if any
-    bool IsBody = false;       // Object is that body's btRigidBody
-    WorldShape Cached;         // the shape where it is now
-    Vec3 ShapeScale;           // lossy scale the Bullet shape was built for
-    bool Dynamic() const { return IsBody && !Body->IsKinematic(); }
-    bool Trigger() const { return Owner->IsTrigger(); }
+    Ref<Rigidbody> Body;     // the rigid body it moves with, if any
+    Ref<Rigidbody> Attached; // its AttachedRigidbody(), switched on or not: who hears its contacts
+    bool HasBody = false;
+    bool IsBody = false;    // Object is that body's btRigidBody
+    bool Kinematic = false; // of the body, when IsBody
+    bool Trigger = false;
+    WorldShape Cached; // the shape where it is now
+    Vec3 ShapeScale;   // lossy scale the Bullet shape was built for
+    bool Dynamic() const { return IsBody && !Kinematic; }
 };
 
 namespace {
@@ -52,10 +58,10 @@ struct PairFilter : btOverlapFilterCallback {
     {
         const auto* a = BackendOf(static_cast<btCollisionObject*>(p0->m_clientObject));
         const auto* b = BackendOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (!a->Body && !b->Body) return false;
-        if (a->Body && a->Body == b->Body) return false;
+        if (!a->HasBody && !b->HasBody) return false;
+        if (a->HasBody && a->Body == b->Body) return false;
         if (!Layers::Collide(a->Owner->GetGameObject().Layer(), b->Owner->GetGameObject().Layer())) return false;
-        if (!a->Trigger() && !b->Trigger() && !a->Dynamic() && !b->Dynamic()) return false;
+        if (!a->Trigger && !b->Trigger && !a->Dynamic() && !b->Dynamic()) return false;
         return true;
     }
 };
@@ -69,7 +75,7 @@ public:
     {
         const auto* a = BackendOf(o0);
         const auto* b = BackendOf(o1);
-        return !a->Trigger() && !b->Trigger() && (a->Dynamic() || b->Dynamic());
+        return !a->Trigger && !b->Trigger && (a->Dynamic() || b->Dynamic());
     }
 };
 
@@ -78,13 +84,32 @@ btScalar CombineFriction(const btCollisionObject* o0, const btCollisionObject* o
     return PhysicsMaterial::Combine(BackendOf(o0)->Owner->Material().get(), BackendOf(o1)->Owner->Material().get());
 }
 
+// Two colliders that overlap (trigger pairs) or touch (solid pairs); A has the lower serial.
 struct Pair {
     uint64_t Key;
-    Ref<Collider> A; // lower serial
+    Ref<Collider> A;
     Ref<Collider> B;
 };
 
 bool PairLess(const Pair& x, const Pair& y) { return x.Key < y.Key; }
+
+// A solid pair touching in this step, with Bullet's contact data, read before any callback.
+struct Touch {
+    uint64_t Key;
+    const ColliderBackend* A;
+    const ColliderBackend* B;
+    const btPersistentManifold* Manifold;
+};
+
+// One event of a pair, for both sides: A hears it about B, then B about A. A collision
+// carries the contacts as each side sees them, copied when the step found them.
+struct PairEvent {
+    enum class Kind : uint8_t { Enter, Stay, Exit, Collide };
+    Kind Type;
+    Ref<Collider> A;
+    Ref<Collider> B;
+    int32_t Contacts = -1; // Impl::Contacts[Contacts] is A's, [Contacts + 1] B's
+};
 
 } // namespace
 
@@ -92,18 +117,31 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration Config;
     Dispatcher Dispatch{&Config};
     LayeredBroadphase Broadphase{[](const btCollisionObject* o) {
-        const auto* b = BackendOf(o);
-        return b ? b->Owner->GetGameObject().Layer() : 0;
-    }};
+                                     const auto* b = BackendOf(o);
+                                     return b ? b->Owner->GetGameObject().Layer() : 0;
+                                 },
+                                 // Without a body a collider can only pair with moving ones (PairFilter).
+                                 [](const btCollisionObject* o) {
+                                     const auto* b = BackendOf(o);
+                                     return b && !b->HasBody;
+                                 }};
     btSequentialImpulseConstraintSolver Solver;
     btDiscreteDynamicsWorld World{&Dispatch, &Broadphase, &Solver, &Config};
     PairFilter Filter;
     std::vector<ColliderBackend*> Colliders;
     std::vector<Ref<Transform>> Dirty;
-    std::vector<Pair> Triggers;       // overlapping trigger pairs after the last step
-    std::vector<Pair> Collisions;     // touching solid pairs after the last step
+    // Overlapping trigger pairs and touching solid pairs as of the last step, sorted by key;
+    // a collider that leaves the world leaves them at once.
+    std::vector<Pair> Triggers;
+    std::vector<Pair> Collisions;
+    // Scratch of one step, kept for its storage.
     std::vector<Pair> NextTriggers;
+    std::vector<Pair> PreviousTriggers;
+    std::vector<Touch> Touches;
     std::vector<Pair> NextCollisions;
+    std::vector<PairEvent> Events;
+    std::vector<Collision> Contacts;
+    bool Delivering = false;
     std::vector<ColliderBackend*> QueryHits;
     std::vector<Collider*> Scratch;
 
@@ -125,6 +163,9 @@ PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>())
     Transform::PhysicsChanged = [](Transform& t) {
         if (g_world) g_world->_impl->Dirty.emplace_back(&t);
     };
+    Transform::PhysicsParentChanged = [](Transform& t) {
+        if (g_world) g_world->ParentChanged(t);
+    };
     GameObject::LayerChanged = [](GameObject& o) {
         if (g_world) g_world->ObjectLayerChanged(o.GetTransform());
     };
@@ -132,10 +173,14 @@ PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>())
 
 PhysicsWorld::~PhysicsWorld()
 {
-    while (!_impl->Colliders.empty()) Remove(*_impl->Colliders.back()->Owner);
+    // Scenes leave before the world goes; whatever is left goes without callbacks.
+    _impl->Triggers.clear();
+    _impl->Collisions.clear();
+    while (!_impl->Colliders.empty()) Detach(*_impl->Colliders.back()->Owner);
     if (g_world == this) {
         g_world = nullptr;
         Transform::PhysicsChanged = nullptr;
+        Transform::PhysicsParentChanged = nullptr;
         GameObject::LayerChanged = nullptr;
     }
 }
@@ -201,16 +246,22 @@ void RebuildShape(ColliderBackend& b)
 
 void PhysicsWorld::Add(Collider& collider)
 {
-    if (collider.Backend()) return;
+    if (!collider.Backend()) Attach(collider);
+}
+
+void PhysicsWorld::Attach(Collider& collider)
+{
     Impl& w = *_impl;
     auto backend = std::make_unique<ColliderBackend>();
     ColliderBackend& b = *backend;
     b.Owner = &collider;
     b.Handle = &collider;
     b.Serial = collider.InstanceId();
-    Rigidbody* body = collider.AttachedRigidbody();
-    if (body && !body->IsActiveAndEnabled()) body = nullptr;
+    b.Trigger = collider.IsTrigger();
+    b.Attached = collider.AttachedRigidbody();
+    Rigidbody* body = b.Attached && b.Attached->IsActiveAndEnabled() ? b.Attached.Get() : nullptr;
     b.Body = body;
+    b.HasBody = body != nullptr;
     if (body && &body->GetGameObject() == &collider.GetGameObject()) {
         Collider* current = body->BodyCollider();
         if (!current) {
@@ -223,6 +274,7 @@ void PhysicsWorld::Add(Collider& collider)
         }
         if (b.IsBody) body->SetBodyCollider(&collider);
     }
+    b.Kinematic = b.IsBody && body->IsKinematic();
     b.Cached = collider.GetWorldShape();
     b.ShapeScale = collider.GetTransform().LossyScale();
     b.Shape = MakeShape(collider, b.Cached);
@@ -230,10 +282,9 @@ void PhysicsWorld::Add(Collider& collider)
     const btTransform placement = PlacementOf(b);
     int flags = 0;
     if (b.IsBody) {
-        const bool kinematic = body->IsKinematic();
-        const float mass = kinematic ? 0.0f : std::max(body->Mass(), 1e-4f);
+        const float mass = b.Kinematic ? 0.0f : std::max(body->Mass(), 1e-4f);
         btVector3 inertia(0, 0, 0);
-        if (!kinematic) b.Shape->calculateLocalInertia(mass, inertia);
+        if (!b.Kinematic) b.Shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.Shape.get(), inertia);
         info.m_startWorldTransform = placement;
         info.m_linearDamping = body->Drag();
@@ -243,14 +294,14 @@ void PhysicsWorld::Add(Collider& collider)
                                           body->FreezeRotationZ() ? 0.0f : 1.0f));
         rigid->setLinearFactor(btVector3(body->_freezePositionX ? 0.0f : 1.0f, body->_freezePositionY ? 0.0f : 1.0f,
                                          body->_freezePositionZ ? 0.0f : 1.0f));
-        if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (b.Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         b.Object = std::move(rigid);
     } else {
         b.Object = std::make_unique<btCollisionObject>();
         b.Object->setWorldTransform(placement);
-        flags |= b.Body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        flags |= b.HasBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     }
-    if (collider.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (b.Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.Object->setCollisionShape(b.Shape.get());
     b.Object->setCollisionFlags(flags);
     b.Object->setUserPointer(&b);
@@ -265,60 +316,93 @@ void PhysicsWorld::Add(Collider& collider)
             rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             rigid->setGravity(btVector3(0, 0, 0));
         }
-        if (!body->IsKinematic()) {
+        if (!b.Kinematic) {
             rigid->setLinearVelocity(ToBt(body->_velocity));
             rigid->setAngularVelocity(ToBt(body->_angularVelocity));
         }
     } else {
         w.World.addCollisionObject(b.Object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
+    b.Index = w.Colliders.size();
     collider.SetBackend(backend.release());
+    b.Index = w.Colliders.size();
     w.Colliders.push_back(&b);
     collider.GetTransform().AddPhysicsUser();
 }
 
+void PhysicsWorld::Detach(Collider& collider)
+{
+    ColliderBackend* b = collider.Backend();
+    Impl& w = *_impl;
+    if (b->Dynamic()) {
+        // The body's motion outlives the Bullet object, for the one made in its place.
+        auto* rigid = static_cast<btRigidBody*>(b->Object.get());
+        if (Rigidbody* body = b->Body.Get()) {
+            body->_velocity = FromBt(rigid->getLinearVelocity());
+            body->_angularVelocity = FromBt(rigid->getAngularVelocity());
+        }
+    }
+    if (b->IsBody) w.World.removeRigidBody(static_cast<btRigidBody*>(b->Object.get()));
+    else w.World.removeCollisionObject(b->Object.get());
+    ColliderBackend* last = w.Colliders.back();
+    w.Colliders[b->Index] = last;
+    last->Index = b->Index;
+    w.Colliders.pop_back();
+    collider.SetBackend(nullptr);
+    collider.GetTransform().RemovePhysicsUser();
+    delete b;
+}
+
 namespace {
 
-void SendTrigger(void (Component::*callback)(Collider&), Collider& self, Collider& other)
+// Calls `tell` with every component that hears of `self`'s contacts: those of its object
+// and of its body's object, while active and not being destroyed.
+template <class Tell>
+void TellListeners(Collider& self, const Tell& tell)
 {
     GameObject& object = self.GetGameObject();
-    Rigidbody* body = self.AttachedRigidbody();
+    // The world knows the body while the collider is in it; one that left has to look.
+    Rigidbody* body = self.Backend() ? self.Backend()->Attached.Get() : self.AttachedRigidbody();
     const auto deliver = [&](GameObject& target) {
         if (!target.ActiveInHierarchy() || target.IsDestroyRequested()) return;
+        // Components a handler adds now hear from the next event on.
         const auto& components = target.Components();
-        for (size_t i = 0; i < components.size(); ++i) (components[i].get()->*callback)(other);
+        const size_t count = components.size();
+        for (size_t i = 0; i < count; ++i) tell(*components[i]);
     };
     deliver(object);
     if (body && &body->GetGameObject() != &object) deliver(body->GetGameObject());
+}
+
+void SendTrigger(void (Component::*callback)(Collider&), Collider& self, Collider& other)
+{
+    TellListeners(self, [&](Component& c) { (c.*callback)(other); });
+}
+
+void SendCollision(Collider& self, const Collision& collision)
+{
+    TellListeners(self, [&](Component& c) { c.OnCollisionEnter(collision); });
 }
 
 } // namespace
 
 void PhysicsWorld::Remove(Collider& collider)
 {
-    ColliderBackend* b = collider.Backend();
-    if (!b) return;
+    if (!collider.Backend()) return;
     Impl& w = *_impl;
-    // Its overlaps end now; both sides still exist at this moment, so both hear of it.
-    std::vector<Pair> ended;
-    for (size_t i = 0; i < w.Triggers.size();) {
-        if (w.Triggers[i].A == &collider || w.Triggers[i].B == &collider) {
-            ended.push_back(std::move(w.Triggers[i]));
-            w.Triggers.erase(w.Triggers.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
-    w.Collisions.erase(std::remove_if(w.Collisions.begin(), w.Collisions.end(),
-                                      [&](const Pair& p) { return p.A == &collider || p.B == &collider; }),
-                       w.Collisions.end());
-    if (b->IsBody) w.World.removeRigidBody(static_cast<btRigidBody*>(b->Object.get()));
-    else w.World.removeCollisionObject(b->Object.get());
-    w.Colliders.erase(std::find(w.Colliders.begin(), w.Colliders.end(), b));
-    Rigidbody* body = b->IsBody ? b->Body : nullptr;
-    collider.SetBackend(nullptr);
-    collider.GetTransform().RemovePhysicsUser();
-    delete b;
+    const size_t firstEnded = w.Events.size();
+    EndOverlaps(collider, true);
+    Unlink(collider);
+    // Both sides still exist at this moment, so both hear of it; inside a step's callbacks
+    // after the events that step found.
+    if (!w.Delivering) DeliverEvents(firstEnded);
+}
+
+void PhysicsWorld::Unlink(Collider& collider)
+{
+    const ColliderBackend* b = collider.Backend();
+    Rigidbody* body = b->IsBody ? b->Body.Get() : nullptr;
+    Detach(collider);
     if (body && body->BodyCollider() == &collider) {
         body->SetBodyCollider(nullptr);
         // Another collider of the object may become the body.
@@ -328,20 +412,37 @@ void PhysicsWorld::Remove(Collider& collider)
             if (other != &collider && other->Backend()) Refresh(*other);
         }
     }
-    for (Pair& p : ended) {
-        Collider* a = p.A.Get();
-        Collider* c = p.B.Get();
-        if (!a || !c) continue;
-        SendTrigger(&Component::OnTriggerExit, *a, *c);
-        SendTrigger(&Component::OnTriggerExit, *c, *a);
+}
+
+void PhysicsWorld::Forget(Collider& collider)
+{
+    if (!collider.Backend()) return;
+    EndOverlaps(collider, false);
+    Detach(collider);
+}
+
+void PhysicsWorld::EndOverlaps(const Collider& collider, bool tell)
+{
+    Impl& w = *_impl;
+    const auto involves = [&collider](const Pair& p) { return p.A == &collider || p.B == &collider; };
+    for (const Pair& p : w.Triggers) {
+        if (tell && involves(p)) w.Events.push_back({PairEvent::Kind::Exit, p.A, p.B});
     }
+    std::erase_if(w.Triggers, involves);
+    std::erase_if(w.Collisions, involves);
 }
 
 void PhysicsWorld::Refresh(Collider& collider)
 {
     if (!collider.Backend()) return;
-    Remove(collider);
-    if (collider.IsActiveAndEnabled()) Add(collider);
+    if (!collider.IsActiveAndEnabled()) {
+        Remove(collider);
+        return;
+    }
+    // Made again in place: the overlaps it is part of go on, and the next step tells which
+    // of them still hold.
+    Unlink(collider);
+    Attach(collider);
 }
 
 void PhysicsWorld::RigidbodyChanged(Rigidbody& body)
@@ -358,6 +459,17 @@ void PhysicsWorld::ObjectLayerChanged(Transform& transform)
     std::vector<Collider*> colliders;
     transform.GetGameObject().GetComponents<Collider>(colliders);
     for (Collider* c : colliders) Refresh(*c);
+}
+
+void PhysicsWorld::ParentChanged(Transform& transform)
+{
+    // The colliders of the moved tree may now move with another body, or with none.
+    std::vector<Collider*> colliders;
+    transform.GetGameObject().GetComponentsInChildren<Collider>(colliders, true);
+    for (Collider* c : colliders) {
+        const ColliderBackend* b = c->Backend();
+        if (b && b->Attached.Get() != c->AttachedRigidbody()) Refresh(*c);
+    }
 }
 
 // ---- Stepping ------------------------------------------------------------------------------
@@ -386,10 +498,21 @@ void PhysicsWorld::SyncTransforms()
 
 void PhysicsWorld::Step(float dt)
 {
-    Impl& w = *_impl;
     SyncTransforms();
-    w.World.stepSimulation(dt, 0, dt);
+    _impl->World.stepSimulation(dt, 0, dt);
+    WriteBackBodies();
+    SyncTransforms();
+    _impl->Broadphase.calculateOverlappingPairs(&_impl->Dispatch);
+    FindTriggerOverlaps();
+    FindTouches();
+    CollectTriggerEvents();
+    CollectCollisionEvents();
+    DeliverEvents(0);
+}
 
+void PhysicsWorld::WriteBackBodies()
+{
+    Impl& w = *_impl;
     // Moving bodies write their new placement back into the scene.
     for (ColliderBackend* b : w.Colliders) {
         if (!b->Dynamic()) continue;
@@ -402,24 +525,30 @@ void PhysicsWorld::Step(float dt)
         b->Cached = b->Owner->GetWorldShape();
         w.World.updateSingleAabb(b->Object.get());
     }
-    SyncTransforms();
-    w.Broadphase.calculateOverlappingPairs(&w.Dispatch);
+}
 
-    // Trigger overlaps, tested exactly on the pairs the broadphase found.
+void PhysicsWorld::FindTriggerOverlaps()
+{
+    Impl& w = *_impl;
+    // Tested exactly on the pairs the broadphase found.
     w.NextTriggers.clear();
     btBroadphasePairArray& pairs = w.World.getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         const auto* a = BackendOf(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
         const auto* b = BackendOf(static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
-        if (!a->Trigger() && !b->Trigger()) continue;
+        if (!a->Trigger && !b->Trigger) continue;
         if (!WorldShape::Overlap(a->Cached, b->Cached)) continue;
         if (a->Serial > b->Serial) std::swap(a, b);
         w.NextTriggers.push_back({PairKey(a->Serial, b->Serial), a->Handle, b->Handle});
     }
     std::sort(w.NextTriggers.begin(), w.NextTriggers.end(), PairLess);
+}
 
+void PhysicsWorld::FindTouches()
+{
+    Impl& w = *_impl;
     // Solid contacts that Bullet found this step.
-    w.NextCollisions.clear();
+    w.Touches.clear();
     for (int i = 0; i < w.Dispatch.getNumManifolds(); ++i) {
         const btPersistentManifold* m = w.Dispatch.getManifoldByIndexInternal(i);
         bool touching = false;
@@ -428,81 +557,111 @@ void PhysicsWorld::Step(float dt)
         const auto* a = BackendOf(m->getBody0());
         const auto* b = BackendOf(m->getBody1());
         if (a->Serial > b->Serial) std::swap(a, b);
-        w.NextCollisions.push_back({PairKey(a->Serial, b->Serial), a->Handle, b->Handle});
+        w.Touches.push_back({PairKey(a->Serial, b->Serial), a, b, m});
     }
-    std::sort(w.NextCollisions.begin(), w.NextCollisions.end(), PairLess);
+    std::sort(w.Touches.begin(), w.Touches.end(), [](const Touch& x, const Touch& y) { return x.Key < y.Key; });
+}
 
-    // Trigger callbacks: one pass over both sorted lists gives enter, stay and exit in a
-    // fixed order. The lists are swapped first, so callbacks that remove colliders edit the
-    // fresh list.
-    std::vector<Pair> previous;
-    previous.swap(w.Triggers);
-    w.Triggers = w.NextTriggers;
+void PhysicsWorld::CollectTriggerEvents()
+{
+    Impl& w = *_impl;
+    // One pass over both sorted lists gives enter, stay and exit in a fixed order.
+    std::swap(w.PreviousTriggers, w.Triggers);
+    std::swap(w.Triggers, w.NextTriggers);
+    const std::vector<Pair>& previous = w.PreviousTriggers;
+    const std::vector<Pair>& next = w.Triggers;
     size_t p = 0, n = 0;
-    while (p < previous.size() || n < w.NextTriggers.size()) {
-        const bool takeOld = n >= w.NextTriggers.size() ||
-                             (p < previous.size() && previous[p].Key < w.NextTriggers[n].Key);
-        const bool both = !takeOld && p < previous.size() && previous[p].Key == w.NextTriggers[n].Key;
-        const Pair& pair = takeOld ? previous[p] : w.NextTriggers[n];
-        void (Component::*callback)(Collider&) =
-            takeOld ? &Component::OnTriggerExit : (both ? &Component::OnTriggerStay : &Component::OnTriggerEnter);
-        Collider* a = pair.A.Get();
-        Collider* b = pair.B.Get();
-        if (a && b && a->Backend() && b->Backend()) {
-            SendTrigger(callback, *a, *b);
-            if ((a = pair.A.Get()) && (b = pair.B.Get())) SendTrigger(callback, *b, *a);
-        }
+    while (p < previous.size() || n < next.size()) {
+        const bool takeOld = n >= next.size() || (p < previous.size() && previous[p].Key < next[n].Key);
+        const bool both = !takeOld && p < previous.size() && previous[p].Key == next[n].Key;
+        const Pair& pair = takeOld ? previous[p] : next[n];
+        const PairEvent::Kind kind = takeOld ? PairEvent::Kind::Exit : (both ? PairEvent::Kind::Stay : PairEvent::Kind::Enter);
+        if (pair.A && pair.B) w.Events.push_back({kind, pair.A, pair.B});
         if (takeOld) ++p;
         else {
             ++n;
             if (both) ++p;
         }
     }
+}
 
-    // Collision enter for pairs that started touching this step.
-    std::vector<Pair> previousCollisions;
-    previousCollisions.swap(w.Collisions);
-    w.Collisions = w.NextCollisions;
-    for (const Pair& pair : w.NextCollisions) {
-        if (std::binary_search(previousCollisions.begin(), previousCollisions.end(), pair, PairLess)) continue;
-        Collider* a = pair.A.Get();
-        Collider* b = pair.B.Get();
-        if (!a || !b || !a->Backend() || !b->Backend()) continue;
-        const btCollisionObject* oa = a->Backend()->Object.get();
-        const btCollisionObject* ob = b->Backend()->Object.get();
-        const btPersistentManifold* manifold = nullptr;
-        for (int i = 0; i < w.Dispatch.getNumManifolds() && !manifold; ++i) {
-            const btPersistentManifold* m = w.Dispatch.getManifoldByIndexInternal(i);
-            if ((m->getBody0() == oa && m->getBody1() == ob) || (m->getBody0() == ob && m->getBody1() == oa)) manifold = m;
+namespace {
+
+// The contacts of a manifold as `self` sees them, with the other side's details.
+void CopyContacts(const btPersistentManifold& manifold, Collider& self, Collider& other, Collision& out)
+{
+    out.OtherCollider = &other;
+    out.OtherRigidbody = other.AttachedRigidbody();
+    const Rigidbody* own = self.AttachedRigidbody();
+    const Vec3 va = own ? own->Velocity() : Vec3::Zero();
+    const Vec3 vb = out.OtherRigidbody ? out.OtherRigidbody->Velocity() : Vec3::Zero();
+    out.RelativeVelocity = vb - va;
+    out.Contacts.clear();
+    const bool selfIsZero = manifold.getBody0() == self.Backend()->Object.get();
+    for (int k = 0; k < manifold.getNumContacts(); ++k) {
+        const btManifoldPoint& point = manifold.getContactPoint(k);
+        // Bullet's normal points from body 1 toward body 0.
+        const Vec3 normal = FromBt(point.m_normalWorldOnB) * (selfIsZero ? 1.0f : -1.0f);
+        const Vec3 at = FromBt(selfIsZero ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
+        out.Contacts.push_back({at, normal, point.getDistance(), &self, &other});
+    }
+}
+
+} // namespace
+
+void PhysicsWorld::CollectCollisionEvents()
+{
+    Impl& w = *_impl;
+    // Enter for pairs that started touching this step; the contacts are copied now, so a
+    // handler that changes either body cannot pull them from under the other side.
+    w.NextCollisions.clear();
+    size_t used = 0;
+    for (const Touch& touch : w.Touches) {
+        w.NextCollisions.push_back({touch.Key, touch.A->Handle, touch.B->Handle});
+        const Pair& pair = w.NextCollisions.back();
+        if (std::binary_search(w.Collisions.begin(), w.Collisions.end(), pair, PairLess)) continue;
+        if (w.Contacts.size() < used + 2) w.Contacts.resize(used + 2);
+        CopyContacts(*touch.Manifold, *touch.A->Owner, *touch.B->Owner, w.Contacts[used]);
+        CopyContacts(*touch.Manifold, *touch.B->Owner, *touch.A->Owner, w.Contacts[used + 1]);
+        w.Events.push_back({PairEvent::Kind::Collide, pair.A, pair.B, static_cast<int32_t>(used)});
+        used += 2;
+    }
+    std::swap(w.Collisions, w.NextCollisions);
+}
+
+void PhysicsWorld::DeliverEvents(size_t first)
+{
+    Impl& w = *_impl;
+    // Handlers may change any collider; one that leaves the world adds its exits at the end.
+    const bool nested = w.Delivering;
+    w.Delivering = true;
+    struct Done {
+        Impl& World;
+        bool Nested;
+        size_t First;
+        ~Done()
+        {
+            World.Delivering = Nested;
+            World.Events.resize(First);
         }
-        if (!manifold) continue;
-        const auto send = [&](Collider& self, Collider& other) {
-            Collision collision;
-            collision.OtherCollider = &other;
-            collision.OtherRigidbody = other.AttachedRigidbody();
-            const Vec3 va = self.AttachedRigidbody() ? self.AttachedRigidbody()->Velocity() : Vec3::Zero();
-            const Vec3 vb = collision.OtherRigidbody ? collision.OtherRigidbody->Velocity() : Vec3::Zero();
-            collision.RelativeVelocity = vb - va;
-            const bool selfIsZero = manifold->getBody0() == self.Backend()->Object.get();
-            for (int k = 0; k < manifold->getNumContacts(); ++k) {
-                const btManifoldPoint& point = manifold->getContactPoint(k);
-                // Bullet's normal points from body 1 toward body 0.
-                const Vec3 normal = FromBt(point.m_normalWorldOnB) * (selfIsZero ? 1.0f : -1.0f);
-                const Vec3 at = FromBt(selfIsZero ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
-                collision.Contacts.push_back({at, normal, point.getDistance(), &self, &other});
+    } done{w, nested, first};
+    // By index: the list grows (and may move) while an event is delivered.
+    for (size_t i = first; i < w.Events.size(); ++i) {
+        const PairEvent::Kind kind = w.Events[i].Type;
+        const int32_t contacts = w.Events[i].Contacts;
+        for (int side = 0; side < 2; ++side) {
+            Collider* a = w.Events[i].A.Get();
+            Collider* b = w.Events[i].B.Get();
+            if (!a || !b) break;
+            Collider& self = side == 0 ? *a : *b;
+            Collider& other = side == 0 ? *b : *a;
+            switch (kind) {
+            case PairEvent::Kind::Enter: SendTrigger(&Component::OnTriggerEnter, self, other); break;
+            case PairEvent::Kind::Stay: SendTrigger(&Component::OnTriggerStay, self, other); break;
+            case PairEvent::Kind::Exit: SendTrigger(&Component::OnTriggerExit, self, other); break;
+            case PairEvent::Kind::Collide: SendCollision(self, w.Contacts[static_cast<size_t>(contacts + side)]); break;
             }
-            GameObject& object = self.GetGameObject();
-            const auto deliver = [&](GameObject& target) {
-                if (!target.ActiveInHierarchy() || target.IsDestroyRequested()) return;
-                const auto& components = target.Components();
-                for (size_t i = 0; i < components.size(); ++i) components[i]->OnCollisionEnter(collision);
-            };
-            deliver(object);
-            Rigidbody* body = self.AttachedRigidbody();
-            if (body && &body->GetGameObject() != &object) deliver(body->GetGameObject());
-        };
-        send(*a, *b);
-        if ((a = pair.A.Get()) && (b = pair.B.Get()) && a->Backend() && b->Backend()) send(*b, *a);
+        }
     }
 }
 
@@ -532,7 +691,7 @@ static int RunQuery(PhysicsWorld::Impl& w, const WorldShape& query, Collider** r
     const bool triggers = Layers::QueriesHitTriggers();
     for (ColliderBackend* b : w.QueryHits) {
         if (!mask.Contains(b->Owner->GetGameObject().Layer())) continue;
-        if (!triggers && b->Trigger()) continue;
+        if (!triggers && b->Trigger) continue;
         if (!WorldShape::Overlap(query, b->Cached)) continue;
         w.Scratch.push_back(b->Owner);
     }
@@ -579,7 +738,7 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     {
         const auto* b = BackendOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         if (!Mask.Contains(b->Owner->GetGameObject().Layer())) return false;
-        return Triggers || !b->Trigger();
+        return Triggers || !b->Trigger;
     }
 };
 

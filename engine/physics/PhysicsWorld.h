@@ -15,9 +15,12 @@ class Rigidbody;
 class Transform;
 
 // The physics world of the running scene, on Bullet. Colliders join it while enabled and
-// active; each fixed step it syncs moved transforms, simulates, writes bodies back and sends
-// trigger (enter, stay, exit) and collision (enter) callbacks in a fixed order. Queries
-// filter by layer mask, write into caller buffers and list colliders in creation order.
+// active; each fixed step it syncs moved transforms, simulates, writes bodies back, finds
+// the step's trigger (enter, stay, exit) and collision (enter) events, copying contact data,
+// and only then tells them, in a fixed order. A handler may therefore change any body or
+// collider; a collider that leaves the world during the handlers adds its exits after the
+// step's events. Queries filter by layer mask, write into caller buffers and list colliders
+// in creation order; they are safe inside contact callbacks. Main thread only.
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -25,39 +28,68 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // The running world; std::logic_error (Instance) or null (Current) when there is none.
     static PhysicsWorld& Instance();
     static PhysicsWorld* Current();
 
+    // For colliders and bodies themselves (OnEnable, OnDisable, their setters).
+    // Joins the world; nothing is told until the next step finds its overlaps.
     void Add(Collider& collider);
+    // Leaves the world: its overlaps end with an exit to both sides.
     void Remove(Collider& collider);
-    // Re-registers a collider whose trigger flag, shape, body or layer changed.
+    // Leaves the world without telling anyone (a collider being deleted).
+    void Forget(Collider& collider);
+    // Makes the world's copy again after a change of shape, trigger flag, material or body;
+    // its overlaps and contacts go on.
     void Refresh(Collider& collider);
     void RigidbodyChanged(Rigidbody& body);
     void ObjectLayerChanged(Transform& transform);
 
+    // One fixed step of `dt` seconds, with its callbacks.
     void Step(float dt);
     // Brings every moved transform into the world (queries do this by themselves).
     void SyncTransforms();
 
+    // Colliders on `mask` whose shapes touch or overlap the query shape (world space,
+    // metres), into `results` (at most `capacity`), in creation order; returns how many.
+    // Triggers count when Layers::QueriesHitTriggers().
     int OverlapSphere(const Vec3& center, float radius, Collider** results, int capacity, LayerMask mask);
     int OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation, Collider** results,
                    int capacity, LayerMask mask);
+    // A capsule between the centres `a` and `b` of its end spheres.
     int OverlapCapsule(const Vec3& a, const Vec3& b, float radius, Collider** results, int capacity, LayerMask mask);
     bool CheckSphere(const Vec3& center, float radius, LayerMask mask);
+    // The first collider on `mask` along the ray within `maxDistance` metres (infinity: far
+    // beyond any level); a zero direction hits nothing.
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask);
 
+    // Through Rigidbody: metres (radians) per second.
     Vec3 Velocity(const Rigidbody& body) const;
     void SetVelocity(Rigidbody& body, const Vec3& velocity);
     Vec3 AngularVelocity(const Rigidbody& body) const;
     void SetAngularVelocity(Rigidbody& body, const Vec3& velocity);
 
+    // Metres per second squared; (0, -9.81, 0) unless the physics file says otherwise.
     void SetGravity(const Vec3& gravity);
     size_t ColliderCount() const;
+    // Trigger pairs overlapping as of the last step.
     size_t TriggerPairCount() const;
 
     struct Impl;
 
 private:
+    void Attach(Collider& collider);
+    void Detach(Collider& collider);
+    void Unlink(Collider& collider);
+    void EndOverlaps(const Collider& collider, bool tell);
+    void ParentChanged(Transform& transform);
+    void WriteBackBodies();
+    void FindTriggerOverlaps();
+    void FindTouches();
+    void CollectTriggerEvents();
+    void CollectCollisionEvents();
+    void DeliverEvents(size_t first);
+
     std::unique_ptr<Impl> _impl;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/Fields.h"
 
@@ -22,6 +23,10 @@ void Rigidbody::Reflect(Fields& f)
     f("freezePositionZ", _freezePositionZ);
     f("velocity", _velocity);
 }
+
+Collider* Rigidbody::BodyCollider() const { return _bodyCollider.Get(); }
+
+void Rigidbody::SetBodyCollider(Collider* collider) { _bodyCollider = collider; }
 
 Vec3 Rigidbody::Velocity() const
 {

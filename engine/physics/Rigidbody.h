@@ -9,30 +9,39 @@ class Collider;
 
 // A rigid body moved by the physics world (or, when kinematic, by its transform). Its shape
 // is the first collider on its own object (solid ones first); colliders on children follow it.
+//
+// Every setter may be called at any time, also from contact callbacks: the world makes the
+// body again where it is, with its velocity, and its colliders' overlaps go on.
 class Rigidbody final : public Component {
     TW_COMPONENT(Rigidbody)
 
 public:
+    // Metres per second, world space. A kinematic body reports what was last set.
     Vec3 Velocity() const;
     void SetVelocity(const Vec3& velocity);
+    // Radians per second about each world axis.
     Vec3 AngularVelocity() const;
     void SetAngularVelocity(const Vec3& velocity);
+    // Moved by its transform only; it pushes dynamic bodies and takes no push.
     bool IsKinematic() const { return _isKinematic; }
     void SetKinematic(bool kinematic);
     bool UseGravity() const { return _useGravity; }
     void SetUseGravity(bool gravity);
+    // Kilograms (at least 0.0001 in the simulation).
     float Mass() const { return _mass; }
     void SetMass(float mass);
     bool FreezeRotationX() const { return _freezeRotationX; }
     bool FreezeRotationY() const { return _freezeRotationY; }
     bool FreezeRotationZ() const { return _freezeRotationZ; }
+    // Freezes or frees rotation about all three axes.
     void SetFreezeRotation(bool freeze);
+    // Bullet's damping: the share of linear (angular) velocity lost per second.
     float Drag() const { return _drag; }
     float AngularDrag() const { return _angularDrag; }
 
-    // The collider whose body this is; none until one is in the world.
-    Collider* BodyCollider() const { return _bodyCollider; }
-    void SetBodyCollider(Collider* collider) { _bodyCollider = collider; }
+    // The collider whose body this is; none until one is in the world. For the world only.
+    Collider* BodyCollider() const;
+    void SetBodyCollider(Collider* collider);
 
     void Reflect(Fields& f) override;
     void OnEnable() override;
@@ -54,7 +63,7 @@ private:
     bool _freezePositionZ = false;
     Vec3 _velocity;
     Vec3 _angularVelocity;
-    Collider* _bodyCollider = nullptr;
+    Ref<Collider> _bodyCollider;
 
     friend class PhysicsWorld;
 };

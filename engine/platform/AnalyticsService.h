@@ -26,6 +26,7 @@ public:
     using Value = std::variant<int32_t, float, std::string, bool>;
     using Parameters = std::vector<std::pair<std::string, Value>>;
 
+    // Events kept between flushes; past it the oldest go.
     static constexpr size_t MAX_BUFFERED = 10000;
 
     explicit AnalyticsService(std::filesystem::path file);
@@ -37,8 +38,10 @@ public:
     // The most recently constructed service that is still alive; std::logic_error if none.
     static AnalyticsService& Instance();
 
+    // Both may be called from any thread; they are serialised.
     void Report(std::string_view name, const Parameters& parameters);
     void Flush();
+    // Events reported and not yet written.
     size_t Buffered() const;
     const std::filesystem::path& File() const { return _file; }
 

@@ -25,6 +25,7 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
+    // The runtime that exists; std::logic_error when there is none.
     static Runtime& Instance();
 
     AssetDatabase& Assets() { return *_assets; }
@@ -32,6 +33,7 @@ public:
     PhysicsWorld& Physics() { return *_physics; }
     FrameLoop& Loop() { return *_loop; }
 
+    // One frame of `frameSeconds` real seconds (see FrameLoop::Tick).
     void Tick(float frameSeconds) { _loop->Tick(frameSeconds); }
     // Runs at the start of every frame, before input is read (an input script feeds it).
     void SetBeforeInput(std::function<void(int64_t frame)> step) { _beforeInput = std::move(step); }

@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
@@ -13,6 +15,7 @@
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -41,9 +44,16 @@ constexpr const char* UPSERT_SQL = "INSERT OR REPLACE INTO settings(key, kind, i
                                    "VALUES(?1, ?2, ?3, ?4, ?5)";
 constexpr const char* DELETE_SQL = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* DELETE_ALL_SQL = "DELETE FROM settings";
+constexpr const char* BEGIN_SQL = "BEGIN IMMEDIATE";
+constexpr const char* COMMIT_SQL = "COMMIT";
+constexpr const char* ROLLBACK_SQL = "ROLLBACK";
 constexpr const char* KEYS_SQL = "SELECT key, kind FROM settings";
 
 constexpr int BUSY_TIMEOUT_MS = 2000;
+// A file that cannot be read while opening is tried this often, with these pauses between
+// (a card or disk that is slow to wake up), before the store runs on without it.
+constexpr int OPEN_ATTEMPTS = 3;
+constexpr std::chrono::milliseconds OPEN_RETRY_PAUSE{50};
 // Damaged files are moved to "<name>.corrupt-<n>"; past this many we give up moving.
 constexpr int MAX_ASIDE_FILES = 1000;
 constexpr const char* SIBLING_SUFFIXES[] = {"-wal", "-shm"};
@@ -69,6 +79,18 @@ bool IsDamageCode(int code)
 {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Whether a quick_check verdict names a page it could not read for a reason other than
+// damage ("unable to get the page. error code=266" is a failed read).
+bool ReportsReadFailure(const std::string& verdict)
+{
+    constexpr std::string_view marker = "error code=";
+    for (size_t at = verdict.find(marker); at != std::string::npos; at = verdict.find(marker, at + 1)) {
+        const int code = std::atoi(verdict.c_str() + at + marker.size());
+        if (!IsDamageCode(code)) return true;
+    }
+    return false;
 }
 
 std::string Describe(sqlite3* db, int code)
@@ -185,10 +207,15 @@ struct SettingsStore::Impl {
     Statement Upsert;
     Statement Delete;
     Statement DeleteAll;
-    // Values whose write failed in this run (nullopt: a failed delete), read before the file.
-    std::map<std::string, std::optional<Value>, std::less<>> Overlay;
-    // After a failed DeleteAll the file still has the old rows; they must read as gone.
-    bool DatabaseHidden = false;
+    Statement Begin;
+    Statement Commit;
+    Statement Rollback;
+    // What the game stored that is not in the file yet (nullopt: deleted), read before the
+    // file. Every write takes all of it to the file in one transaction, so a write that
+    // failed is made good by the next one that succeeds.
+    std::map<std::string, std::optional<Value>, std::less<>> Pending;
+    // A DeleteAll not in the file yet: the file's rows read as gone.
+    bool WipePending = false;
     // Set while writes keep failing, so a full disk logs one line, not one per write.
     bool Failing = false;
     std::mutex Mutex;
@@ -205,8 +232,13 @@ struct SettingsStore::Impl {
     Statement Prepare(const char* sql);
 
     std::optional<Value> Read(std::string_view key);
-    void Write(std::string_view key, const std::optional<Value>& value);
+    void Store(std::string_view key, const std::optional<Value>& value);
     void WipeAll();
+    // Writes what is pending in one transaction; false (and nothing written) on failure.
+    bool Flush(std::string& problem);
+    // Writes only `key` of what is pending.
+    void FlushOnly(std::string_view key);
+    bool WritePending(std::string& problem);
     std::vector<std::string> AllKeys();
     int Run(sqlite3_stmt* statement, std::string& problem);
     void ReportFailure(const std::string& what, const std::string& problem);
@@ -217,13 +249,21 @@ void SettingsStore::Impl::Open()
     std::error_code ec;
     // A failure here shows up as the open failing, with SQLite's own message.
     if (Path.has_parent_path()) std::filesystem::create_directories(Path.parent_path(), ec);
-    const auto failure = Attempt(Path.string());
-    if (!failure) return;
-    if (failure->Damaged) {
-        StartAfresh(failure->Problem);
-    } else {
-        FallBackToMemory("could not open " + Path.string() + " (" + failure->Problem + ")");
+    // Only a file found damaged twice over is moved aside: a read that fails, or comes back
+    // wrong once, must not cost the player a store that is whole.
+    std::optional<OpenFailure> failure;
+    int damagedAttempts = 0;
+    for (int attempt = 1; attempt <= OPEN_ATTEMPTS; ++attempt) {
+        failure = Attempt(Path.string());
+        if (!failure) return;
+        if (failure->Damaged && ++damagedAttempts == 2) {
+            StartAfresh(failure->Problem);
+            return;
+        }
+        if (attempt < OPEN_ATTEMPTS) std::this_thread::sleep_for(OPEN_RETRY_PAUSE * attempt);
     }
+    FallBackToMemory("could not read " + Path.string() + " (" + failure->Problem + ") in " +
+                     std::to_string(OPEN_ATTEMPTS) + " tries; left the file as it is");
 }
 
 std::optional<OpenFailure> SettingsStore::Impl::Attempt(const std::string& file)
@@ -281,6 +321,9 @@ void SettingsStore::Impl::TryOpen(const std::string& file)
     Upsert = Prepare(UPSERT_SQL);
     Delete = Prepare(DELETE_SQL);
     DeleteAll = Prepare(DELETE_ALL_SQL);
+    Begin = Prepare(BEGIN_SQL);
+    Commit = Prepare(COMMIT_SQL);
+    Rollback = Prepare(ROLLBACK_SQL);
 }
 
 void SettingsStore::Impl::Close()
@@ -289,6 +332,9 @@ void SettingsStore::Impl::Close()
     Upsert.reset();
     Delete.reset();
     DeleteAll.reset();
+    Begin.reset();
+    Commit.reset();
+    Rollback.reset();
     Db.reset();
 }
 
@@ -302,10 +348,14 @@ void SettingsStore::Impl::QuickCheck()
 {
     Statement check = Prepare("PRAGMA quick_check");
     const int rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) throw OpenFailure{Describe(Db.get(), rc), true};
+    // A check that could not read the file says nothing about its state.
+    if (rc != SQLITE_ROW) throw OpenFailure{Describe(Db.get(), rc), IsDamageCode(rc)};
     const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
     const std::string verdict = first ? first : "";
-    if (verdict != "ok") throw OpenFailure{"quick_check: " + verdict.substr(0, MAX_VERDICT_LENGTH), true};
+    if (verdict == "ok") return;
+    // The check reports pages it could not read inside its verdict; that is the disk, not
+    // the file.
+    throw OpenFailure{"quick_check: " + verdict.substr(0, MAX_VERDICT_LENGTH), !ReportsReadFailure(verdict)};
 }
 
 Statement SettingsStore::Impl::Prepare(const char* sql)
@@ -321,8 +371,8 @@ Statement SettingsStore::Impl::Prepare(const char* sql)
 
 std::optional<Value> SettingsStore::Impl::Read(std::string_view key)
 {
-    if (const auto it = Overlay.find(key); it != Overlay.end()) return it->second;
-    if (DatabaseHidden || !Select) return std::nullopt;
+    if (const auto it = Pending.find(key); it != Pending.end()) return it->second;
+    if (WipePending || !Select) return std::nullopt;
     sqlite3_stmt* statement = Select.get();
     BindText(statement, 1, key);
     std::optional<Value> result;
@@ -333,46 +383,80 @@ std::optional<Value> SettingsStore::Impl::Read(std::string_view key)
     return result;
 }
 
-void SettingsStore::Impl::Write(std::string_view key, const std::optional<Value>& value)
+void SettingsStore::Impl::Store(std::string_view key, const std::optional<Value>& value)
 {
-    sqlite3_stmt* statement = value ? Upsert.get() : Delete.get();
-    std::string problem = "no database";
-    int rc = SQLITE_MISUSE;
-    if (statement) {
-        BindText(statement, 1, key);
-        if (value) BindValue(statement, *value);
-        rc = Run(statement, problem);
-    }
-    if (rc == SQLITE_DONE) {
+    Pending.insert_or_assign(std::string(key), value);
+    std::string problem;
+    // One value that cannot be written (too big for the space left) must not hold back the
+    // others: this one alone may still fit. After a pending DeleteAll only all of it at once
+    // keeps the order right.
+    if (!Flush(problem) && !WipePending && Pending.size() > 1) FlushOnly(key);
+    if (Pending.empty() && !WipePending) {
         Failing = false;
-        if (DatabaseHidden) {
-            Overlay.insert_or_assign(std::string(key), value);
-        } else if (const auto it = Overlay.find(key); it != Overlay.end()) {
-            Overlay.erase(it);
-        }
         return;
     }
-    Overlay.insert_or_assign(std::string(key), value);
-    ReportFailure(std::string(value ? "could not save \"" : "could not delete \"") + std::string(key) + "\"", problem);
+    const auto it = Pending.find(key);
+    const std::string& unsaved = it != Pending.end() ? it->first : Pending.begin()->first;
+    const bool deleting = it != Pending.end() ? !it->second : !Pending.begin()->second;
+    ReportFailure(std::string(deleting ? "could not delete \"" : "could not save \"") + unsaved + "\"", problem);
+}
+
+void SettingsStore::Impl::FlushOnly(std::string_view key)
+{
+    auto rest = std::move(Pending);
+    Pending.clear();
+    Pending.insert(rest.extract(rest.find(key)));
+    std::string ignored;
+    Flush(ignored);
+    Pending.merge(rest);
 }
 
 void SettingsStore::Impl::WipeAll()
 {
-    std::string problem = "no database";
-    const int rc = DeleteAll ? Run(DeleteAll.get(), problem) : SQLITE_MISUSE;
-    Overlay.clear();
-    DatabaseHidden = rc != SQLITE_DONE;
-    if (rc == SQLITE_DONE) {
+    Pending.clear();
+    WipePending = true;
+    std::string problem;
+    if (Flush(problem)) {
         Failing = false;
         return;
     }
     ReportFailure("could not delete all settings", problem);
 }
 
+bool SettingsStore::Impl::Flush(std::string& problem)
+{
+    if (Pending.empty() && !WipePending) return true;
+    if (!Begin) {
+        problem = "no database";
+        return false;
+    }
+    if (Run(Begin.get(), problem) != SQLITE_DONE) return false;
+    if (!WritePending(problem) || Run(Commit.get(), problem) != SQLITE_DONE) {
+        std::string ignored;
+        if (!sqlite3_get_autocommit(Db.get())) Run(Rollback.get(), ignored);
+        return false;
+    }
+    Pending.clear();
+    WipePending = false;
+    return true;
+}
+
+bool SettingsStore::Impl::WritePending(std::string& problem)
+{
+    if (WipePending && Run(DeleteAll.get(), problem) != SQLITE_DONE) return false;
+    for (const auto& [key, value] : Pending) {
+        sqlite3_stmt* statement = value ? Upsert.get() : Delete.get();
+        BindText(statement, 1, key);
+        if (value) BindValue(statement, *value);
+        if (Run(statement, problem) != SQLITE_DONE) return false;
+    }
+    return true;
+}
+
 std::vector<std::string> SettingsStore::Impl::AllKeys()
 {
     std::set<std::string, std::less<>> keys;
-    if (!DatabaseHidden && Db) {
+    if (!WipePending && Db) {
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v2(Db.get(), KEYS_SQL, -1, &raw, nullptr) == SQLITE_OK) {
             const Statement statement(raw);
@@ -385,7 +469,7 @@ std::vector<std::string> SettingsStore::Impl::AllKeys()
             }
         }
     }
-    for (const auto& [key, value] : Overlay) {
+    for (const auto& [key, value] : Pending) {
         if (value) keys.insert(key);
         else keys.erase(key);
     }
@@ -419,6 +503,12 @@ SettingsStore::SettingsStore(std::filesystem::path path) : _impl(std::make_uniqu
 
 SettingsStore::~SettingsStore()
 {
+    {
+        // A last try for what earlier faults kept back; it was reported when it failed.
+        const std::lock_guard lock(_impl->Mutex);
+        std::string problem;
+        _impl->Flush(problem);
+    }
     const std::lock_guard lock(RegistryMutex());
     auto& stores = LiveStores();
     stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
@@ -464,19 +554,19 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 void SettingsStore::SetInt(std::string_view key, int32_t value)
 {
     const std::lock_guard lock(_impl->Mutex);
-    _impl->Write(key, Value(value));
+    _impl->Store(key, Value(value));
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value)
 {
     const std::lock_guard lock(_impl->Mutex);
-    _impl->Write(key, Value(value));
+    _impl->Store(key, Value(value));
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value)
 {
     const std::lock_guard lock(_impl->Mutex);
-    _impl->Write(key, Value(std::string(value)));
+    _impl->Store(key, Value(std::string(value)));
 }
 
 bool SettingsStore::HasKey(std::string_view key) const
@@ -488,7 +578,7 @@ bool SettingsStore::HasKey(std::string_view key) const
 void SettingsStore::DeleteKey(std::string_view key)
 {
     const std::lock_guard lock(_impl->Mutex);
-    _impl->Write(key, std::nullopt);
+    _impl->Store(key, std::nullopt);
 }
 
 void SettingsStore::DeleteAll()

@@ -19,12 +19,21 @@ namespace engine {
 // as if the key were absent (an int read with GetFloat is the default, not a conversion);
 // HasKey is still true for it.
 //
-// The store never throws into the game. A damaged file found on opening is moved aside
-// (to "<name>.corrupt-<n>", with its -wal/-shm files) and a fresh store starts in its
-// place, with one log line about it. A write that fails later (disk full, I/O error) is
-// logged once and kept in memory, so the rest of this run still reads it back.
+// The store never throws into the game, and it tells a fault of the disk from damage to
+// the file:
+// - A damaged file found on opening (SQLite finds it is no database, or its own check
+//   fails, twice in a row) is moved aside (to "<name>.corrupt-<n>", with its -wal/-shm
+//   files) and a fresh store starts in its place, with one log line about it.
+// - A file that cannot be read on opening (an I/O error) is tried three times over about
+//   150 ms; if it still cannot be read it is left exactly as it is, and this run keeps its
+//   settings in memory, with one log line saying so.
+// - A write that fails later (disk full, I/O error) is logged once and kept in memory, so the
+//   rest of this run reads it back, and it is written again with the next write that
+//   succeeds (each write carries everything still pending, in one transaction) or when the
+//   store closes. A value that can never fit does not hold back the writes after it.
 //
-// Not copyable or movable: Instance() hands out references to live stores.
+// Every call may come from any thread; calls are serialised. Not copyable or movable:
+// Instance() hands out references to live stores.
 class SettingsStore {
 public:
     // The kind of value a key holds.

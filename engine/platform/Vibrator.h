@@ -20,6 +20,7 @@ public:
     // Records the pulse and plays it on the device sink. Does nothing for a pulse of zero
     // or negative length, or while unavailable.
     void Vibrate(int64_t milliseconds);
+    // Milliseconds of every pulse asked for, in order.
     const std::vector<int64_t>& Pulses() const { return _pulses; }
     void ClearPulses() { _pulses.clear(); }
     // An empty sink removes the device; pulses are then only recorded.

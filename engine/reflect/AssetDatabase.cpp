@@ -1,6 +1,6 @@
 #include "engine/reflect/AssetDatabase.h"
 
-#include "engine/reflect/TreeLoader.h"
+#include "engine/reflect/json/TreeLoader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 

@@ -24,17 +24,22 @@ public:
     explicit AssetDatabase(std::filesystem::path root);
     ~AssetDatabase();
 
+    // The newest live database; std::logic_error when there is none.
     static AssetDatabase& Instance();
 
     const std::filesystem::path& Root() const { return _root; }
-    // The file for an asset path; `file` and `place` name where the path was written.
+    // The file for an asset path; `file` and `place` name where the path was written. A
+    // LoadError for a path that is absolute or leaves assets/.
     std::filesystem::path Resolve(std::string_view path, const std::string& file = {},
                                   const std::string& place = {}) const;
+    // The whole file; a LoadError when it cannot be read.
     std::string ReadText(const std::string& path) const;
 
     // The root of a template; templates live in a store scene that never runs. `file` and
     // `place` name where the path was written, for the error when it leads nowhere.
     GameObject& LoadTemplate(const std::string& path, const std::string& file = {}, const std::string& place = {});
+    // The asset at `path`, loaded once and shared; a LoadError when the file is not of the
+    // `expected` type.
     std::shared_ptr<Asset> LoadAsset(const std::string& path, const AssetTypeInfo& expected,
                                      const std::string& file = {}, const std::string& place = {});
     template <class T>
@@ -48,6 +53,7 @@ public:
     // in any of it is a LoadError before the game starts.
     void ValidateSceneFile(const std::string& path);
 
+    // The scene that holds loaded templates; it never runs, so nothing in it wakes.
     Scene& TemplateStore() { return *_templates; }
 
     // Other formats: a template loader turns a file into an object tree in the store (maps),

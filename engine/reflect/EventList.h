@@ -29,8 +29,9 @@ public:
     std::vector<EventCall> Calls;
 
     void AddListener(std::function<void()> listener) { _runtime.Add(std::move(listener)); }
-    // Runs the authored calls in order, then the added listeners. A call whose target object
-    // is gone, or no longer carries the component, is skipped.
+    // Runs the authored calls in order, then the added listeners (see CallbackList for what a
+    // listener may do to the list). A call whose target object is gone, or no longer carries
+    // the component, is skipped.
     void Invoke() const;
     // The same, giving `value` to calls that take their argument from the caller.
     void Invoke(const EventArg& value) const;

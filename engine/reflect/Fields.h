@@ -51,6 +51,7 @@ struct EnumField {
     void (*Set)(void* ptr, int32_t value) = nullptr;
 };
 
+// An asset field seen as a shared asset of its type.
 struct AssetField {
     const AssetTypeInfo* Type = nullptr;
     void* Ptr = nullptr;

@@ -15,18 +15,25 @@ class Camera final : public Component {
 
 public:
     float FieldOfView = 60.0f; // vertical, degrees
-    float NearClip = 0.3f;
-    float FarClip = 1000.0f;
+    float NearClip = 0.3f;     // metres in front of the camera
+    float FarClip = 1000.0f;   // metres
+    // What the frame is cleared to.
     Rgba Background{0.19f, 0.3f, 0.47f, 1.0f};
 
-    // The first active camera on an object tagged "MainCamera".
+    // The first active camera on an object tagged "MainCamera" in the active scene, or none.
+    // Good for the call: it walks the scene each time, so keep a Ref to hold on to it.
     static Camera* Main();
 
+    // The screen's width over its height.
     float Aspect() const;
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix() const;
+    // Pixels from the bottom-left corner; z is the distance in front of the camera in metres
+    // (negative behind it).
     Vec3 WorldToScreenPoint(const Vec3& world) const;
+    // The world point at screen pixel (x, y), `screen.z` metres in front of the camera.
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+    // From the camera's position through the screen pixel, unit direction.
     Ray ScreenPointToRay(const Vec2& screen) const;
     // The six planes of the view volume: left, right, bottom, top, near, far, each with its
     // normal facing into the volume.

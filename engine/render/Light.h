@@ -11,7 +11,9 @@ class Light final : public Component {
 
 public:
     Rgba Color = Rgba::White();
+    // Multiplies Color; 1 lights a surface facing the light at its own colour.
     float Intensity = 1.0f;
+    // Added to every lit surface, whichever way it faces.
     Rgba Ambient{0.35f, 0.38f, 0.45f, 1.0f};
 
     void Reflect(Fields& f) override;

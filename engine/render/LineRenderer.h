@@ -13,13 +13,16 @@ class LineRenderer final : public Renderer {
     TW_COMPONENT(LineRenderer)
 
 public:
+    // The points in order, metres, in world space or the object's (UseWorldSpace).
     std::vector<Vec3> Positions;
+    // Metres across, blended from the first point to the last, as are the colours.
     float StartWidth = 0.1f;
     float EndWidth = 0.1f;
     Rgba StartColor = Rgba::White();
     Rgba EndColor = Rgba::White();
     bool UseWorldSpace = true;
 
+    // Grows the list when `index` is past its end.
     void SetPosition(size_t index, const Vec3& p);
     void SetPositionCount(size_t count) { Positions.resize(count); }
     void Reflect(Fields& f) override;

@@ -33,12 +33,16 @@ public:
     std::string Shader = "Standard";
     Rgba Color = Rgba::White();
     std::shared_ptr<Texture> MainTexture;
+    // Repeats of the texture across the surface, and its shift, in texture widths.
     Vec2 MainTextureScale{1.0f, 1.0f};
     Vec2 MainTextureOffset{0.0f, 0.0f};
+    // Drawn after the opaque surfaces, blended, far to near.
     bool Transparent = false;
     std::vector<NamedFloat> Floats;
 
+    // 0 for a name the material does not have.
     float GetFloat(std::string_view name) const;
+    // Adds the name when it is new.
     void SetFloat(std::string_view name, float value);
     bool HasFloat(std::string_view name) const;
     // A copy made at run time (it has no path).

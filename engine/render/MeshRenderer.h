@@ -5,11 +5,13 @@
 
 namespace engine {
 
+// Draws a mesh (a primitive or a model) with its material, placed by the object's transform.
 class MeshRenderer final : public Renderer {
     TW_COMPONENT(MeshRenderer)
 
 public:
     std::shared_ptr<Mesh> MeshData;
+    // Kept for authored data; the client draws no shadows yet.
     bool CastShadows = true;
 
     void Reflect(Fields& f) override;

@@ -12,6 +12,7 @@ class Outline final : public Component {
 public:
     const Rgba& Color() const { return _color; }
     void SetColor(const Rgba& color) { _color = color; }
+    // Pixels on a 720-pixel-high screen, scaled with the screen; 0 draws none.
     float Width() const { return _width; }
     void SetWidth(float width) { _width = width; }
 

@@ -32,21 +32,35 @@ public:
         float Size = 0.2f;
     };
 
+    // Seconds of emitting per play; a looping effect starts over after it.
     float Duration = 1.0f;
     bool Looping = false;
+    // Plays each time the emitter is enabled.
     bool PlayOnAwake = true;
+    // Seconds each particle lives.
     float StartLifetime = 0.6f;
+    // Metres per second, in a random direction.
     float StartSpeed = 2.0f;
+    // Metres across.
     float StartSize = 0.2f;
     Rgba StartColor = Rgba::White();
+    // Particles per second while playing, on top of the burst.
     float RateOverTime = 0.0f;
+    // Particles emitted at once when playing starts.
     int32_t Burst = 12;
+    // Metres per second squared pulling particles down.
     float Gravity = 0.0f;
+    // No more are emitted while this many are alive.
     int32_t MaxParticles = 200;
+    // What a one-shot effect does when it is done: switches its object off (pools) or
+    // destroys it.
     StopAction OnStop = StopAction::Deactivate;
 
+    // Starts over and emits the burst.
     void Play();
+    // Stops emitting.
     void Stop();
+    // Emits `count` particles now (within MaxParticles).
     void Emit(int count);
     bool IsPlaying() const { return _playing; }
     const std::vector<Particle>& Particles() const { return _particles; }

@@ -14,6 +14,8 @@ class Renderer : public Component {
 public:
     const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
     void SetSharedMaterial(std::shared_ptr<Material> material);
+    // This renderer's own copy of its material, made on first call (a blank material when
+    // it has none).
     Material& GetMaterial();
     bool HasOwnMaterial() const { return _ownMaterial; }
 

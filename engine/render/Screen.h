@@ -8,6 +8,7 @@ class Screen {
 public:
     static int Width() { return _width; }
     static int Height() { return _height; }
+    // Sizes below 1 count as 1. Canvases fit themselves to it at their next LateUpdate.
     static void SetSize(int width, int height)
     {
         _width = width > 0 ? width : 1;

@@ -11,8 +11,10 @@ class SpriteRenderer final : public Renderer {
     TW_COMPONENT(SpriteRenderer)
 
 public:
+    // None: the material's texture.
     std::shared_ptr<Sprite> Picture;
     Rgba Color = Rgba::White();
+    // Metres, in the object's XY plane, before its scale.
     Vec2 Size{1.0f, 1.0f};
 
     void Reflect(Fields& f) override;

@@ -9,10 +9,14 @@
 namespace engine {
 
 // What a routine can wait for.
+// The next frame's routine pass.
 struct NextFrame {};
+// Seconds of scaled game time (at least one frame, also for 0 or less).
 struct Seconds {
     float Value;
 };
+// The first frame from the next on in which the predicate is true; it is asked once per
+// frame, in the routine pass. A predicate that throws ends the routine as its body would.
 struct WaitUntil {
     std::function<bool()> Predicate;
 };
@@ -25,7 +29,10 @@ class RoutineScheduler;
 //
 //   Routine Fade(float speed) { while (...) { ...; co_await NextFrame{}; } }
 //
-// A routine can also `co_await` another routine, which runs to its end first.
+// A routine can also `co_await` another routine, which runs to its end first; an error it
+// throws comes out of that co_await. An error thrown from a routine's body ends that
+// routine only and reaches whoever ran the step: StartRoutine for the first step, the
+// frame's Tick (after every other routine of that pass has had its step) for later ones.
 class Routine {
 public:
     struct promise_type;

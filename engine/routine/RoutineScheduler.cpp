@@ -66,7 +66,9 @@ void RoutineScheduler::Step(Entry& entry)
     Entry* previous = g_current;
     g_current = &entry;
     entry.Running = true;
+    ++_stepping;
     entry.Current.resume();
+    --_stepping;
     entry.Running = false;
     g_current = previous;
     if (entry.Top.done()) {
@@ -91,11 +93,14 @@ void RoutineScheduler::Finish(Entry& entry)
     entry.Current = {};
     entry.Predicate = nullptr;
     // Swap-remove from the owner's list.
-    auto& list = entry.Owner->_routines;
-    Entry* last = list.back();
-    list[entry.OwnerIndex] = last;
-    last->OwnerIndex = entry.OwnerIndex;
-    list.pop_back();
+    if (Component* owner = entry.Owner.Get()) {
+        auto& list = owner->_routines;
+        Entry* last = list.back();
+        list[entry.OwnerIndex] = last;
+        last->OwnerIndex = entry.OwnerIndex;
+        list.pop_back();
+    }
+    entry.Owner = nullptr;
     _byId.erase(entry.Id);
     _needsCompact = true;
 }
@@ -125,26 +130,45 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const
 void RoutineScheduler::Resume()
 {
     ++_resumeDepth;
+    const ResumeScope scope{*this};
     const int64_t frame = Time::FrameCount();
     const double now = Time::FrameTime();
+    std::exception_ptr firstError;
     const size_t count = _entries.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& entry = *_entries[i];
         if (entry.Done || entry.Running || entry.WaitFrame >= frame) continue;
-        const GameObject& object = entry.Owner->GetGameObject();
-        if (!object.ActiveInHierarchy() || object.IsDestroyRequested() || entry.Owner->IsDestroyRequested()) {
+        const Component* owner = entry.Owner.Get();
+        if (!owner || !owner->GetGameObject().ActiveInHierarchy()) {
             Finish(entry);
             continue;
         }
-        bool due = true;
-        // The tolerance absorbs float rounding of frame lengths (five frames of 0.02 s are
-        // a hair short of 0.1 s when summed in single precision).
-        if (entry.WaitKind == 1) due = now + 1e-6 >= entry.Until;
-        else if (entry.WaitKind == 2) due = !entry.Predicate || entry.Predicate();
-        if (due) Step(entry);
+        // An owner on its way out waits: its destruction stops the routine, unless the
+        // owner's object is moved out of the dying tree before the frame ends.
+        if (owner->GetGameObject().IsDestroyRequested() || owner->IsDestroyRequested()) continue;
+        try {
+            if (IsDue(entry, now)) Step(entry);
+        } catch (...) {
+            // That routine ends; the others still get their step, then the error goes on.
+            Finish(entry);
+            if (!firstError) firstError = std::current_exception();
+        }
     }
-    --_resumeDepth;
-    if (_resumeDepth == 0 && _needsCompact) Compact();
+    if (firstError) std::rethrow_exception(firstError);
+}
+
+bool RoutineScheduler::IsDue(Entry& entry, double now)
+{
+    // The tolerance absorbs float rounding of frame lengths (five frames of 0.02 s are
+    // a hair short of 0.1 s when summed in single precision).
+    if (entry.WaitKind == 1) return now + 1e-6 >= entry.Until;
+    if (entry.WaitKind == 2) return !entry.Predicate || entry.Predicate();
+    return true;
+}
+
+RoutineScheduler::ResumeScope::~ResumeScope()
+{
+    if (--Scheduler._resumeDepth == 0 && Scheduler._needsCompact) Scheduler.Compact();
 }
 
 void RoutineScheduler::Compact()

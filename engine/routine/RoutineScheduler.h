@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
 
 #include <memory>
 #include <unordered_map>
@@ -20,20 +21,30 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
+    // Runs the first step now and returns the handle (empty for an empty routine). The
+    // routine belongs to `owner` and ends with it.
     RoutineHandle Start(Component& owner, Routine routine);
+    // Ends the routine; one that stops itself ends at its next wait. Unknown or ended
+    // handles are ignored.
     void Stop(RoutineHandle handle);
     void StopAll(Component& owner);
-    // Advances every waiting routine whose wait is over.
+    // Advances every waiting routine whose wait is over, in the order they were started.
+    // Routines of a deactivated or deleted owner end; those of an owner that is to be
+    // destroyed at the end of the frame wait. When routines throw, each of them ends, the
+    // others still step, and the first error is rethrown after the pass.
     void Resume();
     // Ends every routine without running it further (scene unload).
     void Clear();
     bool IsRunning(RoutineHandle handle) const;
+    // Routines started and not yet ended.
     size_t Count() const { return _byId.size(); }
+    // A routine of this scheduler is running its step right now.
+    bool Stepping() const { return _stepping > 0; }
 
     // One started routine; owned by the scheduler.
     struct Entry {
         uint64_t Id = 0;
-        Component* Owner = nullptr;
+        Ref<Component> Owner;
         size_t OwnerIndex = 0;
         Routine::Handle Top;
         std::coroutine_handle<> Current;
@@ -48,7 +59,14 @@ public:
 
 private:
     friend struct Routine::WaitAwaiter;
+    // Ends a pass of Resume, also one left by an error: the outermost pass compacts.
+    struct ResumeScope {
+        RoutineScheduler& Scheduler;
+        ~ResumeScope();
+    };
+
     void Step(Entry& entry);
+    static bool IsDue(Entry& entry, double now);
     void Finish(Entry& entry);
     void Compact();
 
@@ -57,6 +75,7 @@ private:
     uint64_t _nextId = 1;
     bool _needsCompact = false;
     int _resumeDepth = 0;
+    int _stepping = 0;
 };
 
 } // namespace engine

@@ -21,6 +21,11 @@ class Transform;
 // Start once before its first update, the updates every frame or fixed step, the contact
 // methods after physics steps and OnDestroy when it goes. Within one phase components run
 // in scene-tree order (depth first, in creation order).
+//
+// Every callback may change the scene in any way: create, copy, reparent, switch on and
+// off, destroy (itself too), start and stop routines, switch scenes. Nothing is deleted
+// while a callback runs; a destroyed component or object goes at the end of the frame step.
+// Components live on the main thread; none of this may be called from another.
 class Component : public Object {
 public:
     Component() = default;
@@ -30,34 +35,55 @@ public:
     // Lists the authored fields. Subclasses call their base class's Reflect first.
     virtual void Reflect(Fields&) {}
 
+    // Once, when the object is first active in a live scene (load, Instantiate, AddComponent
+    // or activation), also when the component itself is disabled.
     virtual void Awake() {}
+    // Each time the component becomes enabled on an active object, and when it stops being so.
     virtual void OnEnable() {}
     virtual void OnDisable() {}
+    // Once, before the first update after the first OnEnable, at the start of a frame or
+    // just before the frame's updates.
     virtual void Start() {}
+    // Every fixed step (Time::FixedDeltaTime() seconds of game time), before the physics step.
     virtual void FixedUpdate() {}
+    // Every frame, then routines run, then every LateUpdate.
     virtual void Update() {}
     virtual void LateUpdate() {}
+    // Once, at the end of the frame step in which the component or its object was destroyed
+    // (or the scene left), after OnDisable; only for components that woke.
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
+    // After each physics step, for each overlap of a trigger with `other`: its first step,
+    // every step after, the step it ends (or at once when a collider leaves the world). The
+    // events of a step are found first and told after, so a handler may change either side.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    // After the physics step in which a solid contact with a moving body began; the
+    // collision's contacts are this component's own copy, good for this call.
     virtual void OnCollisionEnter(const Collision&) {}
 
     GameObject& GetGameObject() const { return *_gameObject; }
     Transform& GetTransform() const;
 
+    // The component's own switch; it runs only while this and its object are on.
     bool Enabled() const { return _enabled; }
+    // OnEnable or OnDisable run inside the call when the running state changes.
     void SetEnabled(bool enabled);
+    // Enabled, on an active object, and told so (OnEnable has run).
     bool IsActiveAndEnabled() const { return _enabledDispatched; }
+    // Destroy was called on this component; it goes at the end of the frame step.
     bool IsDestroyRequested() const { return _destroyRequested; }
     bool HasStarted() const { return _started; }
 
+    // The first component of type T on this component's object, or none.
     template <class T>
     T* GetComponent() const;
 
     // Routines owned by this component. They stop when its object is deactivated or the
     // component is destroyed; disabling the component alone does not stop them. A routine
-    // cannot start on an inactive object: the call then returns an empty handle.
+    // cannot start on an inactive object or one being destroyed: the call then returns an
+    // empty handle. The first step runs inside StartRoutine (an error it throws comes out of
+    // the call). Safe from any callback, routines included.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();

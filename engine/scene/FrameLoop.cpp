@@ -29,6 +29,15 @@ void FrameLoop::Reset()
 void FrameLoop::Tick(float frameSeconds)
 {
     const auto frameStart = std::chrono::steady_clock::now();
+    RunFrame(frameSeconds);
+    // Outside the frame: a switch asked for during it replaces the scene now.
+    _scenes.ProcessPendingLoad();
+    if (_recording) _frameDurations.push_back(Elapsed(frameStart, std::chrono::steady_clock::now()));
+}
+
+void FrameLoop::RunFrame(float frameSeconds)
+{
+    const SceneManager::BusyScope busy(_scenes);
     ++Time::_frameCount;
     Time::_unscaledDeltaTime = frameSeconds;
     Time::_deltaTime = frameSeconds * Time::_timeScale;
@@ -59,8 +68,6 @@ void FrameLoop::Tick(float frameSeconds)
         scene.RunLateUpdate();
         scene.ProcessDestroyed();
     }
-    _scenes.ProcessPendingLoad();
-    if (_recording) _frameDurations.push_back(Elapsed(frameStart, std::chrono::steady_clock::now()));
 }
 
 } // namespace engine

@@ -14,12 +14,19 @@ class SceneManager;
 //   fixed steps due: FixedUpdate of all -> physics step -> trigger and collision callbacks
 //   pending Start calls -> Update of all -> routines -> LateUpdate of all
 //   end-of-frame destruction -> a requested scene load
+// A scene switch asked for anywhere in the frame (LoadScene, or LoadSceneNow from a
+// callback) happens at its very end, once nothing of the old scene is running.
 class FrameLoop {
 public:
+    // Runs one physics step of the given length in seconds.
     using PhysicsStep = std::function<void(float)>;
 
     FrameLoop(SceneManager& scenes, PhysicsStep physicsStep);
 
+    // Runs one frame that advances real time by `frameSeconds` (game time by that times the
+    // time scale), with as many fixed steps as fall due in it. An error thrown by a
+    // callback or routine leaves the frame there and reaches the caller; the next Tick
+    // starts a sound new frame.
     void Tick(float frameSeconds);
     // Runs first in every frame, before anything else: input is read here.
     void SetInputStep(std::function<void()> step) { _inputStep = std::move(step); }
@@ -32,6 +39,8 @@ public:
     const std::vector<double>& FrameDurations() const { return _frameDurations; }
 
 private:
+    void RunFrame(float frameSeconds);
+
     SceneManager& _scenes;
     PhysicsStep _physicsStep;
     std::function<void()> _inputStep;

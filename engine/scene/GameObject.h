@@ -14,7 +14,8 @@ class Scene;
 class Transform;
 
 // A scene object: a name, a tag, a layer (0 to 31), its own active flag, exactly one
-// Transform and an ordered list of components. Owned by its scene.
+// Transform and an ordered list of components. Owned by its scene, which makes it
+// (Scene::CreateObject, Instantiate) and deletes it; main thread only.
 class GameObject final : public Object {
 public:
     GameObject(Scene& scene, std::string name);
@@ -22,26 +23,38 @@ public:
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
+    // "Untagged" unless set.
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    // The physics layer, 0 to 31 (names in Layers); changing it refreshes the object's
+    // colliders without ending their overlaps. std::out_of_range outside 0 to 31.
     int Layer() const { return _layer; }
     void SetLayer(int layer);
 
+    // The object's own flag.
     bool ActiveSelf() const { return _activeSelf; }
+    // Its own flag and every ancestor's: only then do its components run.
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    // The tree's state is settled first, then Awake, OnEnable or OnDisable run inside the
+    // call, parents first. Safe from any callback.
     void SetActive(bool active);
+    // It or an ancestor is to be destroyed at the end of this frame step; it gets no more
+    // updates. An object moved out from under a dying ancestor before then lives on.
     bool IsDestroyRequested() const { return _destroyRequested; }
 
     Transform& GetTransform() const { return *_transform; }
     Scene& GetScene() const { return *_scene; }
 
+    // A new component at the end of the list. On an active object of a live scene its Awake
+    // and OnEnable run inside the call; Start comes before its first update.
     template <class T>
     T* AddComponent()
     {
         return static_cast<T*>(AddComponent(std::make_unique<T>()));
     }
     Component* AddComponent(std::unique_ptr<Component> component);
+    // By registered type; std::logic_error for a type that cannot be made.
     Component* AddComponent(const TypeInfo& type);
 
     template <class T>
@@ -68,6 +81,8 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
+    // In order, the Transform first. The list grows when a component is added (also during
+    // a walk over it) and shrinks only at the end of a frame step.
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
     // Set by the physics world: colliders must be filtered again when their layer changes.
@@ -84,7 +99,14 @@ private:
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
+    // Destroy was called on this object itself, or its destruction has begun.
+    bool _destroyAsked = false;
+    // It goes at the end of the frame: it or an ancestor was asked to. Kept in step with the
+    // tree, so an object moved out of a dying tree before the destruction runs lives on.
     bool _destroyRequested = false;
+    bool _inDyingRoots = false;
+    uint8_t _destroyStage = 0; // 0: alive, 1: switched off for its destruction, 2: told OnDestroy
+    uint32_t _destroyMark = 0; // the destruction round that last collected it
     bool _syncPending = false; // its active-in-hierarchy flag changed; its components have not heard yet
     size_t _ownerIndex = 0;
     Transform* _transform = nullptr;

@@ -21,6 +21,7 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    // Unique in the run and increasing in creation order; what "creation order" sorts by.
     uint64_t InstanceId() const { return _instanceId; }
     LifeBlock* Life() const { return _life; }
 

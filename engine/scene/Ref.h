@@ -7,7 +7,9 @@
 namespace engine {
 
 // A weak handle to a scene object or component. `Get()` gives nullptr once the target has been
-// destroyed, so `if (ref)` is how "if it still exists" is written.
+// destroyed, so `if (ref)` is how "if it still exists" is written. This is what every
+// reference to a scene object that outlives one call holds, in the game and in the engine's
+// own registries. Cheap to copy (a count on a small shared block); main thread only.
 template <class T>
 class Ref {
 public:

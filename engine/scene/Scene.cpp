@@ -10,6 +10,18 @@
 
 namespace engine {
 
+namespace {
+
+// Objects are deleted from the back of their lists, so the search starts there.
+template <class T>
+void EraseFromBack(std::vector<T*>& list, T* item)
+{
+    const auto it = std::find(list.rbegin(), list.rend(), item);
+    list.erase(std::next(it).base());
+}
+
+} // namespace
+
 Scene::Scene(std::string name, int buildIndex, bool live) : _name(std::move(name)), _buildIndex(buildIndex), _live(live)
 {
 }
@@ -18,12 +30,13 @@ Scene::~Scene()
 {
     _routines.Clear();
     // Without callbacks: a scene that is left runs Unload first.
-    for (GameObject* root : std::vector<GameObject*>(_roots)) DeleteTree(*root);
+    while (!_roots.empty()) DeleteTree(*_roots.back());
     _owned.clear();
 }
 
 GameObject& Scene::CreateRaw(std::string name, Transform* parent)
 {
+    CheckParent(parent);
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& raw = *object;
     raw._ownerIndex = _owned.size();
@@ -39,12 +52,21 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent)
     return object;
 }
 
+void Scene::CheckParent(const Transform* parent) const
+{
+    if (parent && &parent->GetGameObject().GetScene() != this)
+        throw std::logic_error("\"" + parent->GetGameObject().Name() + "\" belongs to another scene than \"" + _name +
+                               "\"");
+}
+
 void Scene::LinkParent(Transform& child, Transform* parent)
 {
     GameObject& object = child.GetGameObject();
     if (child._parent) {
+        // Searched from the end: a tree is taken apart from its last child, so that child is
+        // found at once and nothing moves up.
         auto& siblings = child._parent->_children;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &child));
+        siblings.erase(std::find(siblings.rbegin(), siblings.rend(), &child).base() - 1);
     } else {
         const auto it = std::find(_roots.begin(), _roots.end(), &object);
         if (it != _roots.end()) _roots.erase(it);
@@ -53,6 +75,19 @@ void Scene::LinkParent(Transform& child, Transform* parent)
     if (parent) parent->_children.push_back(&child);
     else _roots.push_back(&object);
     StructureChanged();
+    InheritDestroyMark(object);
+    // An object whose destruction has begun goes wherever it is moved; the destruction
+    // looks for it by itself once it has left the tree it was found in.
+    if (object._destroyStage > 0) _destroyQueue.emplace_back(&object);
+}
+
+void Scene::InheritDestroyMark(GameObject& object)
+{
+    const Transform* parent = object.GetTransform()._parent;
+    const bool marked = object._destroyAsked || (parent && parent->GetGameObject()._destroyRequested);
+    if (marked == object._destroyRequested) return; // its subtree agrees already
+    object._destroyRequested = marked;
+    for (Transform* child : object.GetTransform()._children) InheritDestroyMark(child->GetGameObject());
 }
 
 GameObject* Scene::FindObject(std::string_view name) const
@@ -67,6 +102,11 @@ GameObject* Scene::FindObject(std::string_view name) const
 
 GameObject& Scene::CloneTree(const GameObject& original, Transform* parent)
 {
+    if (parent && parent->IsChildOf(original.GetTransform())) {
+        throw std::logic_error("cannot copy \"" + original.Name() + "\" into its own tree (below \"" +
+                               parent->GetGameObject().Name() + "\")");
+    }
+    CheckParent(parent);
     std::unordered_map<const Object*, Object*> map;
     std::vector<std::pair<Component*, Component*>> pairs;
 
@@ -167,11 +207,18 @@ void Scene::DispatchActivation(GameObject& object)
     object._syncPending = false;
     for (size_t i = 0; i < object._components.size(); ++i) SyncComponent(*object._components[i]);
     if (changed && !object._activeInHierarchy) StopRoutinesOf(object);
-    const Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t._children.size(); ++i) {
-        GameObject& child = t._children[i]->GetGameObject();
+    // The children as they are now: one that a callback moves away is synced where it lands,
+    // and its siblings still get their turn.
+    Transform& t = object.GetTransform();
+    const size_t begin = _activationWalk.size();
+    for (Transform* child : t._children) _activationWalk.push_back(&child->GetGameObject());
+    const size_t end = _activationWalk.size();
+    for (size_t i = begin; i < end; ++i) {
+        GameObject& child = *_activationWalk[i];
+        if (child.GetTransform()._parent != &t) continue;
         if (child._activeInHierarchy || child._syncPending) DispatchActivation(child);
     }
+    _activationWalk.resize(begin);
 }
 
 void Scene::SyncHierarchy(GameObject& object)
@@ -225,7 +272,6 @@ void Scene::RunPhase(void (Component::*phase)())
 {
     if (!_live) return;
     if (_orderVersion != _structureVersion) RebuildOrder();
-    _inPhase = true;
     // Components made during the phase are not in the order yet; they have not started anyway.
     const size_t count = _order.size();
     for (size_t i = 0; i < count; ++i) {
@@ -233,20 +279,21 @@ void Scene::RunPhase(void (Component::*phase)())
         if (c->_started && c->_enabledDispatched && !c->_destroyRequested && !c->_gameObject->_destroyRequested)
             (c->*phase)();
     }
-    _inPhase = false;
 }
 
 // ---- Destruction ------------------------------------------------------------------------
 
 void Scene::Destroy(GameObject& object)
 {
-    if (object._destroyRequested) return;
+    if (object._destroyAsked) return;
+    object._destroyAsked = true;
+    _destroyQueue.emplace_back(&object);
+    if (object._destroyRequested) return; // an ancestor is going: the subtree is marked already
     auto mark = [](auto&& self, GameObject& o) -> void {
         o._destroyRequested = true;
         for (Transform* child : o.GetTransform()._children) self(self, child->GetGameObject());
     };
     mark(mark, object);
-    _destroyQueue.emplace_back(&object);
 }
 
 void Scene::Destroy(GameObject& object, float delaySeconds)
@@ -270,35 +317,72 @@ void Scene::Destroy(Component& component)
 
 void Scene::ProcessDestroyed()
 {
-    if (!_timedDestroys.empty()) {
-        const double now = Time::FrameTime();
-        for (size_t i = 0; i < _timedDestroys.size();) {
-            GameObject* target = _timedDestroys[i].Target.Get();
-            if (!target || now >= _timedDestroys[i].At) {
-                if (target) Destroy(*target);
-                _timedDestroys.erase(_timedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
-            } else {
-                ++i;
-            }
+    if (_destroying) return;
+    _destroying = true;
+    struct Done {
+        bool& Flag;
+        ~Done() { Flag = false; }
+    } done{_destroying};
+    PromoteTimedDestroys();
+    // Callbacks may destroy more, or make objects below dying ones; round after round until
+    // every object of every dying tree has been switched off and told, then all go at once.
+    while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
+        while (RunDestroyRound()) {
+        }
+        DeleteDying();
+    }
+}
+
+void Scene::PromoteTimedDestroys()
+{
+    if (_timedDestroys.empty()) return;
+    const double now = Time::FrameTime();
+    for (size_t i = 0; i < _timedDestroys.size();) {
+        GameObject* target = _timedDestroys[i].Target.Get();
+        if (!target || now >= _timedDestroys[i].At) {
+            if (target) Destroy(*target);
+            _timedDestroys.erase(_timedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
         }
     }
-    // Callbacks may destroy more; go on until nothing is left.
-    while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
-        std::vector<Ref<Component>> components;
-        components.swap(_componentDestroyQueue);
-        for (Ref<Component>& ref : components) {
-            if (Component* c = ref.Get()) {
-                if (!c->_gameObject->_destroyRequested) DestroyComponentNow(*c);
-            }
+}
+
+bool Scene::RunDestroyRound()
+{
+    DestroyQueuedComponents();
+    TakeQueuedRoots();
+    ++_destroyRound;
+    _dying.clear();
+    for (const Ref<GameObject>& root : _dyingRoots) {
+        if (GameObject* object = root.Get()) CollectDying(*object);
+    }
+    if (_dying.empty()) return false;
+    // What is found now goes, wherever a callback moves it from here on.
+    for (GameObject* object : _dying) {
+        if (object->_destroyStage == 0) {
+            object->_destroyStage = 1;
+            object->_destroyAsked = true;
+            SwitchOffForDestroy(*object);
         }
-        std::vector<Ref<GameObject>> objects;
-        objects.swap(_destroyQueue);
-        for (Ref<GameObject>& ref : objects) {
-            GameObject* object = ref.Get();
-            if (!object) continue;
-            DestroyTree(*object);
-            DeleteTree(*object);
+    }
+    for (GameObject* object : _dying) {
+        if (object->_destroyStage == 1) {
+            object->_destroyStage = 2;
+            TellDestroyed(*object);
         }
+    }
+    return true;
+}
+
+void Scene::DestroyQueuedComponents()
+{
+    if (_componentDestroyQueue.empty()) return;
+    std::vector<Ref<Component>> components;
+    components.swap(_componentDestroyQueue);
+    for (Ref<Component>& ref : components) {
+        // A component of a dying object goes with it.
+        if (Component* c = ref.Get(); c && !c->_gameObject->_destroyRequested) DestroyComponentNow(*c);
     }
 }
 
@@ -309,7 +393,10 @@ void Scene::DestroyComponentNow(Component& c)
         c.OnDisable();
     }
     c.StopAllRoutines();
-    if (c._awake) c.OnDestroy();
+    if (c._awake) {
+        c._awake = false;
+        c.OnDestroy();
+    }
     auto& list = c._gameObject->_components;
     const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     std::unique_ptr<Component> owned = std::move(*it);
@@ -317,17 +404,30 @@ void Scene::DestroyComponentNow(Component& c)
     StructureChanged();
 }
 
-void Scene::DestroyTree(GameObject& object)
+void Scene::TakeQueuedRoots()
 {
-    // The whole tree is switched off first, then each object hears OnDestroy, parents first.
-    DisableTree(object);
-    NotifyDestroyed(object);
+    for (const Ref<GameObject>& ref : _destroyQueue) {
+        GameObject* object = ref.Get();
+        if (!object || object->_inDyingRoots) continue;
+        object->_inDyingRoots = true;
+        _dyingRoots.emplace_back(object);
+    }
+    _destroyQueue.clear();
 }
 
-void Scene::DisableTree(GameObject& object)
+void Scene::CollectDying(GameObject& object)
 {
-    object._destroyRequested = true;
-    for (size_t i = 0; i < object._components.size(); ++i) {
+    if (object._destroyMark == _destroyRound) return; // below another dying root as well
+    object._destroyMark = _destroyRound;
+    if (object._destroyStage < 2) _dying.push_back(&object);
+    for (Transform* child : object.GetTransform()._children) CollectDying(child->GetGameObject());
+}
+
+void Scene::SwitchOffForDestroy(GameObject& object)
+{
+    // Components added by these callbacks never woke: the object was dying already.
+    const size_t count = object._components.size();
+    for (size_t i = 0; i < count; ++i) {
         Component& c = *object._components[i];
         if (c._enabledDispatched) {
             c._enabledDispatched = false;
@@ -335,29 +435,40 @@ void Scene::DisableTree(GameObject& object)
         }
     }
     StopRoutinesOf(object);
-    const Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t._children.size(); ++i) DisableTree(t._children[i]->GetGameObject());
 }
 
-void Scene::NotifyDestroyed(GameObject& object)
+void Scene::TellDestroyed(GameObject& object)
 {
-    for (size_t i = 0; i < object._components.size(); ++i) {
+    const size_t count = object._components.size();
+    for (size_t i = 0; i < count; ++i) {
         Component& c = *object._components[i];
         if (c._awake) {
             c._awake = false;
             c.OnDestroy();
         }
     }
-    const Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t._children.size(); ++i) NotifyDestroyed(t._children[i]->GetGameObject());
+}
+
+void Scene::DeleteDying()
+{
+    // A dying root may lie below another one; deleting that one deleted it too. Last first,
+    // so that leaving a scene takes its roots off the end of the list.
+    for (auto it = _dyingRoots.rbegin(); it != _dyingRoots.rend(); ++it) {
+        if (GameObject* object = it->Get()) DeleteTree(*object);
+    }
+    _dyingRoots.clear();
 }
 
 void Scene::DeleteTree(GameObject& object)
 {
     Transform& t = object.GetTransform();
     while (!t._children.empty()) DeleteTree(t._children.back()->GetGameObject());
-    LinkParent(t, nullptr);
-    _roots.pop_back(); // LinkParent put it at the end of the roots
+    if (t._parent) {
+        EraseFromBack(t._parent->_children, &t);
+        t._parent = nullptr;
+    } else {
+        EraseFromBack(_roots, &object);
+    }
     const size_t index = object._ownerIndex;
     std::unique_ptr<GameObject> owned = std::move(_owned[index]);
     if (index + 1 != _owned.size()) {
@@ -370,8 +481,16 @@ void Scene::DeleteTree(GameObject& object)
 
 void Scene::Unload()
 {
-    for (GameObject* root : _roots) Destroy(*root);
-    ProcessDestroyed();
+    // The callback or routine that asked would be deleted under its own feet; a scene switch
+    // (SceneManager) waits for the frame's end instead.
+    if (_destroying || _routines.Stepping())
+        throw std::logic_error("a scene cannot be left from inside its own destruction or one of its routines");
+    for (int round = 0; !_roots.empty(); ++round) {
+        if (round == MAX_UNLOAD_ROUNDS) _live = false;
+        for (size_t i = 0; i < _roots.size(); ++i) Destroy(*_roots[i]);
+        ProcessDestroyed();
+    }
+    _live = false;
     _routines.Clear();
     _pendingStarts.clear();
     _timedDestroys.clear();

@@ -14,6 +14,12 @@ namespace engine {
 
 // Owns the objects of one scene and runs their lifecycle. A live scene calls its
 // components; the template store is a scene that never does (its objects are copied, not run).
+//
+// Any callback may change the tree: create, copy, reparent, switch on or off and destroy
+// objects and components. The scene walks what it had when a walk began and checks each
+// step against the tree as it is, so such changes never make another component miss its
+// call. Objects are deleted only at the end of a frame step (ProcessDestroyed), never while a
+// callback runs, so a raw pointer stays good for the rest of the call it was found in.
 class Scene {
 public:
     Scene(std::string name, int buildIndex, bool live);
@@ -22,18 +28,20 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& Name() const { return _name; }
+    // Its place in the build list; -1 for scenes made in code.
     int BuildIndex() const { return _buildIndex; }
     bool IsLive() const { return _live; }
 
     // A new empty object (only a Transform), active, at the end of `parent`'s children or of
-    // the roots.
+    // the roots. `parent` must belong to this scene.
     GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
     // A copy of `original` and everything below it (from any scene, templates included),
     // with references inside the copied tree pointed at the copies. The copy's local
     // placement is the original's, relative to `parent` (none: the scene root). Awake and
-    // OnEnable of the copy run before this returns.
+    // OnEnable of the copy run before this returns. std::logic_error when `parent` lies
+    // inside the tree being copied (the copy would have to contain itself) or in another scene.
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
-    // The same, placed at a world position and rotation.
+    // The same, placed at a world position (metres) and rotation.
     GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                             Transform* parent = nullptr);
 
@@ -42,13 +50,18 @@ public:
     GameObject& CreateUnsynced(std::string name, Transform* parent) { return CreateRaw(std::move(name), parent); }
     GameObject& InstantiateUnsynced(const GameObject& original, Transform* parent) { return CloneTree(original, parent); }
 
+    // The objects without a parent, in creation order (a reparented object goes to the end).
     const std::vector<GameObject*>& Roots() const { return _roots; }
     size_t ObjectCount() const { return _owned.size(); }
 
-    // Destruction takes effect at the end of the current frame step; children go with their
-    // parent. With a delay, after that many seconds of game time.
+    // Destruction takes effect at the end of the current frame step, in ProcessDestroyed;
+    // until then IsDestroyRequested() is true and the object gets no more updates. Its
+    // children go with it: those below it when the destruction runs, so a child moved
+    // elsewhere before then lives on, and one moved in goes too. With a delay, after that
+    // many seconds of game time. Destroying what is already going does nothing.
     void Destroy(GameObject& object);
     void Destroy(GameObject& object, float delaySeconds);
+    // std::logic_error for a Transform: destroy its object instead.
     void Destroy(Component& component);
 
     template <class T>
@@ -64,16 +77,25 @@ public:
     {
         for (GameObject* root : _roots) root->GetComponentsInChildren<T>(out, includeInactive);
     }
+    // The first object of that name that is not being destroyed, or none.
     GameObject* FindObject(std::string_view name) const;
 
-    // Frame phases, called by the frame loop.
+    // Frame phases, called by the frame loop. Each phase calls the components that were in
+    // the tree when it began, in tree order; what is made during a phase starts later.
     void RunPendingStarts();
     void RunFixedUpdate() { RunPhase(&Component::FixedUpdate); }
     void RunUpdate() { RunPhase(&Component::Update); }
     void RunLateUpdate() { RunPhase(&Component::LateUpdate); }
     void RunRoutines() { _routines.Resume(); }
+    // The end of a frame step: every object whose destruction is due is switched off (every
+    // OnDisable of every such tree first), then told (OnDestroy, parents first), then
+    // deleted. What those callbacks destroy or make below a dying object goes in the same
+    // step. Does nothing when called from inside its own callbacks.
     void ProcessDestroyed();
-    // Destroys every object, with OnDisable and OnDestroy (leaving the scene).
+    // Destroys every object, with OnDisable and OnDestroy (leaving the scene), also objects
+    // made by those callbacks; after that the scene is empty and wakes nothing more.
+    // std::logic_error from inside its destruction or one of its routines: switch scenes
+    // through SceneManager, which waits for the frame's end.
     void Unload();
 
     RoutineScheduler& Routines() { return _routines; }
@@ -90,19 +112,31 @@ private:
     friend class Transform;
     friend class GameObject;
 
+    // After this many rounds of leaving, objects made by the leaving scene's callbacks are no
+    // longer woken, so a callback that always makes another cannot keep the scene alive.
+    static constexpr int MAX_UNLOAD_ROUNDS = 64;
+
     GameObject& CreateRaw(std::string name, Transform* parent);
     GameObject& CloneTree(const GameObject& original, Transform* parent);
+    void CheckParent(const Transform* parent) const;
     void LinkParent(Transform& child, Transform* parent);
+    void InheritDestroyMark(GameObject& object);
     void RunPhase(void (Component::*phase)());
     void RebuildOrder();
     void AppendOrder(GameObject& object);
     void DispatchActivation(GameObject& object);
-    void DestroyTree(GameObject& object);
-    void DisableTree(GameObject& object);
-    void NotifyDestroyed(GameObject& object);
-    void DeleteTree(GameObject& object);
-    void DestroyComponentNow(Component& component);
     void StopRoutinesOf(GameObject& object);
+
+    void PromoteTimedDestroys();
+    void DestroyQueuedComponents();
+    void DestroyComponentNow(Component& component);
+    bool RunDestroyRound();
+    void TakeQueuedRoots();
+    void CollectDying(GameObject& object);
+    void SwitchOffForDestroy(GameObject& object);
+    void TellDestroyed(GameObject& object);
+    void DeleteDying();
+    void DeleteTree(GameObject& object);
 
     std::string _name;
     int _buildIndex;
@@ -119,10 +153,16 @@ private:
         double At;
     };
     std::vector<TimedDestroy> _timedDestroys;
+    // The frame's destruction: the trees being destroyed and the objects of one round.
+    std::vector<Ref<GameObject>> _dyingRoots;
+    std::vector<GameObject*> _dying;
+    uint32_t _destroyRound = 0;
+    bool _destroying = false;
+    // Children of the objects being woken, walked as they were when the walk began.
+    std::vector<GameObject*> _activationWalk;
     std::vector<Component*> _order;
     uint64_t _structureVersion = 1;
     uint64_t _orderVersion = 0;
-    bool _inPhase = false;
 };
 
 } // namespace engine

@@ -15,6 +15,7 @@ SceneManager::SceneManager(AssetDatabase& assets) : _assets(assets) { g_instance
 
 SceneManager::~SceneManager()
 {
+    const BusyScope busy(*this);
     if (_active) _active->Unload();
     _active.reset();
     if (g_instance == this) g_instance = nullptr;
@@ -40,13 +41,17 @@ Scene& SceneManager::Active()
     return *_active;
 }
 
-void SceneManager::LoadScene(const std::string& name) { _pending = name; }
+void SceneManager::LoadScene(const std::string& name)
+{
+    _pending = name;
+    _pendingEmpty = false;
+}
 
 void SceneManager::LoadScene(int buildIndex)
 {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(_buildList.size()))
         throw std::out_of_range("no scene with build index " + std::to_string(buildIndex));
-    _pending = _buildList[static_cast<size_t>(buildIndex)];
+    LoadScene(_buildList[static_cast<size_t>(buildIndex)]);
 }
 
 void SceneManager::Replace(std::unique_ptr<Scene> scene)
@@ -57,28 +62,31 @@ void SceneManager::Replace(std::unique_ptr<Scene> scene)
     Time::_levelLoadTime = Time::_time;
 }
 
-Scene& SceneManager::LoadSceneNow(const std::string& name)
+Scene& SceneManager::Switch(const std::string& name, bool empty)
 {
+    if (_busy > 0 && _active) {
+        // Replacing the scene now would delete the objects, and the routine, that asked.
+        _pending = name;
+        _pendingEmpty = empty;
+        return *_active;
+    }
+    const BusyScope busy(*this);
     _pending.clear();
     Replace(std::make_unique<Scene>(name, BuildIndexOf(name), true));
-    _assets.LoadSceneFile(*_active, "scenes/" + name + ".json");
+    if (!empty) _assets.LoadSceneFile(*_active, "scenes/" + name + ".json");
     OnSceneLoaded.Invoke(*_active);
     return *_active;
 }
 
-Scene& SceneManager::CreateEmptyScene(const std::string& name)
-{
-    _pending.clear();
-    Replace(std::make_unique<Scene>(name, BuildIndexOf(name), true));
-    OnSceneLoaded.Invoke(*_active);
-    return *_active;
-}
+Scene& SceneManager::LoadSceneNow(const std::string& name) { return Switch(name, false); }
+
+Scene& SceneManager::CreateEmptyScene(const std::string& name) { return Switch(name, true); }
 
 bool SceneManager::ProcessPendingLoad()
 {
     if (_pending.empty()) return false;
     const std::string name = _pending;
-    LoadSceneNow(name);
+    Switch(name, _pendingEmpty);
     return true;
 }
 

@@ -13,42 +13,67 @@ namespace engine {
 class AssetDatabase;
 
 // Loads scenes by name or build index from assets/scenes/<Name>.json, each replacing the
-// last. A requested load takes effect at the end of the current frame step.
+// last. A requested load takes effect at the end of the current frame step. Switching
+// scenes from inside a frame is always safe: the scene that asked keeps running to the end
+// of the frame, its running routine included.
 class SceneManager {
 public:
     explicit SceneManager(AssetDatabase& assets);
     ~SceneManager();
 
+    // The manager of the running game; std::logic_error when there is none.
     static SceneManager& Instance();
 
     void SetBuildList(std::vector<std::string> sceneNames) { _buildList = std::move(sceneNames); }
     const std::vector<std::string>& BuildList() const { return _buildList; }
+    // The scene's place in the build list; -1 when it is not there.
     int BuildIndexOf(const std::string& name) const;
 
+    // The running scene; std::logic_error before the first load.
     Scene& Active();
     bool HasActive() const { return static_cast<bool>(_active); }
 
+    // Asks for a scene to replace the active one at the end of the current frame; a later
+    // request in the same frame wins. std::out_of_range for a build index not in the list.
     void LoadScene(const std::string& name);
     void LoadScene(int buildIndex);
     bool HasPendingLoad() const { return !_pending.empty(); }
     const std::string& PendingLoad() const { return _pending; }
 
-    // Replaces the active scene now: at start-up, at the end of a frame, and in tests.
+    // Replaces the active scene now: at start-up, between frames, and in tests. Inside a
+    // frame, or while a scene is being loaded or left, it waits for the end of the frame as
+    // LoadScene does, and returns the scene that is still running until then.
     Scene& LoadSceneNow(const std::string& name);
-    // Replaces the active scene with an empty one (tests and tools build into it).
+    // Replaces the active scene with an empty one (tests and tools build into it), with the
+    // same rule for calls from inside a frame.
     Scene& CreateEmptyScene(const std::string& name);
     // Runs a requested load; the frame loop calls this after end-of-frame destruction.
     bool ProcessPendingLoad();
 
+    // Runs after a scene has been built and woken, with the new scene.
     CallbackList<Scene&> OnSceneLoaded;
 
 private:
+    friend class FrameLoop;
+
+    // While it lives, scene switches wait: a frame is running or a scene is being changed.
+    struct BusyScope {
+        explicit BusyScope(SceneManager& scenes) : Scenes(scenes) { ++Scenes._busy; }
+        ~BusyScope() { --Scenes._busy; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+        SceneManager& Scenes;
+    };
+
+    Scene& Switch(const std::string& name, bool empty);
     void Replace(std::unique_ptr<Scene> scene);
 
     AssetDatabase& _assets;
     std::vector<std::string> _buildList;
     std::unique_ptr<Scene> _active;
     std::string _pending;
+    bool _pendingEmpty = false; // the pending scene is an empty one, not a file
+    int _busy = 0;
 };
 
 // Shorthands on the active scene.

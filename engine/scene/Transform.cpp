@@ -97,6 +97,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     scene.LinkParent(*this, parent);
     if (worldPositionStays) SetWorld(position, rotation, scale);
     else MarkChanged();
+    if (PhysicsParentChanged) PhysicsParentChanged(*this);
     scene.SyncHierarchy(GetGameObject());
 }
 

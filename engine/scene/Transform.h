@@ -10,8 +10,9 @@
 
 namespace engine {
 
-// Placement of a scene object: local position, rotation and scale relative to its parent,
-// and the ordered list of its children.
+// Placement of a scene object: local position (metres), rotation and scale relative to its
+// parent, and the ordered list of its children. World values are worked out from the
+// parents on each call. Euler angles are degrees.
 class Transform final : public Component {
     TW_COMPONENT(Transform)
 
@@ -48,14 +49,23 @@ public:
 
     Transform* Parent() const { return _parent; }
     // Moves this object under `parent` (none: the scene root), at the end of its children.
-    // With `worldPositionStays` the world placement is kept, otherwise the local one.
+    // With `worldPositionStays` the world placement is kept, otherwise the local one. Its
+    // activation follows the new parent at once (Awake, OnEnable or OnDisable inside the
+    // call), and so does its destruction: moved out from under a dying object it lives on,
+    // moved under one it goes too. Safe from any callback, also while the old parent's
+    // children are being walked. std::logic_error for a parent below itself or in another
+    // scene.
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    // The children in order. The list changes when children are reparented, made or deleted:
+    // copy it before a walk that calls out.
     const std::vector<Transform*>& Children() const { return _children; }
     size_t ChildCount() const { return _children.size(); }
     Transform* GetChild(size_t index) const { return index < _children.size() ? _children[index] : nullptr; }
     // A descendant by a path of names separated by '/', e.g. "Body/Head".
     Transform* Find(std::string_view path) const;
+    // True for `ancestor` itself too.
     bool IsChildOf(const Transform& ancestor) const;
+    // The topmost ancestor (itself for a root).
     Transform& Root();
 
     // Bookkeeping for the physics world: colliders on this object follow its changes.
@@ -68,6 +78,8 @@ public:
         return dirty;
     }
     static inline void (*PhysicsChanged)(Transform&) = nullptr;
+    // Set by the physics world: colliders below a moved object may move with another body.
+    static inline void (*PhysicsParentChanged)(Transform&) = nullptr;
 
 private:
     friend class Scene;

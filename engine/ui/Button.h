@@ -15,7 +15,9 @@ public:
     EventList OnClick;
 
     void SetInteractable(bool interactable) { Interactable = interactable; }
-    // What a click does; also how scripted input and the autoplayer press a button.
+    // What a click does; also how scripted input and the autoplayer press a button. Runs
+    // OnClick inside the call when the button is interactable and running; the click's
+    // handlers may change anything, this button included.
     void Click();
     void Reflect(Fields& f) override;
 };

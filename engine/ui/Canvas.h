@@ -12,10 +12,14 @@ class Canvas final : public Component {
     TW_COMPONENT(Canvas)
 
 public:
+    // The screen size, in pixels, the UI was laid out for.
     Vec2 ReferenceResolution{1280.0f, 720.0f};
+    // 0 fits the reference width, 1 its height; in between they blend.
     float Match = 1.0f;
+    // Canvases draw and take presses in this order, lowest first (later ones on top).
     int32_t SortingOrder = 0;
 
+    // Screen pixels per canvas unit.
     float ScaleFactor() const { return _scale; }
     // Size in canvas units (the screen divided by the scale factor).
     Vec2 Size() const { return _size; }

@@ -23,13 +23,17 @@ class Image final : public Component {
     TW_COMPONENT(Image)
 
 public:
+    // None: a plain rectangle of Color.
     std::shared_ptr<Sprite> Picture;
     Rgba Color = Rgba::White();
     FillMethod Fill = FillMethod::None;
     float FillAmount = 1.0f;
+    // Presses on it stop here (they reach the button or toggle it belongs to, if any).
     bool RaycastTarget = true;
+    // Shrinks one side about the pivot so the picture keeps its proportions.
     bool PreserveAspect = false;
 
+    // Clamped to [0, 1].
     void SetFillAmount(float amount);
     void Reflect(Fields& f) override;
 };

@@ -14,9 +14,11 @@ public:
     float MinValue = 0.0f;
     float MaxValue = 1.0f;
     Ref<UiRect> FillRect;
+    // Hears the new value when it changes.
     EventList OnValueChanged;
 
     float Value() const { return _value; }
+    // Clamped to [MinValue, MaxValue]; OnValueChanged runs inside the call when it changes.
     void SetValue(float value);
 
     void Reflect(Fields& f) override;

@@ -15,6 +15,7 @@ class Text final : public Component {
 
 public:
     std::string Value;
+    // The height of a line in canvas units.
     int32_t FontSize = 28;
     Rgba Color = Rgba::White();
     TextAlign Align = TextAlign::Center;

@@ -19,6 +19,7 @@ public:
     bool IsOn() const { return _isOn; }
     // Sets the state; OnValueChanged runs when it changes, unless `notify` is false.
     void SetIsOn(bool on, bool notify = true);
+    // Flips it, when it is interactable and running.
     void Click();
 
     void Reflect(Fields& f) override;

@@ -97,11 +97,13 @@ void UiEvents::Process()
             else if (auto* toggle = dynamic_cast<Toggle*>(pressed)) toggle->Click();
         }
     }
-    // Copy: a joystick's press may switch scenes' objects on and off.
-    const std::vector<Joystick*> joysticks = Joystick::Active();
-    for (Joystick* j : joysticks) {
-        if (std::find(Joystick::Active().begin(), Joystick::Active().end(), j) != Joystick::Active().end()) j->Refresh();
+    // A copy: a joystick's press may switch objects, and with them joysticks, on and off.
+    static std::vector<Ref<Joystick>> joysticks;
+    joysticks.assign(Joystick::Active().begin(), Joystick::Active().end());
+    for (const Ref<Joystick>& ref : joysticks) {
+        if (Joystick* j = ref.Get(); j && j->IsActiveAndEnabled()) j->Refresh();
     }
+    joysticks.clear();
 }
 
 bool UiEvents::PointerOverUi() { return g_overUi; }

@@ -9,13 +9,18 @@ class Component;
 // Routes the pointer to the UI once per frame: a press on the topmost UI rectangle under it
 // picks the button, toggle or joystick there (or on an ancestor); a release over the same
 // button or toggle clicks it; a press on a joystick drags it until the release.
+// The pressed element is held by handle, so one destroyed before the release gets nothing.
 class UiEvents {
 public:
+    // The frame loop's input step, after Input::BeginFrame; clicks and joystick presses run
+    // their handlers inside it.
     static void Process();
-    // Whether the pointer is over a UI element that takes pointer presses.
+    // Whether the pointer was over a UI element that takes presses, at the last hit test.
     static bool PointerOverUi();
-    // The component under a screen point that a press there would reach, or none.
+    // The component under a screen point (pixels) that a press there would reach, or none;
+    // good for the call.
     static Component* HandlerAt(const Vec2& screen);
+    // Forgets the pressed element (a new run).
     static void Reset();
 };
 

@@ -13,17 +13,22 @@ class UiRect final : public Component {
     TW_COMPONENT(UiRect)
 
 public:
+    // Corners of the anchor box as fractions of the parent rectangle (0,0 bottom-left).
     Vec2 AnchorMin{0.5f, 0.5f};
     Vec2 AnchorMax{0.5f, 0.5f};
+    // The point of the element that sits at its position, as a fraction of its size.
     Vec2 Pivot{0.5f, 0.5f};
+    // Canvas units added to the anchor box's size (the whole size for point anchors).
     Vec2 SizeDelta{100.0f, 100.0f};
 
     // Size in the element's own units (before its transform's scale).
     Vec2 Size() const;
+    // Canvas units from the anchor point to the pivot.
     Vec2 AnchoredPosition() const;
     void SetAnchoredPosition(const Vec2& position);
     // Corners in screen pixels, ignoring rotation: (min x, min y) and (max x, max y).
     void ScreenRect(Vec2& min, Vec2& max) const;
+    // Whether a point in screen pixels lies in the rectangle, edges included.
     bool Contains(const Vec2& screenPoint) const;
 
     // Places the element again after its parent changed size, keeping AnchoredPosition.

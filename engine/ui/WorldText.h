@@ -9,7 +9,7 @@
 namespace engine {
 
 // A text label standing in the world at its object, facing the camera. CharacterSize is the
-// height of a line in world units.
+// height of a line in metres (times the object's scale).
 class WorldText final : public Component {
     TW_COMPONENT(WorldText)
 

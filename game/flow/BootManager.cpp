@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSingleton.h"
 #include "game/player/CameraConfig.h"
 #include "game/ui/Fader.h"
 #include "game/ui/GlobalUI.h"
@@ -26,8 +27,7 @@ void BootManager::Methods(engine::MethodTable& m)
 
 void BootManager::Start()
 {
-    if (instance && instance.Get() != this) engine::Destroy(*instance);
-    instance = this;
+    engine::ClaimInstance(instance, *this);
     if (_loadAwake) engine::SceneManager::Instance().LoadScene(LEVEL_HUB);
 }
 
@@ -60,7 +60,10 @@ void BootManager::LoadEndless() { LoadAfterFade(LEVEL_ENDLESS); }
 void BootManager::Reload()
 {
     engine::SceneManager& scenes = engine::SceneManager::Instance();
-    scenes.LoadScene(scenes.Active().BuildIndex());
+    const engine::Scene& active = scenes.Active();
+    // A scene started by name outside the build list (a test or stress scene) has no index.
+    if (active.BuildIndex() >= 0) scenes.LoadScene(active.BuildIndex());
+    else scenes.LoadScene(active.Name());
 }
 
 } // namespace game

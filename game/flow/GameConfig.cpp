@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/Progress.h"
 #include "game/ui/GlobalUI.h"
@@ -16,15 +17,16 @@ void GameConfig::Methods(engine::MethodTable& m) { m("SetVibration", &GameConfig
 
 void GameConfig::Awake()
 {
-    if (instance && instance.Get() != this) engine::Destroy(*instance);
-    instance = this;
+    engine::ClaimInstance(instance, *this);
 }
 
 void GameConfig::Start()
 {
     _pause = false;
     _hasVibration = Progress::VibrationOn();
-    if (GlobalUI::instance && GlobalUI::instance->VibrationToggle) GlobalUI::instance->VibrationToggle->SetIsOn(_hasVibration);
+    // Shown without notifying: the toggle's listener would store the shown state, turning a
+    // stored value other than 0 or 1 into 0.
+    if (GlobalUI::instance && GlobalUI::instance->VibrationToggle) GlobalUI::instance->VibrationToggle->SetIsOn(_hasVibration, false);
 }
 
 void GameConfig::SetVibration(bool on)

@@ -1,12 +1,20 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class AssetDatabase;
-}
+class Scene;
+} // namespace engine
 
 namespace game {
 
 // Teaches the asset database the game's own file formats (stage maps).
 void RegisterGameFormats(engine::AssetDatabase& assets);
+
+// Checks what the file format cannot: authored values the game could not play (a spawner's
+// wave without a mob template or with a negative count). A fault is a LoadError naming the
+// file, the object and the place; `scene` holds the objects loaded from `file`.
+void CheckAuthoredScene(const engine::Scene& scene, const std::string& file);
 
 } // namespace game

@@ -8,9 +8,11 @@
 #include "engine/scene/Transform.h"
 #include "game/flow/LevelIcon.h"
 #include "game/map/BorderPoint.h"
+#include "game/map/LevelPoint.h"
 
 #include <cfloat>
 #include <cmath>
+#include <sstream>
 
 namespace game {
 
@@ -24,6 +26,10 @@ constexpr const char* MAP_PLACE = "map";
 // The map properties of the LevelIcon.
 constexpr const char* ICON_PROPERTY = "icon";
 constexpr const char* OFFSET_PROPERTIES[3] = {"offsetX", "offsetY", "offsetZ"};
+// Which kind of level the map is: a stage (a start and an exit) or an endless arena (a start).
+constexpr const char* KIND_PROPERTY = "kind";
+constexpr const char* STAGE_KIND = "stage";
+constexpr const char* ARENA_KIND = "arena";
 
 std::string MapStem(const std::string& path)
 {
@@ -59,6 +65,7 @@ engine::GameObject& LayoutBuilder::Build(const std::string& rootName)
         BuildTiles(*_ground, GROUND_PIECE, GROUND_Y, "Ground");
         if (_obstacles) BuildTiles(*_obstacles, OBSTACLE_PIECE, OBSTACLE_Y, "Obstacle");
         BuildMarkers();
+        CheckLevelPoints();
         BuildBorderPoints();
     } catch (...) {
         // A half-built layout must not stay in the store: nothing refers to it.
@@ -99,13 +106,18 @@ void LayoutBuilder::CheckTileLayers()
 void LayoutBuilder::BuildRoot(const std::string& rootName)
 {
     for (const Property& p : _map.Properties) {
-        bool known = p.Name == ICON_PROPERTY;
+        bool known = p.Name == ICON_PROPERTY || p.Name == KIND_PROPERTY;
         for (const char* offset : OFFSET_PROPERTIES) known = known || p.Name == offset;
         if (!known) {
-            Fail(PropertyPlace(MAP_PLACE, p.Name),
-                 "unknown map property; a stage map has \"icon\", \"offsetX\", \"offsetY\" and \"offsetZ\"");
+            Fail(PropertyPlace(MAP_PLACE, p.Name), "unknown map property; a stage map has \"icon\", \"kind\", "
+                                                    "\"offsetX\", \"offsetY\" and \"offsetZ\"");
         }
     }
+    const std::string kindPlace = PropertyPlace(MAP_PLACE, KIND_PROPERTY);
+    const std::string kind = ReadString(_map.FindProperty(KIND_PROPERTY), kindPlace, STAGE_KIND);
+    if (kind != STAGE_KIND && kind != ARENA_KIND)
+        Fail(kindPlace, "\"" + kind + "\" is not a kind of map; use \"stage\" or \"arena\"");
+    _arena = kind == ARENA_KIND;
     // Read everything before the root exists, so a bad value leaves nothing behind.
     const std::string iconPath =
         ReadString(_map.FindProperty(ICON_PROPERTY), PropertyPlace(MAP_PLACE, ICON_PROPERTY), "");
@@ -159,6 +171,22 @@ void LayoutBuilder::BuildMarker(const TiledMap::Object& object)
         if (!_usedProperties.count(p.Name))
             Fail(PropertyPlace(TiledMap::ObjectPlace(object), p.Name),
                  "not a property of marker class \"" + object.Class + "\"");
+    }
+}
+
+void LayoutBuilder::CheckLevelPoints() const
+{
+    // Several points of a type are allowed: the stage takes the last one of each.
+    std::vector<LevelPoint*> points;
+    _root->GetComponentsInChildren(points, true);
+    bool start = false, end = false;
+    for (const LevelPoint* p : points) {
+        start = start || p->PointType() == LevelTypePoint::START_POINT;
+        end = end || p->PointType() == LevelTypePoint::END_POINT;
+    }
+    if (!start) Fail(MAP_PLACE, "no \"start\" marker; the player needs a place to start");
+    if (!end && !_arena) {
+        Fail(MAP_PLACE, "no \"end\" marker; a stage needs its exit portal (an endless arena says \"kind\" = \"arena\")");
     }
 }
 
@@ -260,6 +288,19 @@ int32_t LayoutBuilder::IntProperty(const TiledMap::Object& object, std::string_v
              std::string("expected an int property, not ") + TiledMap::TypeName(property->Type));
     }
     return static_cast<int32_t>(property->Number); // the parser keeps ints within 32 bits
+}
+
+std::vector<std::string> LayoutBuilder::ListProperty(const TiledMap::Object& object, std::string_view name)
+{
+    std::vector<std::string> items;
+    std::istringstream list(StringProperty(object, name, ""));
+    for (std::string item; std::getline(list, item, ';');) {
+        const size_t first = item.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos) continue;
+        const size_t last = item.find_last_not_of(" \t\r\n");
+        items.push_back(item.substr(first, last - first + 1));
+    }
+    return items;
 }
 
 bool LayoutBuilder::BoolProperty(const TiledMap::Object& object, std::string_view name, bool fallback)

@@ -2,13 +2,14 @@
 
 #include "engine/core/Vec2i.h"
 #include "engine/core/Vec3.h"
-#include "engine/reflect/TiledMap.h"
+#include "engine/content/TiledMap.h"
 #include "game/map/MarkerRegistry.h"
 
 #include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class AssetDatabase;
@@ -50,6 +51,8 @@ public:
     const engine::TiledMap& Map() const { return _map; }
     engine::AssetDatabase& Assets() const { return _assets; }
     engine::GameObject& Root() const { return *_root; }
+    // An endless arena (map property "kind" = "arena") has a start and no exit.
+    bool IsArena() const { return _arena; }
 
     // The tile (column, row) an object stands in: a point's position or a rectangle's centre.
     engine::Vec2i TileOf(const engine::TiledMap::Object& object) const;
@@ -69,6 +72,9 @@ public:
     float FloatProperty(const engine::TiledMap::Object& object, std::string_view name, float fallback);
     int32_t IntProperty(const engine::TiledMap::Object& object, std::string_view name, int32_t fallback);
     bool BoolProperty(const engine::TiledMap::Object& object, std::string_view name, bool fallback);
+    // A string property holding a list separated by ';': its items, trimmed, empty ones left
+    // out (none when the property is missing).
+    std::vector<std::string> ListProperty(const engine::TiledMap::Object& object, std::string_view name);
 
     [[noreturn]] void Fail(const engine::TiledMap::Object& object, const std::string& problem) const;
     [[noreturn]] void Fail(const std::string& place, const std::string& problem) const;
@@ -81,6 +87,7 @@ private:
     void BuildTiles(const engine::TiledMap::TileLayer& layer, const char* piece, float y, const char* name);
     void BuildMarkers();
     void BuildMarker(const engine::TiledMap::Object& object);
+    void CheckLevelPoints() const;
     void BuildBorderPoints();
     bool Occupied(const engine::TiledMap::TileLayer* layer, engine::Vec2i tile) const;
 
@@ -95,6 +102,7 @@ private:
     const engine::TiledMap::TileLayer* _ground = nullptr;
     const engine::TiledMap::TileLayer* _obstacles = nullptr;
     engine::GameObject* _root = nullptr;
+    bool _arena = false;
     std::set<std::string, std::less<>> _usedProperties; // of the marker being built
 };
 

@@ -1,5 +1,5 @@
 // The "start" and "end" markers of a stage map: where the player starts and where the exit
-// portal stands, each on an open ground tile.
+// portal stands, each on an open ground tile. An endless arena has a start and no end.
 #include "game/map/LayoutBuilder.h"
 #include "game/map/MarkerRegistry.h"
 
@@ -29,6 +29,7 @@ void BuildStartPoint(const engine::TiledMap::Object& object, LayoutBuilder& layo
 
 void BuildEndPoint(const engine::TiledMap::Object& object, LayoutBuilder& layout)
 {
+    if (layout.IsArena()) layout.Fail(object, "an arena has no \"end\" marker");
     BuildLevelPoint(object, layout, END_PIECE, "EndPoint");
 }
 

@@ -48,7 +48,9 @@ void MapHandler::SetLevel(engine::GameObject* levelPrefab)
 
 void MapHandler::Initialize()
 {
-    if (_hasGrid || !_levelPrefab || !_levelParent) return;
+    if (_placed || !_levelPrefab || !_levelParent) return;
+    // Whichever call first finds a layout places it, whether or not it gives a grid.
+    _placed = true;
     engine::GameObject* layout = _levelPrefab.Get();
     // A template (no parent) is copied under the level parent with its authored local
     // placement; an object already in the scene is used as it is.
@@ -164,9 +166,9 @@ void MapHandler::CreateTriggersGrid(const Vec3& leftDownPoint, const Vec3& right
     }
     _countX = nx;
     _countZ = nz;
-    _busy = std::make_unique<bool[]>(_cells.size());
+    _busy = std::make_shared<bool[]>(_cells.size());
     for (size_t k = 0; k < _cells.size(); ++k) {
-        if (MapGroundObject* occupancy = _cells[k].MapObject.Get()) occupancy->UseSlot(&_busy[k]);
+        if (MapGroundObject* occupancy = _cells[k].MapObject.Get()) occupancy->UseSlot(_busy, k);
     }
     _hasGrid = true;
 }

@@ -91,10 +91,11 @@ private:
     engine::Vec3 _leftDownPoint;
     engine::Vec3 _rightUpPoint;
     std::vector<GroundObject> _cells;
-    std::unique_ptr<bool[]> _busy;
+    std::shared_ptr<bool[]> _busy;
     int32_t _countX = 0;
     int32_t _countZ = 0;
     bool _hasGrid = false;
+    bool _placed = false; // a layout has been placed: later calls of Initialize do nothing
     std::array<int32_t, 10> _sides{};
     engine::Ref<engine::GameObject> _layout;
 };

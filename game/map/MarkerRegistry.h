@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/reflect/TiledMap.h"
+#include "engine/content/TiledMap.h"
 
 #include <functional>
 #include <map>

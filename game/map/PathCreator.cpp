@@ -126,7 +126,9 @@ int32_t PathCreator::IndexOf(const GroundObject& cell) const
 void PathCreator::PrepareMarks()
 {
     const size_t cells = static_cast<size_t>(_mapHandler->CountX()) * static_cast<size_t>(_mapHandler->CountZ());
-    if (_cells.size() != cells) {
+    // Handles compare by the object's life, so a new grid where an old one was counts as new.
+    if (_tablesOf != _mapHandler || _cells.size() != cells) {
+        _tablesOf = _mapHandler;
         _state.assign(cells, SearchCell{});
         _parent.assign(cells, -1);
         _cells.resize(cells);
@@ -194,6 +196,7 @@ bool PathCreator::FindPath(const engine::Vec3& start, const engine::Vec3& end, M
     int32_t* parent = _parent.data();
     const uint32_t opened = _search * 2, closed = opened + 1;
     const int32_t first = IndexOf(*s), goal = IndexOf(*e);
+    _searchStart = first;
 
     // The open list never holds a cell twice, so it fits in one slot per cell.
     int32_t* open = openList.data();
@@ -204,7 +207,7 @@ bool PathCreator::FindPath(const engine::Vec3& start, const engine::Vec3& end, M
         const int32_t current = open[head++];
         state[current].Mark = closed;
         if (current == goal) {
-            for (int32_t node = goal; node != first; node = parent[node]) out.push_back(_cells[static_cast<size_t>(node)]);
+            GeneratePath(s, e, out);
             return true;
         }
         const int32_t base = state[current].GCost;
@@ -228,10 +231,29 @@ bool PathCreator::FindPath(const engine::Vec3& start, const engine::Vec3& end, M
     return false;
 }
 
-void PathCreator::GeneratePath(GroundObject* startNode, GroundObject* endNode, Path& out)
+int32_t PathCreator::SearchedIndexOf(const GroundObject* cell) const
+{
+    if (!cell || !_mapHandler || _tablesOf != _mapHandler) return -1;
+    const int32_t index = IndexOf(*cell);
+    if (index < 0 || static_cast<size_t>(index) >= _cells.size() || _cells[static_cast<size_t>(index)] != cell) return -1;
+    return index;
+}
+
+void PathCreator::GeneratePath(const GroundObject* startNode, const GroundObject* endNode, Path& out) const
 {
     out.clear();
-    for (GroundObject* node = endNode; node && node != startNode; node = node->Parent) out.push_back(node);
+    const int32_t first = SearchedIndexOf(startNode);
+    const int32_t last = SearchedIndexOf(endNode);
+    if (first < 0 || last < 0) return;
+    // Only cells the last search reached carry its parents; the chain ends at its start.
+    const uint32_t opened = _search * 2;
+    for (int32_t node = last; node != first; node = _parent[static_cast<size_t>(node)]) {
+        if ((_state[static_cast<size_t>(node)].Mark & ~1u) != opened || node == _searchStart) {
+            out.clear();
+            return;
+        }
+        out.push_back(_cells[static_cast<size_t>(node)]);
+    }
 }
 
 int32_t PathCreator::GetDistanceNodes(const GroundObject& node1, const GroundObject& node2)

@@ -35,11 +35,15 @@ public:
     bool FindMinPath(const engine::Vec3& start, MobType mobType, Path& out);
     // The grid search between two world positions; false for none.
     bool FindPath(const engine::Vec3& start, const engine::Vec3& end, MobType mobType, Path& out);
-    static void GeneratePath(GroundObject* startNode, GroundObject* endNode, Path& out);
+    // The parent chain of the last search from `endNode` back to `startNode` (excluded); empty
+    // when that search did not reach `endNode` from `startNode`.
+    void GeneratePath(const GroundObject* startNode, const GroundObject* endNode, Path& out) const;
     static int32_t GetDistanceNodes(const GroundObject& node1, const GroundObject& node2);
 
     // For tools that set a search up in code.
     void SetMapHandler(MapHandler* mapHandler) { _mapHandler = mapHandler; }
+    // In the endless scene the player is a target at any distance.
+    bool EndlessMode() const { return _endlessMode; }
 
     void ObjectPlaced(WorldObject* worldObject);
     void ObjectDestroyed(WorldObject* worldObject, GroundObject* groundObject);
@@ -58,6 +62,8 @@ private:
     // A candidate step: the neighbour's index times 2, plus 1 for a diagonal (cost 14, else 10).
     using Step = uint32_t;
     int32_t IndexOf(const GroundObject& cell) const;
+    // The index of a cell of the searched grid, or -1 for a cell of no grid searched.
+    int32_t SearchedIndexOf(const GroundObject* cell) const;
     void PrepareMarks();
     // The candidate steps of every cell for one mob kind, made on first use.
     void BuildSteps(MobType mobType);
@@ -79,6 +85,8 @@ private:
     std::vector<SearchCell> _state;
     std::vector<int32_t> _parent;
     std::vector<GroundObject*> _cells;
+    engine::Ref<MapHandler> _tablesOf; // the grid the tables above were made for
+    int32_t _searchStart = -1;         // where the last search started
     static constexpr int MOB_TYPES = 3;
     std::vector<Step> _steps[MOB_TYPES];
     std::vector<int32_t> _stepStart[MOB_TYPES]; // cell i's steps are [start[i], start[i + 1])

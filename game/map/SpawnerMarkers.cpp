@@ -21,14 +21,6 @@ constexpr const char* SPAWNER_PIECE = "templates/Spawner.json";
 // Spawners stand at the height mobs walk at: 0.7 above a cell's centre.
 constexpr float SPAWNER_Y = 1.2f;
 
-std::string Trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 // One wave, written "COUNT x TEMPLATE over SECONDS", e.g. "4 x templates/mobs/Grunt.json over 8".
 WaveData ParseWave(const engine::TiledMap::Object& object, LayoutBuilder& layout, const std::string& text, size_t number)
 {
@@ -59,12 +51,9 @@ void BuildSpawner(const engine::TiledMap::Object& object, LayoutBuilder& layout)
 {
     const int32_t index = layout.IntProperty(object, "index", 0);
     const float wavesInterval = layout.FloatProperty(object, "wavesInterval", 5.0f);
-    const std::string list = layout.StringProperty(object, "waves", "");
     std::vector<WaveData> waves;
-    std::istringstream items(list);
-    for (std::string item; std::getline(items, item, ';');) {
-        if (!Trim(item).empty()) waves.push_back(ParseWave(object, layout, Trim(item), waves.size() + 1));
-    }
+    for (const std::string& item : layout.ListProperty(object, "waves"))
+        waves.push_back(ParseWave(object, layout, item, waves.size() + 1));
     if (waves.empty()) layout.Fail(object, "a spawner needs its \"waves\", e.g. \"4 x templates/mobs/Grunt.json over 8\"");
     if (!(wavesInterval > 0.0f)) layout.Fail(object, "\"wavesInterval\" must be above 0");
 

@@ -129,7 +129,8 @@ void MobBase::Die()
 
 void MobBase::DecreaseHealth(float amount)
 {
-    if (amount < 0.0f || _destroyed) return;
+    // NaN counts as no hit: it would leave the health NaN and the mob beyond killing.
+    if (!(amount >= 0.0f) || _destroyed) return;
     _health -= amount;
     if (_health <= 0.0f) Die();
 }

@@ -47,8 +47,16 @@ void MobCreator::Methods(engine::MethodTable& m)
 int32_t MobCreator::GetMobsCount() const
 {
     int32_t count = 0;
-    for (const WaveData& wave : _waves) count += wave.CountMobs;
+    for (const WaveData& wave : _waves) count += wave.ReleaseCount();
     return count;
+}
+
+std::string MobCreator::WaveProblem(const WaveData& wave)
+{
+    if (!wave.MobPrefab) return "no mob template";
+    if (!wave.MobPrefab->GetComponent<MobBase>()) return "the template \"" + wave.MobPrefab->Name() + "\" has no mob kind";
+    if (wave.CountMobs < 0) return "the count must be 0 or more, not " + std::to_string(wave.CountMobs);
+    return {};
 }
 
 void MobCreator::Awake()
@@ -138,9 +146,11 @@ void MobCreator::Update()
     const float spawnTime = wave.GetSpawnTime();
     _currentSpawnTimer -= dt;
     _radialDelta = FULL_CIRCLE / spawnTime;
-    SetRadial(_radialDelta * _currentSpawnTimer);
+    // A wave that releases nothing waits an infinite spawn time: a full circle, no phantom.
+    const bool releases = wave.ReleaseCount() > 0;
+    SetRadial(releases ? _radialDelta * _currentSpawnTimer : FULL_CIRCLE);
     SetRadialColor(RED);
-    if (_phantomMob) _phantomMob->SetAlpha(1.0f - _currentSpawnTimer / spawnTime);
+    if (_phantomMob) _phantomMob->SetAlpha(releases ? 1.0f - _currentSpawnTimer / spawnTime : 0.0f);
     if (_currentSpawnTimer < 0.0f) {
         CreateMob();
         SetRadial(FULL_CIRCLE);
@@ -158,7 +168,7 @@ void MobCreator::Update()
 
 void MobCreator::EndWave()
 {
-    while (_createdMobs < _waves[static_cast<size_t>(_currentWave)].CountMobs) CreateMob();
+    while (_createdMobs < _waves[static_cast<size_t>(_currentWave)].ReleaseCount()) CreateMob();
     ++_currentWave;
     if (_currentWave < static_cast<int32_t>(_waves.size())) {
         const WaveData& next = _waves[static_cast<size_t>(_currentWave)];

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -48,6 +49,9 @@ public:
     Pointer* GetPointer() const { return _pointer.Get(); }
 
     int32_t GetMobsCount() const;
+    // Why an authored wave cannot be played (empty when it can): no template, a template
+    // without a mob kind, a negative count.
+    static std::string WaveProblem(const WaveData& wave);
     void SetParamsMultiplier(float multiplier) { _paramsMultiplier = multiplier; }
     void SetMobDestroyedListener(Listener listener) { _mobDestroyedListener = std::move(listener); }
     void StartGeneration(bool startDelay);

@@ -12,8 +12,10 @@ public:
     int32_t CountMobs = 0;
     engine::Ref<engine::GameObject> MobPrefab;
 
-    // Seconds between two releases; infinite for a wave of no mobs.
-    float GetSpawnTime() const { return WaveDuration / static_cast<float>(CountMobs); }
+    // How many mobs the wave can release: none without a template or with a count below 1.
+    int32_t ReleaseCount() const { return MobPrefab && CountMobs > 0 ? CountMobs : 0; }
+    // Seconds between two releases; infinite for a wave that releases nothing.
+    float GetSpawnTime() const { return WaveDuration / static_cast<float>(ReleaseCount()); }
 
     void Reflect(engine::Fields& f)
     {

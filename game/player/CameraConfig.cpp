@@ -3,6 +3,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/MethodTable.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSingleton.h"
 
 namespace game {
 
@@ -26,8 +27,7 @@ void CameraConfig::Methods(engine::MethodTable& m)
 
 void CameraConfig::Awake()
 {
-    if (instance && instance.Get() != this) engine::Destroy(*instance);
-    instance = this;
+    engine::ClaimInstance(instance, *this);
     SpeedMultiplier = 1.0f;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSingleton.h"
 
 #include <cmath>
 
@@ -19,8 +20,7 @@ void InputSystem::Methods(engine::MethodTable& m)
 
 void InputSystem::Awake()
 {
-    if (instance && instance.Get() != this) engine::Destroy(*instance);
-    instance = this;
+    engine::ClaimInstance(instance, *this);
 }
 
 engine::Vec3 InputSystem::GetDirection(const engine::Vec3& firstAxis, const engine::Vec3& secondAxis) const

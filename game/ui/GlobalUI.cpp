@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSingleton.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/VibratorWrapper.h"
 
@@ -48,8 +49,7 @@ void GlobalUI::Methods(engine::MethodTable& m)
 
 void GlobalUI::Awake()
 {
-    if (instance && instance.Get() != this) engine::Destroy(*instance);
-    instance = this;
+    engine::ClaimInstance(instance, *this);
 }
 
 void GlobalUI::SetActive(const engine::Ref<engine::GameObject>& object, bool active)

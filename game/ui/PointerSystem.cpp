@@ -3,6 +3,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSingleton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +29,8 @@ void PointerSystem::Reflect(engine::Fields& f)
 
 void PointerSystem::Awake()
 {
-    if (instance && instance.Get() != this) engine::Destroy(*instance);
+    engine::ClaimInstance(instance, *this);
     pointers.clear();
-    instance = this;
 }
 
 PointerUI* PointerSystem::Create(const engine::Ref<engine::GameObject>& prefab)

@@ -4,6 +4,7 @@
 #include "engine/core/Quat.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSingleton.h"
 
 #include <algorithm>
 
@@ -44,8 +45,7 @@ Vec3 MovementSystem::LerpMoving::GetPosition(Vec3 p, Vec3 t, float speed, Vec3) 
 
 void MovementSystem::Awake()
 {
-    if (instance && instance.Get() != this) engine::Destroy(*instance);
-    instance = this;
+    engine::ClaimInstance(instance, *this);
     changePositionTasks.clear();
     changeRotationTasks.clear();
     changeScaleTasks.clear();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSingleton.h"
 
 #include <algorithm>
 
@@ -11,8 +12,7 @@ TW_REGISTER_COMPONENT(ParallelActionSystem)
 
 void ParallelActionSystem::Awake()
 {
-    if (instance && instance.Get() != this) engine::Destroy(*instance);
-    instance = this;
+    engine::ClaimInstance(instance, *this);
     _delayingTasks.clear();
 }
 
@@ -50,6 +50,11 @@ engine::Routine ParallelActionSystem::Delaying(std::shared_ptr<ActionTask> task,
         left -= engine::Time::DeltaTime();
         if (processing) processing(left);
         co_await engine::NextFrame{};
+        // The callbacks belong to the owner: once it is gone the delay ends without them.
+        if (!task->Parent) {
+            Remove(task.get());
+            co_return;
+        }
     }
     if (end) end();
     Remove(task.get());

@@ -15,7 +15,7 @@ namespace game {
 // a new one cancels the old without its end callback. The delay reports the time left once
 // per frame (its first step inside Delay) and runs the end callback one frame after the
 // report that reached 0 or below. Delays run on this system's object, so they go on while
-// their owner is disabled.
+// their owner is disabled; a delay whose owner has been destroyed ends without its callbacks.
 class ParallelActionSystem final : public engine::Component {
     TW_COMPONENT(ParallelActionSystem)
 

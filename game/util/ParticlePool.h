@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/reflect/Fields.h"
+#include "engine/scene/SceneSingleton.h"
 #include "game/util/PoolParticle.h"
 
 namespace game {
@@ -21,8 +22,7 @@ public:
     void Awake() override
     {
         // The newest pool of a kind takes over; an older one still alive is destroyed.
-        if (instance && instance.Get() != static_cast<Self*>(this)) engine::Destroy(*instance);
-        instance = static_cast<Self*>(this);
+        engine::ClaimInstance(instance, static_cast<Self&>(*this));
     }
 
     void Start() override

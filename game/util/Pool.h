@@ -37,10 +37,15 @@ public:
         return nullptr;
     }
 
+    // An element already in the pool stays there once: a pooled effect returns itself when
+    // it is switched off, so switching it off here may have returned it already.
     void Push(T* element)
     {
         if (!element) return;
         element->GetGameObject().SetActive(false);
+        for (const engine::Ref<T>& held : poolObjects) {
+            if (held == element) return;
+        }
         poolObjects.emplace_back(element);
     }
 

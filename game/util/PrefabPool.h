@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/reflect/Fields.h"
+#include "engine/scene/SceneSingleton.h"
 #include "game/util/Pool.h"
 
 namespace game {
@@ -18,7 +19,8 @@ public:
         f("Prefab", Prefab);
     }
 
-    void Awake() override { instance = static_cast<Self*>(this); }
+    // The newest pool of a kind takes over; an older one is left as it is.
+    void Awake() override { engine::ClaimInstance(instance, static_cast<Self&>(*this), engine::OlderInstance::Keep); }
 
     void Start() override
     {

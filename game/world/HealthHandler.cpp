@@ -4,7 +4,9 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Transform.h"
 #include "game/util/TextPool.h"
+#include "game/util/WholeNumber.h"
 
+#include <cmath>
 #include <string>
 
 namespace game {
@@ -25,11 +27,12 @@ void HealthHandler::Awake() { _startPanelState = _statusPanel && _statusPanel->A
 
 void HealthHandler::DoDamage(float amount, bool showText)
 {
-    if (!showText || !TextPool::instance) return;
+    // A NaN hit is no hit: there is no number to show.
+    if (!showText || std::isnan(amount) || !TextPool::instance) return;
     PopupText* text = TextPool::instance->Pop();
     if (!text) return;
     // The whole number of the hit, truncated toward zero: 12.7 shows 12, 0.9 shows 0.
-    text->Show(std::to_string(static_cast<int32_t>(amount)), GetTransform().Position() + engine::Vec3{0.0f, 1.0f, 0.0f});
+    text->Show(std::to_string(TruncateToInt(amount)), GetTransform().Position() + engine::Vec3{0.0f, 1.0f, 0.0f});
 }
 
 void HealthHandler::SetHealthUI(float health)

@@ -25,17 +25,24 @@ void WorldObject::SetGround(GroundObject* groundObject) { _groundObject = ground
 
 void WorldObject::DoDamage(float amount)
 {
-    if (amount < 0.0f) return;
-    if (_durability <= 0.0f) return; // already being destroyed
+    // Negative hits are ignored, and so is NaN, which would leave the durability NaN and
+    // the object never destroyed.
+    if (!(amount >= 0.0f)) return;
+    if (_destroying || _durability <= 0.0f) return; // already being destroyed
     _durability -= amount;
-    if (_durability <= 0.0f) {
-        OnObjectDestroyed.Invoke(this, _groundObject);
-        StartRoutine(Destroying());
-    }
+    if (_durability <= 0.0f) StartDestroying();
 }
 
 void WorldObject::SilentDestroy()
 {
+    if (!_destroying) StartDestroying();
+}
+
+void WorldObject::StartDestroying()
+{
+    // Announced once per object, whichever way it goes: listeners refund the price and free
+    // the cell, which must not happen twice.
+    _destroying = true;
     OnObjectDestroyed.Invoke(this, _groundObject);
     StartRoutine(Destroying());
 }

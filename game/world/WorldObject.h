@@ -13,7 +13,8 @@ class GroundObject;
 
 // Everything that stands on the ground grid and can be worn down: layout obstacles, towers,
 // essentials. The hit that brings durability to 0 or below (or SilentDestroy) announces the
-// destruction and starts the shrinking; the object goes when it has shrunk.
+// destruction and starts the shrinking; the object goes when it has shrunk. The destruction
+// is announced once: later hits and silent destroys do nothing.
 class WorldObject : public engine::Component {
     TW_COMPONENT(WorldObject)
 
@@ -33,6 +34,7 @@ public:
     virtual void DoDamage(float amount);
     void InitLayer();
     void SilentDestroy();
+    bool IsDestroying() const { return _destroying; }
 
     void Reflect(engine::Fields& f) override;
 
@@ -40,6 +42,7 @@ protected:
     float _durability = 0.0f;
 
 private:
+    void StartDestroying();
     engine::Routine Destroying();
 
     int32_t _weight = 1;
@@ -48,6 +51,7 @@ private:
     float _destroyingSpeed = 4.0f;
     GroundObject* _groundObject = nullptr;
     int32_t _index = 0;
+    bool _destroying = false;
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,16 @@ public:
         co_await NextFrame{};
         Log.push_back("never");
     }
+    Routine Throws()
+    {
+        co_await NextFrame{};
+        throw std::runtime_error("routine failed");
+    }
+    Routine WaitsOnAThrowingCondition()
+    {
+        co_await WaitUntil{[]() -> bool { throw std::runtime_error("condition failed"); }};
+    }
+    Routine AwaitsAThrowingRoutine() { co_await Throws(); }
     void Update() override { Log.push_back("update@" + std::to_string(Time::FrameCount())); }
 };
 TW_REGISTER_COMPONENT(Host)
@@ -143,4 +154,36 @@ TEST_F(RoutineTest, InactiveOwnerCannotStartARoutine)
     object.SetActive(false);
     EXPECT_FALSE(host.StartRoutine(host.Counting(1)));
     EXPECT_TRUE(host.Log.empty());
+}
+
+TEST_F(RoutineTest, ARoutineThatThrowsEndsAloneAndTheOthersRunOn)
+{
+    struct Case {
+        const char* Name;
+        Routine (*Make)(Host&);
+    };
+    const Case cases[] = {
+        {"throws from its body", [](Host& h) { return h.Throws(); }},
+        {"throws from its wait condition", [](Host& h) { return h.WaitsOnAThrowingCondition(); }},
+        {"awaits a routine that throws", [](Host& h) { return h.AwaitsAThrowingRoutine(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        host.Log.clear();
+        const RoutineHandle failing = host.StartRoutine(c.Make(host));
+        const RoutineHandle counting = host.StartRoutine(host.Counting(3));
+        const int64_t frame = Time::FrameCount() + 1;
+        EXPECT_THROW(rt.Frames(1), std::runtime_error);
+        EXPECT_FALSE(host.IsRoutineRunning(failing));
+        EXPECT_TRUE(host.IsRoutineRunning(counting));
+        EXPECT_NE(std::find(host.Log.begin(), host.Log.end(), "step1@" + std::to_string(frame)), host.Log.end())
+            << "the routine started after the failing one stepped in the same frame";
+        EXPECT_NO_THROW(rt.Frames(3));
+        EXPECT_NE(std::find(host.Log.begin(), host.Log.end(), "end@" + std::to_string(frame + 2)), host.Log.end());
+        EXPECT_EQ(rt.Scene().Routines().Count(), 0u);
+        // A routine started afterwards runs as any other.
+        host.StartRoutine(host.Counting(1));
+        EXPECT_NO_THROW(rt.Frames(1));
+        EXPECT_EQ(host.Log.back(), "end@" + std::to_string(frame + 4));
+    }
 }

@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSingleton.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -175,4 +176,46 @@ TEST_F(SceneLifecycleTest, FindsComponentsInChildrenActiveOrAll)
     EXPECT_NE(b.GetComponentInChildren<Recorder>(true), nullptr);
     EXPECT_EQ(bChild.GetComponentInParent<Transform>(), &bChild.GetTransform());
     EXPECT_EQ(root.GetTransform().Find("b/bc"), &bChild.GetTransform());
+}
+
+TEST_F(SceneLifecycleTest, InstantiateIntoTheCopiedTreeIsRefused)
+{
+    GameObject& original = scene.CreateObject("original");
+    GameObject& child = scene.CreateObject("child", &original.GetTransform());
+    GameObject& grandchild = scene.CreateObject("grandchild", &child.GetTransform());
+    AddRecorder(grandchild, "g");
+    for (GameObject* parent : {&original, &child, &grandchild}) {
+        SCOPED_TRACE(parent->Name());
+        const size_t before = scene.ObjectCount();
+        try {
+            Instantiate(original, &parent->GetTransform());
+            ADD_FAILURE() << "the copy was made";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("original"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(scene.ObjectCount(), before) << "nothing was made";
+    }
+    // Beside the original, or below one of its copies, is fine.
+    GameObject& copy = Instantiate(original, nullptr);
+    Instantiate(original, &copy.GetTransform());
+    EXPECT_EQ(scene.ObjectCount(), 9u);
+}
+
+TEST_F(SceneLifecycleTest, ANewInstanceTakesOverFromTheOlderOne)
+{
+    for (const OlderInstance older : {OlderInstance::Destroy, OlderInstance::Keep}) {
+        SCOPED_TRACE(older == OlderInstance::Destroy ? "destroys the older" : "keeps the older");
+        Ref<Recorder> instance;
+        Recorder& first = AddRecorder(scene.CreateObject("first"), "first");
+        ClaimInstance(instance, first, older);
+        ClaimInstance(instance, first, older); // claiming again changes nothing
+        Recorder& second = AddRecorder(scene.CreateObject("second"), "second");
+        const Ref<Recorder> firstRef(&first);
+        const Ref<GameObject> firstObject(&first.GetGameObject());
+        ClaimInstance(instance, second, older);
+        EXPECT_EQ(instance.Get(), &second);
+        rt.Frames(1);
+        EXPECT_EQ(static_cast<bool>(firstRef), older == OlderInstance::Keep);
+        EXPECT_TRUE(firstObject) << "only the component goes";
+    }
 }

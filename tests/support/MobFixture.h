@@ -12,6 +12,7 @@
 #include "game/mobs/StunEffect.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerInventory.h"
+#include "game/util/MobDeathsPool.h"
 #include "game/util/MovementSystem.h"
 #include "game/util/ParallelActionSystem.h"
 #include "game/world/EssentialObject.h"
@@ -49,6 +50,12 @@ public:
         engine::GameObject& systems = scene.CreateObject("Systems");
         systems.AddComponent<game::MovementSystem>();
         systems.AddComponent<game::ParallelActionSystem>();
+        // Two death effects, filled before the first frame.
+        engine::GameObject& puff = rt.Runtime().Assets().TemplateStore().CreateObject("Puff");
+        puff.AddComponent<game::PoolParticle>();
+        DeathEffects = systems.AddComponent<game::MobDeathsPool>();
+        SetField(*DeathEffects, "count", 2);
+        SetField(*DeathEffects, "prefab", &puff);
         engine::GameObject& player = scene.CreateObject("Player");
         player.AddComponent<game::PlayerController>();
         player.AddComponent<game::PlayerInventory>();
@@ -142,6 +149,7 @@ public:
     std::unique_ptr<GridFixture> Grid;
     game::PathCreator* Paths = nullptr;
     engine::Transform* Player = nullptr;
+    game::MobDeathsPool* DeathEffects = nullptr;
 };
 
 } // namespace testing_support

@@ -46,8 +46,10 @@ inline std::string Quote(const std::filesystem::path& path)
 }
 
 // Runs the built `tidewell` with ARGS from a directory, as one would from a shell, keeping its
-// exit status and both output streams (written into `scratch`).
-inline ToolRun RunTidewell(const std::string& args, const std::filesystem::path& cwd, const TempDir& scratch)
+// exit status and both output streams (written into `scratch`). `environment` is put before
+// the program, e.g. "env -u DISPLAY".
+inline ToolRun RunTidewell(const std::string& args, const std::filesystem::path& cwd, const TempDir& scratch,
+                           const std::string& environment = "")
 {
     const std::filesystem::path out = scratch.Path() / "stdout.txt";
     const std::filesystem::path err = scratch.Path() / "stderr.txt";
@@ -56,6 +58,10 @@ inline ToolRun RunTidewell(const std::string& args, const std::filesystem::path&
     command += " && TIDEWELL_ASSETS=";
     command += Quote(TIDEWELL_ASSETS_DIR);
     command += ' ';
+    if (!environment.empty()) {
+        command += environment;
+        command += ' ';
+    }
     command += Quote(TIDEWELL_BINARY);
     command += ' ';
     command += args;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include "tests/support/FaultyVfs.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -457,4 +458,109 @@ TEST(SettingsStoreChild, DISABLED_WritePastFileSizeLimit)
     // The value kept in memory is listed with the ones in the file.
     EXPECT_EQ(store.Keys(), (std::vector<std::string>{"after", "big", "kept"}));
     EXPECT_EQ(store.KindOf("big"), SettingsStore::Kind::STRING);
+}
+
+namespace {
+
+// What a run of the store under a fault does and leaves behind.
+struct FaultCase {
+    const char* Name;
+    void (*Run)(const fs::path& file, testing_support::FaultyVfs& vfs);
+    // What the file holds afterwards, read by a store that sees no faults.
+    std::vector<std::pair<const char*, int32_t>> After;
+    std::vector<const char*> Absent;
+    bool NewLogLine; // the run says in the log that something went wrong
+};
+
+} // namespace
+
+TEST_F(SettingsStoreTest, IOFaultsAreNotDamageAndFailedWritesAreWrittenAgain)
+{
+    const FaultCase cases[] = {
+        {"reads past the first page fail twice while opening",
+         [](const fs::path& file, testing_support::FaultyVfs& vfs) {
+             vfs.FailReads(2, 4096);
+             SettingsStore store(file);
+             EXPECT_EQ(store.GetInt("coins"), 120);
+             EXPECT_EQ(vfs.FailedReads(), 2);
+         },
+         {{"coins", 120}, {"gems", 7}}, {}, false},
+        {"two reads past the first page come back short while opening",
+         [](const fs::path& file, testing_support::FaultyVfs& vfs) {
+             vfs.FailReads(2, 4096, true);
+             SettingsStore store(file);
+             EXPECT_EQ(store.GetInt("gems"), 7);
+         },
+         {{"coins", 120}, {"gems", 7}}, {}, false},
+        {"every read fails while opening",
+         [](const fs::path& file, testing_support::FaultyVfs& vfs) {
+             vfs.FailReads(-1, 4096);
+             const std::string before = ReadFile(file);
+             SettingsStore store(file);
+             vfs.Clear();
+             // The game runs on with what it sets in this run, and the file is not written over.
+             store.SetInt("coins", 1);
+             EXPECT_EQ(store.GetInt("coins"), 1);
+             EXPECT_TRUE(ReadFile(file) == before);
+         },
+         {{"coins", 120}, {"gems", 7}}, {}, true},
+        {"a write fails and the next one succeeds",
+         [](const fs::path& file, testing_support::FaultyVfs& vfs) {
+             SettingsStore store(file);
+             vfs.FailWrites(-1);
+             store.SetInt("coins", 125);
+             EXPECT_EQ(store.GetInt("coins"), 125);
+             vfs.Clear();
+             store.SetInt("gems", 8);
+         },
+         {{"coins", 125}, {"gems", 8}}, {}, true},
+        {"a delete fails and the next write succeeds",
+         [](const fs::path& file, testing_support::FaultyVfs& vfs) {
+             SettingsStore store(file);
+             vfs.FailWrites(-1);
+             store.DeleteKey("coins");
+             EXPECT_FALSE(store.HasKey("coins"));
+             vfs.Clear();
+             store.SetInt("gems", 8);
+         },
+         {{"gems", 8}}, {"coins"}, true},
+        {"deleting everything fails and the next write succeeds",
+         [](const fs::path& file, testing_support::FaultyVfs& vfs) {
+             SettingsStore store(file);
+             vfs.FailWrites(-1);
+             store.DeleteAll();
+             vfs.Clear();
+             store.SetInt("level", 2);
+         },
+         {{"level", 2}}, {"coins", "gems"}, true},
+        {"a write fails and the store closes once the fault is gone",
+         [](const fs::path& file, testing_support::FaultyVfs& vfs) {
+             SettingsStore store(file);
+             vfs.FailWrites(1);
+             store.SetInt("coins", 130);
+         },
+         {{"coins", 130}, {"gems", 7}}, {}, true},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path file = dir.Path() / c.Name / "settings.db";
+        {
+            SettingsStore store(file);
+            store.SetInt("coins", 120);
+            store.SetInt("gems", 7);
+            // Enough rows that the table spans several pages.
+            for (int i = 0; i < 50; ++i) store.SetString("filler." + std::to_string(i), std::string(300, 'f'));
+        }
+        log.Lines.clear();
+        {
+            testing_support::FaultyVfs vfs;
+            c.Run(file, vfs);
+        }
+        EXPECT_EQ(log.Lines.size(), c.NewLogLine ? 1u : 0u);
+        for (const std::string& line : log.Lines) EXPECT_EQ(line.find("damaged"), std::string::npos) << line;
+        EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1")) << "nothing was moved aside";
+        SettingsStore store(file);
+        for (const auto& [key, value] : c.After) EXPECT_EQ(store.GetInt(key, -1), value) << key;
+        for (const char* key : c.Absent) EXPECT_FALSE(store.HasKey(key)) << key;
+    }
 }

@@ -1,3 +1,4 @@
+#include "tests/support/StageScene.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
 
@@ -16,7 +17,23 @@ using testing_support::ToolRun;
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    ToolRun Run(const std::string& args) const { return testing_support::RunTidewell(args, dir.Path(), dir); }
+    ToolRun Run(const std::string& args, const std::string& environment = "") const
+    {
+        return testing_support::RunTidewell(args, dir.Path(), dir, environment);
+    }
+    // The flags that keep a run's progress in the test's own directory.
+    std::string DataDir() const
+    {
+        std::string flag = "--data-dir ";
+        flag += Quote(dir.Path() / "data");
+        return flag;
+    }
+    // Expects the run refused with one line on stderr that starts with `start`, nothing stored.
+    void ExpectRefusedBeforeTheRun(const ToolRun& run, const std::string& start) const
+    {
+        testing_support::ExpectRefused(run, start);
+        EXPECT_FALSE(fs::exists(dir.Path() / "data")) << "nothing is written";
+    }
     testing_support::TempDir dir;
 };
 
@@ -84,4 +101,50 @@ TEST_F(CommandLineTest, BadDataFileStopsTheRunBeforeAnythingIsStored)
               std::string::npos)
         << lines[0];
     EXPECT_FALSE(fs::exists(dir.Path() / "data" / "progress.db")) << "nothing is written";
+}
+
+TEST_F(CommandLineTest, SpawnerWavesTheGameCannotPlayAreRefusedAtSceneLoad)
+{
+    const fs::path assets = testing_support::CopyAssets(dir);
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"WaveDuration": 4, "CountMobs": 2})", "object \"Spawners/Spawner\", MobCreator _waves/1: no mob template"},
+        {R"({"WaveDuration": 4, "CountMobs": -2, "MobPrefab": "templates/mobs/Grunt.json"})",
+         "object \"Spawners/Spawner\", MobCreator _waves/1: the count must be 0 or more, not -2"},
+    };
+    for (const auto& [wave, message] : cases) {
+        SCOPED_TRACE(wave);
+        std::ofstream(assets / "scenes" / "Waves.json")
+            << R"({"objects": [{"name": "Spawners", "children": [{"name": "Spawner", "components": [
+                   {"type": "MobCreator", "fields": {"_waves": [
+                       {"WaveDuration": 4, "CountMobs": 1, "MobPrefab": "templates/mobs/Grunt.json"}, )"
+            << wave << "]}}]}]}]}";
+        std::string args = "--headless --frames 10 --scene Waves --assets ";
+        args += Quote(assets);
+        ExpectRefusedBeforeTheRun(Run(args + " " + DataDir()), "tidewell: scenes/Waves.json: " + message);
+    }
+}
+
+TEST_F(CommandLineTest, InputScriptClickingANameNoSceneHasIsRefusedBeforeTheRun)
+{
+    dir.Write("script.json", R"({"events": [{"frame": 2, "click": "VibrationToggle"}, {"frame": 3, "click": "VibrationTogle"}]})");
+    std::string args = "--headless --frames 10 --input ";
+    args += Quote(dir.Path() / "script.json");
+    ExpectRefusedBeforeTheRun(Run(args + " " + DataDir()),
+                              "tidewell: " + (dir.Path() / "script.json").string() +
+                                  ": /events/1: no object named \"VibrationTogle\" with a button or toggle in the "
+                                  "game's scenes");
+    dir.Write("script.json", R"({"events": [{"frame": 2, "click": "VibrationToggle"}]})");
+    EXPECT_EQ(Run(args + " " + DataDir()).Status, 0) << "a name of the HUD's template";
+}
+
+TEST_F(CommandLineTest, RunsThatCannotDoWhatTheyAskEndWithOneLineAndStatusTwo)
+{
+    // No display and no --headless: not an invisible window that claims to be one.
+    ExpectRefusedBeforeTheRun(Run("--frames 2 " + DataDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"),
+                              "tidewell: ");
+    // A headless run draws nothing, so it has no picture to write.
+    std::string shot = "--headless --frames 2 --screenshot ";
+    shot += Quote(dir.Path() / "shot.png");
+    ExpectRefusedBeforeTheRun(Run(shot + " " + DataDir()), "tidewell: --screenshot");
+    EXPECT_FALSE(fs::exists(dir.Path() / "shot.png"));
 }

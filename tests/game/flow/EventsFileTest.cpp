@@ -1,3 +1,4 @@
+#include "tests/support/StageScene.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
 
@@ -20,9 +21,12 @@ using testing_support::ToolRun;
 // Runs the game headless with --events, as a tester would from a shell.
 class EventsFileTest : public ::testing::Test {
 protected:
+    // A stage with its spawners running.
     ToolRun Play(const std::string& events, const std::string& dataDir, const std::string& more = "") const
     {
-        std::string args = "--headless --scene LevelScene --seconds 40 --seed 5 --autoplay --data-dir ";
+        std::string args = "--headless --scene StageScene --seconds 40 --seed 5 --autoplay --assets ";
+        args += Quote(assets);
+        args += " --data-dir ";
         args += dataDir;
         args += " --events ";
         args += events;
@@ -32,6 +36,7 @@ protected:
     }
 
     testing_support::TempDir dir;
+    std::filesystem::path assets = testing_support::AssetsWithStageScene(dir);
 };
 
 } // namespace

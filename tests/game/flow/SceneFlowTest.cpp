@@ -5,7 +5,13 @@
 #include "game/flow/GameConfig.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/Progress.h"
+#include "game/map/MapHandler.h"
+#include "game/map/PathCreator.h"
+#include "game/mobs/MobCreator.h"
+#include "game/player/CameraConfig.h"
 #include "game/ui/Fader.h"
+#include "game/util/MovementSystem.h"
+#include "game/util/ParallelActionSystem.h"
 #include "game/ui/GlobalUI.h"
 #include "tests/support/GameTestRuntime.h"
 
@@ -103,19 +109,64 @@ TEST_F(SceneFlowTest, HubAndEndlessLoadsGoThroughTheFade)
     EXPECT_EQ(rt.Active().Name(), "LevelHub");
 }
 
-TEST_F(SceneFlowTest, NewerBootManagerReplacesTheOlder)
+namespace {
+
+// A second copy of a one-per-scene manager takes over: the older one is destroyed.
+template <class Manager>
+void ExpectNewerTakesOver(testing_support::GameTestRuntime& rt, const engine::Ref<Manager>& instance)
+{
+    Manager* older = instance.Get();
+    ASSERT_NE(older, nullptr);
+    GameObject& second = rt.Active().CreateObject("Second");
+    second.AddComponent<Manager>();
+    rt.Frames(1);
+    EXPECT_EQ(instance.Get(), second.GetComponent<Manager>());
+    std::vector<Manager*> all;
+    rt.Active().FindObjectsOfType<Manager>(all);
+    EXPECT_EQ(all.size(), 1u) << Manager::StaticType().Name;
+}
+
+} // namespace
+
+TEST_F(SceneFlowTest, NewerManagersReplaceTheOlder)
 {
     scenes.LoadSceneNow("LevelHub");
     rt.Frames(1);
-    BootManager* older = BootManager::instance.Get();
-    GameObject& second = rt.Active().CreateObject("Second");
-    second.AddComponent<BootManager>();
-    rt.Frames(1);
-    EXPECT_EQ(BootManager::instance.Get(), second.GetComponent<BootManager>());
-    EXPECT_NE(BootManager::instance.Get(), older);
-    std::vector<BootManager*> all;
-    rt.Active().FindObjectsOfType<BootManager>(all);
-    EXPECT_EQ(all.size(), 1u);
+    ExpectNewerTakesOver(rt, BootManager::instance);
+    ExpectNewerTakesOver(rt, GameConfig::instance);
+    ExpectNewerTakesOver(rt, MovementSystem::instance);
+    ExpectNewerTakesOver(rt, ParallelActionSystem::instance);
+}
+
+TEST_F(SceneFlowTest, FadingLoadsFadeAtSpeedEightAndOnlyTheLevelTurnsTheCameraToItsEndMode)
+{
+    using Load = void (*)();
+    const struct {
+        const char* Name;
+        Load Call;
+        const char* Next;
+        bool EndMode;
+    } cases[] = {
+        {"LoadLevel", [] { BootManager::instance->LoadLevel(false); }, "LevelScene", true},
+        {"LoadHub", [] { BootManager::instance->LoadHub(false); }, "LevelHub", false},
+        {"LoadEndless", [] { BootManager::instance->LoadEndless(); }, "EndlessLevelScene", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        scenes.LoadSceneNow("LevelHub");
+        rt.Frames(1);
+        auto& camera = *rt.Active().CreateObject("Rig").AddComponent<CameraConfig>();
+        Ref<GameObject> marker(&rt.Active().CreateObject("Marker"));
+        c.Call();
+        EXPECT_EQ(camera.Distance, c.EndMode ? 2.5f : 10.0f);
+        rt.Frames(1);
+        ASSERT_TRUE(marker) << "the scene stays until the fade has covered it";
+        EXPECT_NEAR(GlobalUI::instance->FadePanel()->AlphaColors()[0].a, 8.0f / 60.0f, 1e-5f)
+            << "one frame's step at speed 8";
+        rt.Frames(60);
+        EXPECT_FALSE(marker);
+        EXPECT_EQ(rt.Active().Name(), c.Next);
+    }
 }
 
 TEST(LevelDataTest, CountsStagesOfAllLevelsAndGuardsIndices)
@@ -130,4 +181,45 @@ TEST(LevelDataTest, CountsStagesOfAllLevelsAndGuardsIndices)
     EXPECT_EQ(data->CountAllPacks(), 60);
     EXPECT_EQ(data->GetStage(0, 0), nullptr);
     EXPECT_EQ(data->GetStage(12, 0), nullptr);
+}
+
+TEST_F(SceneFlowTest, ReloadLoadsTheActiveSceneAgainAlsoOutsideTheBuildList)
+{
+    for (const char* name : {"LevelHub", "StressScene"}) {
+        scenes.LoadSceneNow(name);
+        rt.Frames(1);
+        Ref<GameObject> marker(&rt.Active().CreateObject("Marker"));
+        BootManager::instance->Reload();
+        rt.Frames(1);
+        EXPECT_EQ(rt.Active().Name(), name);
+        EXPECT_FALSE(marker) << name << ": a fresh copy of the scene";
+    }
+}
+
+TEST_F(SceneFlowTest, SceneStartKeepsAStoredVibrationValueOtherThanOne)
+{
+    rt.Store().SetInt(Progress::VIBRATION, 2);
+    scenes.LoadSceneNow("LevelHub");
+    rt.Frames(1);
+    EXPECT_FALSE(GameConfig::HasVibration()) << "only 1 means on";
+    EXPECT_FALSE(GlobalUI::instance->VibrationToggle->IsOn());
+    EXPECT_EQ(rt.Store().GetInt(Progress::VIBRATION, 1), 2) << "showing the setting changes nothing stored";
+}
+
+TEST_F(SceneFlowTest, LevelSceneLeavesTheStageToTheStageManager)
+{
+    // Only the endless scene authors its layout and lets the far player compete; a stage's
+    // layout, its spawner groups and their order are the stage manager's to choose.
+    scenes.LoadSceneNow("LevelScene");
+    rt.Frames(60);
+    const MapHandler* map = rt.Active().FindObjectOfType<MapHandler>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->Layout(), nullptr);
+    EXPECT_FALSE(map->HasGrid());
+    const PathCreator* paths = rt.Active().FindObjectOfType<PathCreator>();
+    ASSERT_NE(paths, nullptr);
+    EXPECT_FALSE(paths->EndlessMode());
+    std::vector<MobCreator*> spawners;
+    rt.Active().FindObjectsOfType(spawners, true);
+    for (const MobCreator* s : spawners) EXPECT_FALSE(s->Generating()) << "nothing starts a spawner group yet";
 }

@@ -1,4 +1,4 @@
-#include "engine/reflect/TiledMap.h"
+#include "engine/content/TiledMap.h"
 #include "tests/game/map/MapText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
@@ -103,6 +103,7 @@ TEST_F(GridCommandTest, FaultsAreOneLineOnStderrAndStatusTwo)
                   .WithObjects(R"({"id": 7, "name": "spawn", "type": "spwner", "point": true, "x": 8, "y": 8})")
                   .Json());
     dir.Write("broken.tmj", "{\"orientation\": ");
+    dir.Write("nostart.tmj", testing_support::MapText({"...", "..E"}).Json());
 
     struct Case {
         std::string Args;
@@ -112,6 +113,7 @@ TEST_F(GridCommandTest, FaultsAreOneLineOnStderrAndStatusTwo)
         {"short.tmj", "tidewell: short.tmj: layer \"ground\": data has 5 tiles, expected 6"},
         {"spawner.tmj", "tidewell: spawner.tmj: object 7 (\"spawn\"): unknown marker class \"spwner\""},
         {"broken.tmj", "tidewell: broken.tmj: map: not valid JSON"},
+        {"nostart.tmj", "tidewell: nostart.tmj: map: no \"start\" marker"},
         {"missing.tmj", "tidewell: missing.tmj: map: no such map file"},
         {"../../../etc/passwd.tmj", "tidewell: ../../../etc/passwd.tmj: map: no such map file"},
         {"", "tidewell: grid needs a map file"},

@@ -171,7 +171,9 @@ TEST_F(LayoutBuilderTest, MapsUnderAssetsLoadAsTemplates)
 
 TEST_F(LayoutBuilderTest, ANewMarkerClassIsOneRegisteredBuilder)
 {
+    // The game's level points, which every map needs, and a new class.
     game::MarkerRegistry registry;
+    for (const char* point : {"start", "end"}) registry.Register(point, *game::MarkerRegistry::Instance().Find(point));
     registry.Register("beacon", [](const engine::TiledMap::Object& object, LayoutBuilder& layout) {
         const engine::Vec2i tile = layout.TileOf(object);
         GameObject& beacon = layout.Assets().TemplateStore().CreateUnsynced("Beacon", &layout.Root().GetTransform());
@@ -185,21 +187,23 @@ TEST_F(LayoutBuilderTest, ANewMarkerClassIsOneRegisteredBuilder)
     // A rectangle marks the tile under its centre.
     const std::string objects = R"({"id": 9, "name": "b", "class": "beacon", "x": 20, "y": 4, "width": 24, "height": 8,
         "properties": [{"name": "height", "type": "float", "value": 3}, {"name": "label", "type": "string", "value": "Tall"}]})";
-    const MapText text = MapText({"....", "....", "...."}).WithObjects(objects);
+    const MapText text = MapText({"S...", "....", "...E"}).WithObjects(objects);
     const engine::TiledMap map = engine::TiledMap::Parse(text.Json(), "maps/beacon.tmj");
     GameObject& root = LayoutBuilder(Assets(), map, registry).Build("Beacons");
     const engine::Transform* beacon = root.GetTransform().Find("Tall");
     ASSERT_NE(beacon, nullptr);
     EXPECT_EQ(beacon->LocalPosition(), Vec3(2, 3, 2));
 
-    // The game's own markers are unknown to this registry.
-    const engine::TiledMap withStart = engine::TiledMap::Parse(MapText({"S..", "..."}).Json(), "maps/start.tmj");
+    // The game's markers it was not given are unknown to this registry.
+    const MapText withSpawner = MapText({"S..", "..E"}).WithObjects(
+        R"({"id": 9, "name": "", "type": "spawner", "point": true, "x": 8, "y": 24})");
+    const engine::TiledMap map2 = engine::TiledMap::Parse(withSpawner.Json(), "maps/spawner.tmj");
     try {
-        LayoutBuilder(Assets(), withStart, registry).Build("x");
+        LayoutBuilder(Assets(), map2, registry).Build("x");
         ADD_FAILURE() << "no error";
     } catch (const LoadError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "maps/start.tmj: object 1: unknown marker class \"start\" (known: \"beacon\")");
+                  "maps/spawner.tmj: object 9: unknown marker class \"spawner\" (known: \"beacon\", \"end\", \"start\")");
     }
 }
 
@@ -245,9 +249,9 @@ TEST_F(LayoutBuilderTest, FaultsNameTheMapAndTheLayerOrObject)
         {"isometric", isometric, "map: orientation \"isometric\" is not supported; stage maps are orthogonal"},
         {"misspelt marker class",
          withObject(R"({"id": 7, "name": "spawn", "type": "spwner", "point": true, "x": 8, "y": 8})").Json(),
-         "object 7 (\"spawn\"): unknown marker class \"spwner\" (known: \"end\", \"essential\", \"spawner\", \"start\")"},
+         "object 7 (\"spawn\"): unknown marker class \"spwner\" (known: " + game::MarkerRegistry::Instance().ClassList() + ")"},
         {"no marker class", withObject(R"({"id": 7, "name": "", "point": true, "x": 8, "y": 8})").Json(),
-         "object 7: no marker class; set the object's class to one of \"end\", \"essential\", \"spawner\", \"start\""},
+         "object 7: no marker class; set the object's class to one of " + game::MarkerRegistry::Instance().ClassList()},
         {"marker off the map", withObject(R"({"id": 7, "type": "start", "point": true, "x": 64, "y": 8})").Json(),
          "object 7: stands outside the map"},
         {"marker far off the map",
@@ -270,8 +274,8 @@ TEST_F(LayoutBuilderTest, FaultsNameTheMapAndTheLayerOrObject)
              .Json(),
          "object 7, property \"speed\": not a property of marker class \"start\""},
         {"misspelt map property", withProperties(R"([{"name": "offsetx", "type": "float", "value": 1}])").Json(),
-         "map, property \"offsetx\": unknown map property; a stage map has \"icon\", \"offsetX\", \"offsetY\" and "
-         "\"offsetZ\""},
+         "map, property \"offsetx\": unknown map property; a stage map has \"icon\", \"kind\", \"offsetX\", "
+         "\"offsetY\" and \"offsetZ\""},
         {"offset as text", withProperties(R"([{"name": "offsetX", "type": "string", "value": "1"}])").Json(),
          "map, property \"offsetX\": expected a float property, not string"},
         {"icon as a file property",
@@ -306,4 +310,41 @@ TEST_F(LayoutBuilderTest, AFailedBuildLeavesNothingInTheStore)
     EXPECT_THROW(Build(bad, "maps/bad.tmj"), LoadError);
     EXPECT_EQ(store.ObjectCount(), objects);
     EXPECT_EQ(store.Roots().size(), roots);
+}
+
+TEST_F(LayoutBuilderTest, StageMapsNeedAStartAndAnEndAndArenasAStartOnly)
+{
+    const auto kind = [](const char* value) {
+        return std::string(R"([{"name": "kind", "type": "string", "value": ")") + value + "\"}]";
+    };
+    struct Case {
+        const char* What;
+        MapText Map;
+        std::string Message; // empty: the map loads
+    };
+    const std::vector<Case> cases = {
+        {"stage", MapText({"S..", "..E"}), ""},
+        {"stage said so", MapText({"S..", "..E"}).WithMapProperties(kind("stage")), ""},
+        {"stage with two starts (the last one wins)", MapText({"S.S", "..E"}), ""},
+        {"arena", MapText({"S..", "..."}).WithMapProperties(kind("arena")), ""},
+        {"stage without a start", MapText({"...", "..E"}),
+         "map: no \"start\" marker; the player needs a place to start"},
+        {"stage without an end", MapText({"S..", "..."}),
+         "map: no \"end\" marker; a stage needs its exit portal (an endless arena says \"kind\" = \"arena\")"},
+        {"arena without a start", MapText({"...", "..."}).WithMapProperties(kind("arena")),
+         "map: no \"start\" marker; the player needs a place to start"},
+        {"arena with an end", MapText({"S..", "..E"}).WithMapProperties(kind("arena")),
+         "object 2: an arena has no \"end\" marker"},
+        {"unknown kind", MapText({"S..", "..E"}).WithMapProperties(kind("race")),
+         "map, property \"kind\": \"race\" is not a kind of map; use \"stage\" or \"arena\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        try {
+            LayoutBuilder::LoadFile(Assets(), dir.Write("points.tmj", c.Map.Json()), "maps/points.tmj");
+            EXPECT_EQ(c.Message, "") << "loaded";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(std::string(e.what()), "maps/points.tmj: " + c.Message);
+        }
+    }
 }

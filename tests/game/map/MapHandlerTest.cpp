@@ -3,10 +3,12 @@
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "game/flow/GameSetup.h"
 #include "game/flow/LevelIcon.h"
 #include "game/map/BorderPoint.h"
 #include "game/map/LayoutBuilder.h"
+#include "game/map/MapGroundObject.h"
 #include "game/map/MapHandler.h"
 #include "tests/game/map/MapText.h"
 #include "tests/support/TempDir.h"
@@ -167,7 +169,7 @@ TEST_F(MapHandlerTest, ObstaclesBlockBothKindsAndHolesAdmitOnlyFlying)
     grid->SetLevel(&FromMap({
         "..~.",
         ".#..",
-        "....",
+        "S..E",
     }));
     EXPECT_EQ(Picture(), "######\n"
                          "#..~.#\n"
@@ -218,7 +220,7 @@ TEST_F(MapHandlerTest, ASecondLevelChangesNothingOnceTheGridExists)
     const size_t objects = rt.Scene().ObjectCount();
 
     grid->Initialize();
-    grid->SetLevel(&FromMap({"...", "..."}));
+    grid->SetLevel(&FromMap({"S..", "..E"}));
     EXPECT_EQ(grid->Layout(), layout);
     EXPECT_EQ(grid->CountX(), 12);
     EXPECT_EQ(Picture(), SQUARE_PICTURE);
@@ -290,4 +292,66 @@ TEST_F(MapHandlerTest, TheLevelIconOffsetShiftsTheLevelAfterTheGridIsBuilt)
     grid->SetLevel(&layout);
     EXPECT_EQ(Picture(), SQUARE_PICTURE);
     EXPECT_EQ(level->GetTransform().Position(), Vec3(1.5f, -1, 3));
+}
+
+TEST_F(MapHandlerTest, TheTallestMapBlockSetsTheCellSize)
+{
+    GameObject& layout = Square({Vec3(0, 0, 0), Vec3(9, 0, 9)});
+    // Below the cells' probes, so it changes the cell size and nothing else.
+    GameObject& tall = Store().CreateUnsynced("Tall", &layout.GetTransform());
+    tall.SetLayer(engine::Layers::NameToLayer("MapBlock"));
+    tall.GetTransform().SetLocalPosition({4, -3, 4});
+    tall.GetTransform().SetLocalScale({1, 2, 1});
+    grid->SetLevel(&layout);
+    // The corners (-1, -1) and (10, 10) are 11 apart: trunc(11 / 2) + 1 cells of 2 a side.
+    EXPECT_EQ(grid->CountX(), 6);
+    EXPECT_EQ(grid->CountZ(), 6);
+    const engine::Transform& cell = grid->Cell(2, 3).Trigger->GetTransform();
+    EXPECT_EQ(cell.LocalScale(), Vec3(2, 2, 2));
+    EXPECT_EQ(cell.LocalPosition(), Vec3(3, 0.5f, 5)) << "a.x + 2 * 2, a.z + 3 * 2";
+}
+
+TEST_F(MapHandlerTest, ALayoutPlacedWithoutAGridStaysTheOnlyOne)
+{
+    // Once a layout has been placed, later calls do nothing, also when it gave no grid.
+    const struct {
+        const char* What;
+        bool Blocks;
+        int Borders;
+    } cases[] = {{"no blocks", false, 2}, {"one border point", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        GameObject& parent = rt.Scene().CreateObject(std::string("Level ") + c.What);
+        auto& handler = *rt.Scene().CreateObject("Map").AddComponent<MapHandler>();
+        handler.SetLevelParent(&parent.GetTransform());
+        handler.SetGroundMask(engine::Layers::GetMask({"MapBlock", "Obstacle"}));
+        GameObject& layout = NewLayout();
+        if (c.Blocks) Block(layout, 1, 1);
+        if (c.Borders >= 1) Border(layout, Vec3(0, 0, 0));
+        if (c.Borders >= 2) Border(layout, Vec3(3, 0, 3));
+        handler.SetLevel(&layout);
+        GameObject* placed = handler.Layout();
+        ASSERT_NE(placed, nullptr);
+        const size_t children = parent.GetTransform().ChildCount();
+        const size_t objects = rt.Scene().ObjectCount();
+        handler.Initialize();
+        handler.SetLevel(&Square({Vec3(0, 0, 0), Vec3(9, 0, 9)}));
+        EXPECT_EQ(handler.Layout(), placed);
+        EXPECT_EQ(parent.GetTransform().ChildCount(), children);
+        EXPECT_EQ(rt.Scene().ObjectCount(), objects) << "the layout was not copied again";
+    }
+}
+
+TEST_F(MapHandlerTest, ACellThatOutlivesItsGridKeepsItsBusyFlag)
+{
+    grid->SetLevel(&Square({Vec3(0, 0, 0), Vec3(9, 0, 9)}));
+    engine::Ref<game::MapGroundObject> cell = grid->Cell(3, 4).MapObject;
+    cell->SetBusy(true);
+    // Which goes first at a scene's end depends on the order of its objects; here the grid.
+    engine::Destroy(*grid);
+    rt.Frames(1);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->Busy());
+    cell->SetBusy(false); // what a mob's ground checker does in its own teardown
+    EXPECT_FALSE(cell->Busy());
 }

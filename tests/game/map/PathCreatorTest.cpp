@@ -236,3 +236,58 @@ TEST(PathCreatorDistanceTest, StraightStepsCostTenDiagonalFourteen)
         EXPECT_EQ(PathCreator::GetDistanceNodes(b, a), cost);
     }
 }
+
+TEST_F(PathCreatorTest, ASwitchToAnotherGridOfTheSameSizeSearchesTheNewGrid)
+{
+    Build(FIELD);
+    Wire();
+    ASSERT_TRUE(paths->FindPath(At(2, 4), At(9, 4), MobType::WALKING, path)); // the open field's tables
+    // Out of the way of the second grid's probes, which stand where the first grid stood.
+    grid->Level->GetTransform().SetPosition({1000, 0, 0});
+    GridFixture walled(rt.Scene(), {
+                                       "............",
+                                       "............",
+                                       "......#.....",
+                                       "......#.....",
+                                       "......#.....",
+                                       "......#.....",
+                                       "......#.....",
+                                       "......#.....",
+                                   });
+    ASSERT_EQ(walled.Map->CountX(), grid->Map->CountX());
+    ASSERT_EQ(walled.Map->CountZ(), grid->Map->CountZ());
+    paths->SetMapHandler(walled.Map);
+    const auto at = [&](int x, int y) { return GridFixture::Centre(walled.Map->Cell(x, y)); };
+    ASSERT_TRUE(paths->FindPath(at(2, 4), at(9, 4), MobType::WALKING, path));
+    for (const GroundObject* cell : path) {
+        EXPECT_EQ(cell, &walled.Map->Cell(cell->GridPosition.x, cell->GridPosition.y)) << "a cell of the new grid";
+        EXPECT_TRUE(cell->ContainsType(MobType::WALKING)) << cell->GridPosition.x << "," << cell->GridPosition.y;
+    }
+    EXPECT_GT(path.size(), 7u) << "round the wall";
+}
+
+TEST_F(PathCreatorTest, GeneratePathFollowsTheParentsOfTheLastSearch)
+{
+    Build({
+        "............",
+        "............",
+        "....#.......",
+        "....#.......",
+        "....#.......",
+        "............",
+        "............",
+        "............",
+    });
+    Wire();
+    GroundObject& start = grid->Map->Cell(2, 5);
+    GroundObject& goal = grid->Map->Cell(9, 4);
+    GroundObject& far = grid->Map->Cell(12, 8);
+    ASSERT_TRUE(paths->FindPath(GridFixture::Centre(start), GridFixture::Centre(far), MobType::WALKING, path));
+    ASSERT_TRUE(paths->FindPath(GridFixture::Centre(start), GridFixture::Centre(goal), MobType::WALKING, path));
+    PathCreator::Path generated;
+    paths->GeneratePath(&start, &goal, generated);
+    EXPECT_EQ(Cells(generated), Cells(path));
+    // A cell that only an earlier search reached has no parents of the last one to follow.
+    paths->GeneratePath(&start, &far, generated);
+    EXPECT_TRUE(generated.empty());
+}

@@ -1,5 +1,8 @@
 #include "game/mobs/CloseCombatMob.h"
+#include "engine/core/Time.h"
+#include "game/flow/GameConfig.h"
 #include "game/mobs/MobBase.h"
+#include "game/util/MobDeathsPool.h"
 #include "tests/support/MobFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +18,27 @@ const std::vector<std::string> LANE = {
     "..................",
 };
 
-// A mob kind that only walks, so the core can be watched on its own.
+// A mob kind that only walks, so the core can be watched on its own. It notes the game time
+// of each timed re-plan (the re-plan starts the timer again) and can be engaged by hand.
 class Walker final : public MobBase {
     TW_COMPONENT(Walker)
+public:
+    std::vector<double> RePlans;
+    int Steps = 0;
+    void Engage(Transform* target) { _targetAnnoyance = target; }
+
 protected:
-    void UpdateBehaviour(float) override { MoveOnPath(); }
+    void UpdateBehaviour(float) override
+    {
+        ++Steps;
+        const float before = _pathFindingTimer;
+        MoveOnPath();
+        if (_pathFindingTimer > before) RePlans.push_back(Time::FrameTime());
+    }
 };
 TW_REGISTER_COMPONENT(Walker)
+
+float Yaw(const Transform& t) { return t.Rotation().EulerAngles().y; }
 
 } // namespace
 
@@ -69,6 +86,72 @@ TEST(MobCoreTest, WalksOneCellAtATimeAndHoldsOneBusyCell)
     }
     EXPECT_GT(mob.GetTransform().Position().x, 6.0f);
     EXPECT_NEAR(mob.GetTransform().Position().z, 2.0f, 0.01f) << "straight along the lane";
+    EXPECT_NEAR(mob.GetTransform().Position().y, f.Stand(2, 2).y, 1e-4f) << "0.7 above the cells' centres";
+}
+
+TEST(MobCoreTest, RePlansEveryHalfSecondWhileNotEngagedAndNeverInAPause)
+{
+    testing_support::MobFixture f(LANE);
+    f.Essential(18, 2);
+    f.Start();
+    Walker& mob = f.Mob<Walker>(2, 2);
+    f.rt.Frames(60 * 2);
+    ASSERT_GE(mob.RePlans.size(), 3u);
+    for (size_t i = 1; i < mob.RePlans.size(); ++i) EXPECT_NEAR(mob.RePlans[i] - mob.RePlans[i - 1], 0.5, 0.021);
+
+    mob.Engage(&f.Player->GetTransform());
+    const size_t engaged = mob.RePlans.size();
+    f.rt.Frames(60);
+    EXPECT_EQ(mob.RePlans.size(), engaged) << "an engaged mob does not re-plan";
+
+    mob.Engage(nullptr);
+    GameConfig::SetPause(true);
+    const int steps = mob.Steps;
+    const Vec3 at = mob.GetTransform().Position();
+    f.rt.Frames(60);
+    GameConfig::SetPause(false);
+    EXPECT_EQ(mob.Steps, steps) << "a paused mob's behaviour does not run";
+    EXPECT_EQ(mob.RePlans.size(), engaged);
+    EXPECT_LT(Vec3::Distance(mob.GetTransform().Position(), at), 0.05f) << "at most the move under way ends";
+}
+
+TEST(MobCoreTest, TurnsTowardsItsWayByAFractionPerStepAboveAThreshold)
+{
+    testing_support::MobFixture f(LANE);
+    f.Start();
+    Walker& mob = f.Mob<Walker>(9, 2); // no target anywhere: it stands
+    Transform& t = mob.GetTransform();
+    f.rt.Frames(2, 0.02f);
+    ASSERT_NEAR(Yaw(t), 0.0f, 1e-3f);
+    // Moved 0.02 in a step: below the 0.025 that counts as a way to face.
+    t.SetPosition(t.Position() + Vec3{0.02f, 0, 0});
+    f.rt.Frames(1, 0.02f);
+    EXPECT_NEAR(Yaw(t), 0.0f, 1e-3f);
+    // Moved 0.05: it turns from facing +z toward +x by the blend 0.02 * 4 of the way.
+    t.SetPosition(t.Position() + Vec3{0.05f, 0, 0});
+    f.rt.Frames(1, 0.02f);
+    const Quat expected = Quat::Lerp(Quat::Identity(), Quat::LookRotation({1, 0, 0}, Vec3::Up()), 0.08f);
+    EXPECT_NEAR(Yaw(t), expected.EulerAngles().y, 0.05f);
+    EXPECT_GT(Yaw(t), 5.0f);
+    // Engaged, it faces its target, whether or not it moves.
+    Transform& target = f.rt.Scene().CreateObject("Target").GetTransform();
+    target.SetPosition(t.Position() + Vec3{-3, 0, 0});
+    mob.Engage(&target);
+    f.rt.Frames(150, 0.02f);
+    EXPECT_NEAR(Yaw(t), 270.0f, 0.5f);
+}
+
+TEST(MobCoreTest, AnEngagedMobStopsAtTheCellItWasWalkingTo)
+{
+    testing_support::MobFixture f(LANE);
+    f.Essential(18, 2);
+    f.Start();
+    Walker& mob = f.Mob<Walker>(2, 2);
+    // Under way to the next cell, then engaged: the arrival does not walk on.
+    for (int i = 0; i < 200 && mob.GetTransform().Position().x < 3.3f; ++i) f.rt.Frames(1);
+    mob.Engage(&f.Player->GetTransform());
+    f.rt.Frames(120);
+    EXPECT_NEAR(mob.GetTransform().Position().x, 4.0f, 1e-3f);
 }
 
 TEST(MobCoreTest, NextToItsTargetOnlyTheArrivalWalksIntoTheTargetCell)
@@ -115,9 +198,15 @@ TEST(MobCoreTest, ExactHitKillsOnceAndTheDeadMobStopsWhereItIs)
     Ref<GameObject> object(&mob.GetGameObject());
     f.rt.Frames(150);
     EXPECT_TRUE(object) << "the shrink to 0.8 at rate 1 takes about three seconds";
+    EXPECT_EQ(f.DeathEffects->Available(), 2u);
     f.rt.Frames(60);
     EXPECT_FALSE(object) << "gone once it has shrunk";
     EXPECT_EQ(f.BusyCells(), 0) << "its cell is free again";
+    ASSERT_EQ(f.DeathEffects->Available(), 1u) << "one death effect";
+    std::vector<PoolParticle*> effects;
+    f.DeathEffects->GetGameObject().GetComponentsInChildren(effects);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0]->GetTransform().Position(), at) << "where the mob was";
 }
 
 TEST(MobCoreTest, TargetQueryUsesTheFirstOfAtMostFifteen)

@@ -1,3 +1,5 @@
+#include "engine/core/MathUtil.h"
+#include "game/flow/GameConfig.h"
 #include "game/mobs/CloseCombatMob.h"
 #include "game/mobs/KamikazeMob.h"
 #include "game/mobs/RangeCombatMob.h"
@@ -6,6 +8,9 @@
 #include "tests/support/MobFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
 
 using namespace engine;
 using namespace game;
@@ -60,6 +65,15 @@ protected:
         SetField(mob, "_bulletPrefab", BulletTemplate().GetComponent<Bullet>());
         SetField(mob, "_coolDown", 1.0f);
         return mob;
+    }
+    // Standing on the cell's ground and tall enough to meet the level line of sight from a
+    // ranged mob's muzzle.
+    testing_support::DamageSink& TallTarget(int x, int y)
+    {
+        testing_support::DamageSink& target = f.Target(f.Cell(x, y));
+        target.GetComponent<BoxCollider>()->SetSize({1.0f, 1.6f, 1.0f});
+        target.GetComponent<BoxCollider>()->SetCenter({0.0f, 0.8f, 0.0f});
+        return target;
     }
     int Live(const char* name)
     {
@@ -133,10 +147,7 @@ TEST_F(MobKindsTest, RangedMobShootsOnlyWithAClearLine)
 {
     f.Essential(11, 1);
     f.Start();
-    // Standing on the ground and tall enough to meet the level line of sight from the muzzle.
-    testing_support::DamageSink& target = f.Target(f.Cell(7, 2));
-    target.GetComponent<BoxCollider>()->SetSize({1.0f, 1.6f, 1.0f});
-    target.GetComponent<BoxCollider>()->SetCenter({0.0f, 0.8f, 0.0f});
+    testing_support::DamageSink& target = TallTarget(7, 2);
     RangeCombatMob& mob = Ranged(3, 2, 5.0f);
     // A wall between them.
     GameObject& wall = f.rt.Scene().CreateObject("Wall");
@@ -175,7 +186,9 @@ TEST_F(MobKindsTest, BulletHurtsWhatItHitsAndVanishesUnhitAfterFourSeconds)
     Bullet& shot = Instantiate(*prefab.GetComponent<Bullet>(), f.Stand(6, 2), Quat::Identity());
     shot.Initialize(6.0f, 5.0f, {1.0f, 0.0f, 0.0f});
     Ref<GameObject> shotRef(&shot.GetGameObject());
+    GameConfig::SetPause(true); // bullets fly on in a pause
     f.rt.Frames(60);
+    GameConfig::SetPause(false);
     EXPECT_FALSE(shotRef);
     EXPECT_EQ(punch->Available(), 9u) << "the hit shows at the wall";
     PoolParticle* spark = nullptr;
@@ -201,4 +214,65 @@ TEST_F(MobKindsTest, EmptyPoolsMeanNoEffectsButTheSameAttacks)
     EXPECT_EQ(target.Hits.size(), 2u);
     EXPECT_TRUE(bomber.IsDestroyed());
     EXPECT_FALSE(close.IsDestroyed());
+}
+
+TEST_F(MobKindsTest, MovingShowsWalkingWithoutATargetAndNotWhenStunned)
+{
+    f.Essential(11, 4);
+    f.Start();
+    auto& close = f.Mob<CloseCombatMob>(2, 1, 10.0f, 10.0f, 0.8f);
+    RangeCombatMob& ranged = Ranged(2, 3, 0.8f);
+    auto& bomber = f.Mob<KamikazeMob>(2, 2, 10.0f, 10.0f, 0.3f);
+    for (MobBase* mob : std::initializer_list<MobBase*>{&close, &ranged}) SetField(*mob, "_coolDown", 0.02f);
+    const auto moving = [](MobBase& m) { return m.GetComponent<Animator>()->GetBool("Moving"); };
+    f.rt.Frames(10);
+    EXPECT_TRUE(moving(close));
+    EXPECT_TRUE(moving(ranged));
+    EXPECT_TRUE(moving(bomber));
+
+    for (MobBase* mob : std::initializer_list<MobBase*>{&close, &ranged, &bomber})
+        mob->GetComponent<StunEffect>()->AddStun(1.0f);
+    f.rt.Frames(3);
+    EXPECT_FALSE(moving(close));
+    EXPECT_FALSE(moving(ranged));
+    EXPECT_FALSE(moving(bomber));
+    f.rt.Frames(70);
+    EXPECT_TRUE(moving(close)) << "walking again after the stun";
+
+    // With a target in range the close-combat mob fights on the move, not shown walking.
+    testing_support::DamageSink& target = f.Target(close.GetTransform().Position() + Vec3{0.0f, 0.0f, 0.5f});
+    f.rt.Frames(2);
+    EXPECT_FALSE(target.Hits.empty());
+    EXPECT_FALSE(moving(close));
+}
+
+TEST_F(MobKindsTest, EngagedRangedMobStopsAndTurnsToItsTargetAndAStunnedOneDoesNotShoot)
+{
+    f.Essential(11, 1);
+    f.Start();
+    testing_support::DamageSink& target = TallTarget(3, 4);
+    RangeCombatMob& mob = Ranged(3, 1, 3.5f);
+    f.rt.Frames(90);
+    ASSERT_EQ(mob.TargetAnnoyance(), &target.GetTransform());
+    const Vec3 at = mob.GetTransform().Position();
+    f.rt.Frames(120);
+    EXPECT_LT(Vec3::Distance(mob.GetTransform().Position(), at), 1.05f) << "at most the cell under way is finished";
+    const Vec3 stopped = mob.GetTransform().Position();
+    f.rt.Frames(60);
+    EXPECT_EQ(mob.GetTransform().Position(), stopped) << "it stands while it shoots";
+    const Vec3 toTarget = target.GetTransform().Position() - stopped;
+    const float facing = std::atan2(toTarget.x, toTarget.z) * RAD2DEG;
+    EXPECT_NEAR(WrapDegrees(mob.GetTransform().Rotation().EulerAngles().y - facing + 180.0f) - 180.0f, 0.0f, 2.0f);
+    EXPECT_FALSE(target.Hits.empty());
+
+    // Stunned, it still takes aim and plays the throw, but no bullet leaves.
+    mob.GetComponent<StunEffect>()->AddStun(3.0f);
+    f.rt.Frames(20); // bullets in flight land
+    const size_t hits = target.Hits.size();
+    mob.GetComponent<Animator>()->ResetTrigger("Throw");
+    f.rt.Frames(90);
+    EXPECT_EQ(Live("BulletTemplate"), 0);
+    EXPECT_EQ(target.Hits.size(), hits);
+    EXPECT_TRUE(mob.GetComponent<Animator>()->GetTrigger("Throw"));
+    EXPECT_EQ(mob.TargetAnnoyance(), &target.GetTransform());
 }

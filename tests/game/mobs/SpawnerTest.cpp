@@ -1,3 +1,5 @@
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipAnimation.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -8,6 +10,8 @@
 #include "tests/support/MobFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace engine;
 using namespace game;
@@ -44,6 +48,7 @@ protected:
         auto* ui = widget.AddComponent<PointerUI>();
         SetField(*ui, "RadialFill", widget.AddComponent<Image>());
         SetField(*ui, "distanceText", widget.AddComponent<Text>());
+        SetField(*ui, "Main", f.rt.Scene().CreateObject("Picture", &widget.GetTransform()).AddComponent<Image>());
         pointers = f.rt.Scene().CreateObject("Pointers").AddComponent<PointerSystem>();
         SetField(*pointers, "enemyPointerPrefab", &widget);
     }
@@ -231,4 +236,137 @@ TEST_F(SpawnerTest, PhantomIsASeeThroughInertCopy)
     f.rt.Frames(30);
     EXPECT_GT(phantom->Color().a, 0.0f) << "fading in as the release nears";
     EXPECT_EQ(shown.Color.a, phantom->Color().a);
+}
+
+TEST_F(SpawnerTest, AWaveThatCanReleaseNothingEndsAfterItsTime)
+{
+    // A wave of no mobs, of a negative count or without a template releases nothing, shows a
+    // full timer instead of NaN and ends after its duration; the next wave follows.
+    WaveData noTemplate = Wave(1.0f, 3);
+    noTemplate.MobPrefab = nullptr;
+    const std::pair<const char*, WaveData> cases[] = {
+        {"no mobs", Wave(1.0f, 0)}, {"a negative count", Wave(1.0f, -3)}, {"no template", noTemplate}};
+    for (const auto& [what, empty] : cases) {
+        SCOPED_TRACE(what);
+        const int before = Released();
+        MobCreator& spawner = Spawner({empty, Wave(1.0f, 1)});
+        spawner.SetParamsMultiplier(1.0f);
+        spawner.StartGeneration(false);
+        int frames = 0;
+        for (; frames < 90 && spawner.CurrentWave() == 0; ++frames) {
+            f.rt.Frames(1);
+            ASSERT_TRUE(std::isfinite(Arc(spawner))) << "frame " << frames;
+        }
+        EXPECT_EQ(spawner.CurrentWave(), 1);
+        EXPECT_NEAR(frames, 66, 2) << "the wave ended after its second (and the 0.1 s start)";
+        EXPECT_EQ(Released(), before);
+        f.rt.Frames(60 * 8);
+        EXPECT_EQ(Released(), before + 1) << "the next wave's mob";
+        EXPECT_FALSE(spawner.Generating());
+    }
+}
+
+TEST_F(SpawnerTest, DeathListenersRunInTheOrderAdded)
+{
+    // The stage's listener and the spawner's count are added at the release, the mob's own
+    // health handler at its start: they hear of a death in that order, before the mob counts
+    // as dead.
+    mobTemplate->SetLayer(Layers::NameToLayer("Mob"));
+    mobTemplate->AddComponent<MobHealthHandler>();
+    MobCreator& spawner = Spawner({Wave(1.0f, 1)});
+    spawner.SetParamsMultiplier(1.0f);
+    struct Seen {
+        int32_t Alive;
+        int Layer;
+        bool Destroyed;
+    };
+    std::vector<Seen> seen;
+    spawner.SetMobDestroyedListener(
+        [&](MobBase* m, MobCreator* s) { seen.push_back({s->AliveMobs(), m->GetGameObject().Layer(), m->IsDestroyed()}); });
+    spawner.StartGeneration(false);
+    f.rt.Frames(90);
+    std::vector<Sitter*> mobs;
+    f.rt.Scene().FindObjectsOfType<Sitter>(mobs);
+    mobs.erase(std::remove_if(mobs.begin(), mobs.end(), [](Sitter* s) { return s->GetComponent<PhantomMob>(); }), mobs.end());
+    ASSERT_EQ(mobs.size(), 1u);
+    mobs[0]->GetComponent<MobHealthHandler>()->DoDamage(100.0f, false);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Alive, 1) << "the spawner's count comes after the stage's listener";
+    EXPECT_EQ(seen[0].Layer, Layers::NameToLayer("Mob")) << "the health handler's comes after both";
+    EXPECT_FALSE(seen[0].Destroyed);
+    EXPECT_EQ(spawner.AliveMobs(), 0);
+    EXPECT_EQ(mobs[0]->GetGameObject().Layer(), 0);
+}
+
+TEST_F(SpawnerTest, BetweenWavesItPausesAndShowsTheNextMobInPreviewAndPointer)
+{
+    // A second mob kind with a picture of its own; the first template gets one too.
+    const auto first = std::make_shared<Sprite>();
+    const auto second = std::make_shared<Sprite>();
+    mobTemplate->GetComponent<MobData>()->Image = first;
+    GameObject& other = f.rt.Runtime().Assets().TemplateStore().CreateObject("OtherTemplate");
+    SetField(*other.AddComponent<Sitter>(), "_health", 10.0f);
+    other.AddComponent<MobData>()->Image = second;
+    WaveData next = Wave(1.0f, 1);
+    next.MobPrefab = &other;
+
+    MobCreator& spawner = Spawner({Wave(1.0f, 1), next});
+    spawner.SetWavesInterval(3.0f);
+    spawner.SetParamsMultiplier(1.0f);
+    PointerUI* widget = pointers->WidgetOf(spawner.GetPointer());
+    ASSERT_NE(widget, nullptr);
+    ASSERT_NE(widget->Main, nullptr);
+    EXPECT_EQ(widget->Main->Picture, first);
+    spawner.StartGeneration(false);
+    EXPECT_EQ(spawner.Phantom()->GetGameObject().Name(), "MobTemplate");
+
+    std::vector<double> releases;
+    int seen = 0;
+    for (int frame = 0; frame < 60 * 7; ++frame) {
+        f.rt.Frames(1);
+        int now = 0;
+        for (GameObject* root : f.rt.Scene().Roots())
+            now += (root->Name() == "MobTemplate" || root->Name() == "OtherTemplate") && !root->GetComponent<PhantomMob>();
+        if (now > seen) releases.push_back(Time::FrameTime());
+        seen = now;
+        if (releases.size() == 1 && spawner.CurrentWave() == 1) {
+            EXPECT_EQ(spawner.Phantom()->GetGameObject().Name(), "OtherTemplate") << "the preview of the next wave";
+            EXPECT_EQ(widget->Main->Picture, second) << "and its picture on the pointer";
+        }
+    }
+    ASSERT_EQ(releases.size(), 2u);
+    EXPECT_NEAR(releases[1] - releases[0], 3.0 + 1.0, 0.05) << "the pause between the waves, then a spawn time";
+}
+
+TEST_F(SpawnerTest, SpawnerAnimationRunsAtTwoPerSpawnTimeAndRestartsAtEachRelease)
+{
+    // A clip long enough never to end by itself: it starts over only when the spawner says so.
+    auto clip = std::make_shared<AnimationClip>();
+    clip->Length = 100.0f;
+    clip->Bindings.push_back({"Portal", "localScale.x", Curve::Linear(0.0f, 0.0f, 100.0f, 100.0f)});
+    clip->OnLoaded();
+    MobCreator& spawner = Spawner({Wave(8.0f, 4)}); // a spawn time of 2 s
+    GameObject& s = spawner.GetGameObject();
+    Transform& portal = f.rt.Scene().CreateObject("Portal", &s.GetTransform()).GetTransform();
+    auto& animation = *s.AddComponent<ClipAnimation>();
+    animation.Clips.push_back({MobCreator::SPAWNER, clip, 1.0f});
+    SetField(spawner, "_animation", &animation);
+    spawner.SetParamsMultiplier(1.0f);
+    spawner.StartGeneration(false);
+    EXPECT_FLOAT_EQ(animation.GetSpeed(MobCreator::SPAWNER), 1.0f) << "2 / the spawn time";
+    int seen = Released();
+    float before = 0.0f;
+    int restarts = 0;
+    for (int frame = 0; frame < 60 * 5; ++frame) {
+        before = portal.LocalScale().x;
+        f.rt.Frames(1);
+        if (Released() == seen) continue;
+        seen = Released();
+        ++restarts;
+        EXPECT_GT(before, 1.8f) << "two seconds at speed 1";
+        EXPECT_LT(portal.LocalScale().x, 0.05f) << "started over at the release";
+        EXPECT_TRUE(animation.IsPlaying(MobCreator::SPAWNER));
+    }
+    EXPECT_EQ(restarts, 2);
+    EXPECT_FLOAT_EQ(animation.GetSpeed(MobCreator::SPAWNER), 1.0f);
 }

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
+#include "engine/reflect/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
+#include "game/map/MapHandler.h"
 #include "game/mobs/MobCreator.h"
 #include "game/player/CameraConfig.h"
 #include "game/player/CameraController.h"
@@ -19,6 +21,8 @@ TEST(CameraSceneTest, LevelCameraRidesItsRigAfterThePlayerAndTracksEverySpawner)
 {
     testing_support::GameTestRuntime rt;
     rt.Runtime().Scenes().LoadSceneNow("LevelScene");
+    // The first stage's layout, as the stage puts it on the grid.
+    rt.Active().FindObjectOfType<MapHandler>()->SetLevel(&rt.Runtime().Assets().LoadTemplate("maps/Level1-1.tmj"));
     rt.Frames(2);
     Camera* main = Camera::Main();
     ASSERT_NE(main, nullptr);

@@ -144,3 +144,61 @@ TEST_F(MovementSystemTest, DelayOfZeroCallsBackOnTheNextFrameAtTheEarliest)
     rt.Frames(1);
     EXPECT_EQ(calls, 1);
 }
+
+TEST_F(MovementSystemTest, ThresholdWidensTheSnapToTheGoal)
+{
+    rt.Frames(1);
+    // Steps of 0.1 (speed 6 at 1/60 s): the task snaps from frame time * speed + threshold away.
+    const std::pair<float, float> cases[] = {{0.0f, 0.1f}, {0.5f, 0.6f}};
+    for (const auto& [threshold, widest] : cases) {
+        SCOPED_TRACE(threshold);
+        object.SetPosition({0, 0, 0});
+        calls = 0;
+        float before = 0.0f;
+        movement.MoveToWorld(object, Vec3{10, 0, 0}, MovementSystem::Towards, 6.0f, Count(), threshold);
+        for (int frame = 0; frame < 200 && calls == 0; ++frame) {
+            before = object.Position().x;
+            rt.Frames(1);
+        }
+        ASSERT_EQ(calls, 1);
+        const float jump = 10.0f - before;
+        EXPECT_LE(jump, widest + 1e-4f);
+        EXPECT_GT(jump, widest - 0.1f - 1e-4f) << "the last step was the snap";
+    }
+}
+
+TEST_F(MovementSystemTest, LocalAndWorldMovesInARotatedScaledParent)
+{
+    rt.Frames(1);
+    Transform& parent = rt.Scene().CreateObject("parent").GetTransform();
+    parent.SetPosition({5, 0, 0});
+    parent.SetRotation(Quat::Euler({0, 90, 0}));
+    parent.SetLocalScale({2, 2, 2});
+    Transform& child = rt.Scene().CreateObject("child", &parent).GetTransform();
+    child.SetLocalPosition({0, 0, 0});
+
+    movement.MoveToLocal(child, Vec3{1, 0, 0}, MovementSystem::Towards, 6.0f, Count(), 0.0f);
+    EXPECT_NEAR(child.LocalPosition().x, 0.1f, 1e-4f) << "measured in the parent's frame";
+    rt.Frames(30);
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(child.LocalPosition(), Vec3(1, 0, 0));
+    const Vec3 world = parent.TransformPoint({1, 0, 0});
+    EXPECT_NEAR(child.Position().x, world.x, 1e-4f);
+    EXPECT_NEAR(child.Position().z, world.z, 1e-4f);
+
+    movement.MoveToWorld(child, Vec3{5, 0, 0}, MovementSystem::Towards, 6.0f, Count(), 0.0f);
+    rt.Frames(60);
+    ASSERT_EQ(calls, 2);
+    EXPECT_NEAR(Vec3::Distance(child.Position(), Vec3(5, 0, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(child.LocalPosition().Magnitude(), 0.0f, 1e-4f);
+}
+
+TEST_F(MovementSystemTest, DelayWaitsItsTimeOfGameTime)
+{
+    rt.Frames(1);
+    movement.Delay(0.5f, Count());
+    rt.Frames(28); // 0.467 s
+    EXPECT_EQ(calls, 0);
+    rt.Frames(4);
+    EXPECT_EQ(calls, 1);
+}

@@ -90,3 +90,18 @@ TEST_F(ParallelActionSystemTest, EndCallbackMayStartAFreshDelayForItsOwner)
     EXPECT_EQ(rounds, 3);
     EXPECT_EQ(delays.PendingCount(), 0u);
 }
+
+TEST_F(ParallelActionSystemTest, DelayWhoseOwnerIsGoneEndsSilently)
+{
+    rt.Frames(1, 0.1f);
+    delays.Delay(a, 0.5f, [&](float t) { reports.push_back(t); }, [&]() { ++ends; });
+    delays.Delay(b, 0.5f, nullptr, nullptr);
+    rt.Frames(1, 0.1f);
+    Destroy(a.GetGameObject());
+    rt.Frames(1, 0.1f); // the owner goes at the end of this frame
+    const size_t reported = reports.size();
+    rt.Frames(10, 0.1f);
+    EXPECT_EQ(reports.size(), reported) << "no report after the owner is gone";
+    EXPECT_EQ(ends, 0) << "nor the end callback";
+    EXPECT_EQ(delays.PendingCount(), 0u) << "b's delay ended normally, a's was dropped";
+}

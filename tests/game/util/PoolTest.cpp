@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace engine;
 using namespace game;
 
@@ -92,4 +94,16 @@ TEST_F(PoolTest, PopupTextShowsForASecondThenGoesBack)
     rt.Frames(2);
     EXPECT_FALSE(text->GetGameObject().ActiveSelf());
     EXPECT_EQ(pool.Available(), 2u);
+}
+
+TEST_F(PoolTest, ElementReturnedByHandIsInThePoolOnce)
+{
+    PunchPool& pool = *PunchPool::instance;
+    PoolParticle* a = pool.Pop();
+    pool.Push(a); // switching it off already returns it
+    pool.Push(a);
+    EXPECT_EQ(pool.Available(), 3u);
+    std::set<PoolParticle*> given;
+    while (PoolParticle* p = pool.Pop()) EXPECT_TRUE(given.insert(p).second) << "one element handed out twice";
+    EXPECT_EQ(given.size(), 3u);
 }

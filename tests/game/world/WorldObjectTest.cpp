@@ -5,10 +5,14 @@
 #include "game/util/TextPool.h"
 #include "game/world/TowerHealthHandler.h"
 #include "game/world/WorldObject.h"
+#include "tests/support/FieldSetter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using namespace engine;
 using namespace game;
@@ -74,12 +78,91 @@ TEST_F(WorldObjectTest, ExactLethalHitDestroysOnceAndLaterHitsDoNothing)
     EXPECT_EQ(ExplosionPool::instance->Available(), 1u) << "one explosion where it stood";
 }
 
-TEST_F(WorldObjectTest, SilentDestroyAnnouncesEveryTimeAndKeepsDurability)
+TEST_F(WorldObjectTest, DestructionIsAnnouncedOnceWhicheverWayItComes)
 {
-    tower->SilentDestroy();
-    tower->SilentDestroy();
-    EXPECT_EQ(destroyed, 2);
-    EXPECT_EQ(tower->Durability(), 10.0f);
+    // A refund or a freed cell hangs on each announcement, so a second one would pay twice.
+    enum Way { SILENT, LETHAL_HIT };
+    const struct {
+        const char* Name;
+        Way First, Second;
+    } cases[] = {{"silent twice", SILENT, SILENT},
+                 {"hit after a silent destroy", SILENT, LETHAL_HIT},
+                 {"silent destroy after a lethal hit", LETHAL_HIT, SILENT}};
+    for (const auto& c : cases) {
+        GameObject& object = rt.Scene().CreateObject(c.Name);
+        auto& w = *object.AddComponent<WorldObject>();
+        testing_support::SetField(w, "_durability", 10.0f);
+        int announced = 0;
+        w.OnObjectDestroyed.Add([&](WorldObject*, GroundObject*) { ++announced; });
+        for (const Way way : {c.First, c.Second}) {
+            if (way == SILENT) w.SilentDestroy();
+            else w.DoDamage(10.0f);
+        }
+        EXPECT_EQ(announced, 1) << c.Name;
+        if (c.First == SILENT) {
+            EXPECT_EQ(w.Durability(), 10.0f) << c.Name << ": a silent destroy leaves durability";
+        }
+        Ref<GameObject> gone(&object);
+        rt.Frames(10);
+        EXPECT_FALSE(gone) << c.Name << ": shrunk and removed either way";
+    }
+}
+
+TEST_F(WorldObjectTest, ShrinkingTakesTheDestroyingSpeed)
+{
+    // From scale 1 to 0.5: 0.125 s at the default speed 4, half a second at speed 1.
+    const struct {
+        float Speed;
+        int StillThere, Gone; // frames of 1/60 s
+    } cases[] = {{4.0f, 6, 9}, {1.0f, 28, 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Speed);
+        GameObject& object = rt.Scene().CreateObject("Shrinking");
+        auto& w = *object.AddComponent<WorldObject>();
+        w.SetDestroyingSpeed(c.Speed);
+        w.SilentDestroy();
+        Ref<GameObject> ref(&object);
+        rt.Frames(c.StillThere);
+        ASSERT_TRUE(ref);
+        EXPECT_LT(object.GetTransform().LocalScale().x, 1.0f);
+        rt.Frames(c.Gone - c.StillThere);
+        EXPECT_FALSE(ref);
+    }
+}
+
+TEST_F(WorldObjectTest, PanelGoesBackToItsStateAtCreationThreeSecondsAfterTheLastChange)
+{
+    for (const bool startsActive : {true, false}) {
+        SCOPED_TRACE(startsActive);
+        GameObject& object = rt.Scene().CreateObject("Handled");
+        object.SetActive(false);
+        GameObject& panel = rt.Scene().CreateObject("Panel", &object.GetTransform());
+        panel.SetActive(startsActive);
+        auto& handler = *object.AddComponent<HealthHandler>();
+        testing_support::SetField(handler, "_statusPanel", &panel);
+        object.SetActive(true);
+        handler.SetHealthUI(5.0f);
+        rt.Frames(120); // 2 s
+        handler.SetHealthUI(4.0f); // starts the 3 seconds again
+        rt.Frames(150); // 4.5 s in all
+        EXPECT_TRUE(panel.ActiveSelf()) << "shown until 3 s after the last change";
+        rt.Frames(40);
+        EXPECT_EQ(panel.ActiveSelf(), startsActive);
+    }
+}
+
+TEST_F(WorldObjectTest, NaNHitIsIgnoredAndInfiniteHitDestroys)
+{
+    tower->DoDamage(std::nanf(""));
+    EXPECT_EQ(tower->Durability(), 10.0f) << "a NaN hit would leave durability NaN and the object indestructible";
+    tower->DoDamage(10.0f);
+    EXPECT_EQ(destroyed, 1);
+
+    auto& rock = *rt.Scene().FindObject("Rock")->GetComponent<WorldObject>();
+    int rockGone = 0;
+    rock.OnObjectDestroyed.Add([&](WorldObject*, GroundObject*) { ++rockGone; });
+    rock.DoDamage(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(rockGone, 1);
 }
 
 TEST_F(WorldObjectTest, SmallObjectGoesInTheSameFrame)
@@ -123,4 +206,37 @@ TEST_F(WorldObjectTest, HealthHandlerShowsWholeDamageNumbersAndTheBarForThreeSec
     bool sawZero = false;
     for (PopupText* t : texts) sawZero = sawZero || t->Text->Value == "0";
     EXPECT_TRUE(sawZero) << "a hit of 0.9 shows 0";
+}
+
+TEST_F(WorldObjectTest, DamageNumbersOfHugeOrNaNHitsStayInRange)
+{
+    auto& handler = *tower->GetComponent<TowerHealthHandler>();
+    tower->GetTransform().SetPosition({2, 3, 4});
+    // A plain float-to-int cast of these is undefined; the number saturates instead.
+    const struct {
+        float Hit;
+        const char* Shown;
+    } cases[] = {{12.7f, "12"},
+                 {-3.5f, "-3"},
+                 {1e20f, "2147483647"},
+                 {std::numeric_limits<float>::infinity(), "2147483647"},
+                 {-std::numeric_limits<float>::infinity(), "-2147483648"}};
+    for (const auto& c : cases) {
+        const size_t before = TextPool::instance->Available();
+        handler.DoDamage(c.Hit, true);
+        ASSERT_EQ(TextPool::instance->Available(), before - 1) << c.Hit;
+        std::vector<PopupText*> texts;
+        rt.Scene().FindObjectsOfType<PopupText>(texts);
+        bool shown = false;
+        for (PopupText* t : texts) {
+            if (t->Text->Value != c.Shown) continue;
+            shown = true;
+            EXPECT_EQ(t->GetTransform().Position(), Vec3(2, 4, 4)) << "one unit above the receiver";
+        }
+        EXPECT_TRUE(shown) << c.Hit << " shows " << c.Shown;
+        for (PopupText* t : texts) TextPool::instance->Push(t);
+    }
+    const size_t before = TextPool::instance->Available();
+    handler.DoDamage(std::nanf(""), true);
+    EXPECT_EQ(TextPool::instance->Available(), before) << "a NaN hit shows no number";
 }

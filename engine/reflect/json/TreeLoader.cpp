@@ -1,8 +1,8 @@
-#include "engine/reflect/TreeLoader.h"
+#include "engine/reflect/json/TreeLoader.h"
 
 #include "engine/physics/Layers.h"
 #include "engine/reflect/AssetDatabase.h"
-#include "engine/reflect/JsonFieldReader.h"
+#include "engine/reflect/json/JsonFieldReader.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

@@ -1,4 +1,4 @@
-#include "engine/reflect/TiledMap.h"
+#include "engine/content/TiledMap.h"
 
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"

@@ -1,6 +1,6 @@
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
-#include "engine/reflect/TiledMap.h"
+#include "engine/content/TiledMap.h"
 #include "tests/support/Base64.h"
 #include "tests/support/TempDir.h"
 

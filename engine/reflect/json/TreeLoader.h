@@ -64,7 +64,7 @@ std::string PointerKey(const std::string& key);
 
 } // namespace engine
 
-#include "engine/reflect/JsonFieldReader.h"
+#include "engine/reflect/json/JsonFieldReader.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/reflect/JsonFieldReader.h"
+#include "engine/reflect/json/JsonFieldReader.h"
 
 #include "engine/physics/Layers.h"
 #include "engine/reflect/EventList.h"
-#include "engine/reflect/TreeLoader.h"
+#include "engine/reflect/json/TreeLoader.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>

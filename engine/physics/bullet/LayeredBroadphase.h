@@ -17,17 +17,25 @@ class btCollisionObject;
 
 namespace engine {
 
-// Bullet's broadphase, with one bounding-volume tree per layer. A moving collider looks for
+// Bullet's broadphase, with bounding-volume trees per layer. A moving collider looks for
 // pairs only in the trees of the layers its own layer collides with, so a crowd of colliders
 // on a layer that does not collide with itself (mobs swarming the player) costs nothing
 // among themselves; queries with a layer mask visit only the trees in the mask. Leaves are
 // kept a little larger than their colliders, so small moves change no tree and no pair.
+//
+// Fixed colliders (those without a rigid body) never pair with each other, so each layer
+// keeps them in a tree of their own that a fixed collider's pair search skips. They join
+// that tree when it is next searched, all at once and in a scattered order: a level that
+// places thousands of cells row by row in one frame gets a balanced tree instead of one as
+// deep as a row is long, and building it stays linear in the cells.
 class LayeredBroadphase final : public btBroadphaseInterface {
 public:
     static constexpr int LAYERS = 32;
 
-    // `layerOf` gives the layer of a collision object (the client object of a proxy).
-    explicit LayeredBroadphase(std::function<int(const btCollisionObject*)> layerOf);
+    // `layerOf` gives the layer of a collision object (the client object of a proxy), and
+    // `isFixed` whether it is a fixed collider that can only pair with moving ones.
+    LayeredBroadphase(std::function<int(const btCollisionObject*)> layerOf,
+                      std::function<bool(const btCollisionObject*)> isFixed);
     ~LayeredBroadphase() override;
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
@@ -51,14 +59,24 @@ public:
 
 private:
     struct Proxy : btBroadphaseProxy {
-        btDbvtNode* Leaf = nullptr;
+        btDbvtNode* Leaf = nullptr; // none while a fixed proxy waits to join its tree
+        btDbvtVolume Volume;        // the (fat) volume of its leaf
         int Layer = 0;
+        bool Fixed = false;
+        int Waiting = -1; // its place in the layer's waiting list
     };
 
     void FindPairs(Proxy& proxy);
+    btDbvt& TreeOf(const Proxy& proxy) { return (proxy.Fixed ? _fixed : _trees)[static_cast<size_t>(proxy.Layer)]; }
+    // Puts the waiting fixed proxies of a layer (or of every layer) into its tree.
+    void Settle(int layer);
+    void SettleAll();
 
     std::function<int(const btCollisionObject*)> _layerOf;
+    std::function<bool(const btCollisionObject*)> _isFixed;
     std::array<btDbvt, LAYERS> _trees;
+    std::array<btDbvt, LAYERS> _fixed;
+    std::array<std::vector<Proxy*>, LAYERS> _waiting;
     btHashedOverlappingPairCache _pairs;
     btAlignedObjectArray<const btDbvtNode*> _stack;
     int _nextId = 1;

@@ -1,4 +1,4 @@
-#include "engine/physics/LayeredBroadphase.h"
+#include "engine/physics/bullet/LayeredBroadphase.h"
 
 #include "engine/physics/Layers.h"
 
@@ -26,7 +26,11 @@ struct LeafVisitor final : btDbvt::ICollide {
 
 } // namespace
 
-LayeredBroadphase::LayeredBroadphase(std::function<int(const btCollisionObject*)> layerOf) : _layerOf(std::move(layerOf)) {}
+LayeredBroadphase::LayeredBroadphase(std::function<int(const btCollisionObject*)> layerOf,
+                                     std::function<bool(const btCollisionObject*)> isFixed)
+    : _layerOf(std::move(layerOf)), _isFixed(std::move(isFixed))
+{
+}
 
 LayeredBroadphase::~LayeredBroadphase() = default;
 
@@ -40,9 +44,18 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
     proxy->m_uniqueId = _nextId++;
-    const int layer = _layerOf(static_cast<const btCollisionObject*>(userPtr));
+    const auto* object = static_cast<const btCollisionObject*>(userPtr);
+    const int layer = _layerOf(object);
     proxy->Layer = layer >= 0 && layer < LAYERS ? layer : 0;
-    proxy->Leaf = _trees[static_cast<size_t>(proxy->Layer)].insert(Fat(aabbMin, aabbMax), proxy);
+    proxy->Fixed = _isFixed && _isFixed(object);
+    proxy->Volume = Fat(aabbMin, aabbMax);
+    if (proxy->Fixed) {
+        std::vector<Proxy*>& waiting = _waiting[static_cast<size_t>(proxy->Layer)];
+        proxy->Waiting = static_cast<int>(waiting.size());
+        waiting.push_back(proxy);
+    } else {
+        proxy->Leaf = _trees[static_cast<size_t>(proxy->Layer)].insert(proxy->Volume, proxy);
+    }
     FindPairs(*proxy);
     return proxy;
 }
@@ -51,7 +64,14 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* 
 {
     auto* proxy = static_cast<Proxy*>(absProxy);
     _pairs.removeOverlappingPairsContainingProxy(proxy, dispatcher);
-    _trees[static_cast<size_t>(proxy->Layer)].remove(proxy->Leaf);
+    if (proxy->Leaf) {
+        TreeOf(*proxy).remove(proxy->Leaf);
+    } else {
+        std::vector<Proxy*>& waiting = _waiting[static_cast<size_t>(proxy->Layer)];
+        waiting[static_cast<size_t>(proxy->Waiting)] = waiting.back();
+        waiting[static_cast<size_t>(proxy->Waiting)]->Waiting = proxy->Waiting;
+        waiting.pop_back();
+    }
     delete proxy;
 }
 
@@ -62,9 +82,9 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aa
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
     // Still inside its leaf: the tree and the pairs stay as they are.
-    if (proxy->Leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) return;
-    btDbvtVolume fat = Fat(aabbMin, aabbMax);
-    _trees[static_cast<size_t>(proxy->Layer)].update(proxy->Leaf, fat);
+    if (proxy->Volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) return;
+    proxy->Volume = Fat(aabbMin, aabbMax);
+    if (proxy->Leaf) TreeOf(*proxy).update(proxy->Leaf, proxy->Volume);
     FindPairs(*proxy);
 }
 
@@ -75,10 +95,41 @@ void LayeredBroadphase::FindPairs(Proxy& proxy)
     };
     LeafVisitor<decltype(add)> visitor(add);
     for (int layer = 0; layer < LAYERS; ++layer) {
-        const btDbvt& tree = _trees[static_cast<size_t>(layer)];
-        if (!tree.m_root || !Layers::Collide(proxy.Layer, layer)) continue;
-        tree.collideTVNoStackAlloc(tree.m_root, proxy.Leaf->volume, _stack, visitor);
+        if (!Layers::Collide(proxy.Layer, layer)) continue;
+        const btDbvt& moving = _trees[static_cast<size_t>(layer)];
+        if (moving.m_root) moving.collideTVNoStackAlloc(moving.m_root, proxy.Volume, _stack, visitor);
+        // Two fixed colliders never pair.
+        if (proxy.Fixed) continue;
+        Settle(layer);
+        const btDbvt& fixed = _fixed[static_cast<size_t>(layer)];
+        if (fixed.m_root) fixed.collideTVNoStackAlloc(fixed.m_root, proxy.Volume, _stack, visitor);
     }
+}
+
+void LayeredBroadphase::Settle(int layer)
+{
+    std::vector<Proxy*>& waiting = _waiting[static_cast<size_t>(layer)];
+    if (waiting.empty()) return;
+    btDbvt& tree = _fixed[static_cast<size_t>(layer)];
+    // In the order of the bit-reversed indices: colliders made side by side join far apart
+    // in time, which keeps the tree's depth logarithmic.
+    const size_t count = waiting.size();
+    unsigned bits = 0;
+    while ((size_t{1} << bits) < count) ++bits;
+    for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+        size_t reversed = 0;
+        for (unsigned b = 0; b < bits; ++b) reversed |= ((i >> b) & 1u) << (bits - 1 - b);
+        if (reversed >= count) continue;
+        Proxy* proxy = waiting[reversed];
+        proxy->Leaf = tree.insert(proxy->Volume, proxy);
+        proxy->Waiting = -1;
+    }
+    waiting.clear();
+}
+
+void LayeredBroadphase::SettleAll()
+{
+    for (int layer = 0; layer < LAYERS; ++layer) Settle(layer);
 }
 
 void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const
@@ -92,8 +143,11 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
 {
     auto visit = [&](btBroadphaseProxy* proxy) { rayCallback.process(proxy); };
     LeafVisitor<decltype(visit)> visitor(visit);
-    for (const btDbvt& tree : _trees) {
-        if (tree.m_root) btDbvt::rayTest(tree.m_root, rayFrom, rayTo, visitor);
+    SettleAll();
+    for (const auto* trees : {&_trees, &_fixed}) {
+        for (const btDbvt& tree : *trees) {
+            if (tree.m_root) btDbvt::rayTest(tree.m_root, rayFrom, rayTo, visitor);
+        }
     }
 }
 
@@ -112,8 +166,11 @@ void LayeredBroadphase::AabbTest(const btVector3& aabbMin, const btVector3& aabb
     LeafVisitor<decltype(visit)> visitor(visit);
     const btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
     for (int layer = 0; layer < LAYERS; ++layer) {
-        const btDbvt& tree = _trees[static_cast<size_t>(layer)];
-        if (tree.m_root && mask.Contains(layer)) tree.collideTVNoStackAlloc(tree.m_root, volume, _stack, visitor);
+        if (!mask.Contains(layer)) continue;
+        Settle(layer);
+        for (const btDbvt* tree : {&_trees[static_cast<size_t>(layer)], &_fixed[static_cast<size_t>(layer)]}) {
+            if (tree->m_root) tree->collideTVNoStackAlloc(tree->m_root, volume, _stack, visitor);
+        }
     }
 }
 
@@ -125,12 +182,15 @@ void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher)
         {
             const auto* a = static_cast<Proxy*>(pair.m_pProxy0);
             const auto* b = static_cast<Proxy*>(pair.m_pProxy1);
-            return !Intersect(a->Leaf->volume, b->Leaf->volume);
+            return !Intersect(a->Volume, b->Volume);
         }
     } stale;
     _pairs.processAllOverlappingPairs(&stale, dispatcher);
-    for (btDbvt& tree : _trees) {
-        if (tree.m_root) tree.optimizeIncremental(1);
+    SettleAll();
+    for (auto* trees : {&_trees, &_fixed}) {
+        for (btDbvt& tree : *trees) {
+            if (tree.m_root) tree.optimizeIncremental(1);
+        }
     }
 }
 
@@ -138,11 +198,16 @@ void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax
 {
     btDbvtVolume bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
     bool any = false;
-    for (const btDbvt& tree : _trees) {
-        if (!tree.m_root) continue;
-        if (!any) bounds = tree.m_root->volume;
-        else Merge(bounds, tree.m_root->volume, bounds);
+    const auto include = [&](const btDbvtVolume& volume) {
+        if (!any) bounds = volume;
+        else Merge(bounds, volume, bounds);
         any = true;
+    };
+    for (int layer = 0; layer < LAYERS; ++layer) {
+        for (const btDbvt* tree : {&_trees[static_cast<size_t>(layer)], &_fixed[static_cast<size_t>(layer)]}) {
+            if (tree->m_root) include(tree->m_root->volume);
+        }
+        for (const Proxy* proxy : _waiting[static_cast<size_t>(layer)]) include(proxy->Volume);
     }
     aabbMin = bounds.Mins();
     aabbMax = bounds.Maxs();
