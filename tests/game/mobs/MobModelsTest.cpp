@@ -45,10 +45,10 @@ TEST(MobModelsTest, EveryAnimatedPathIsInTheModelAndTheWholeModelMoves)
         ASSERT_FALSE(clips.empty());
         for (const AnimationClip* clip : clips) {
             ASSERT_NE(clip, nullptr);
-            std::vector<Transform*> targets;
+            std::vector<Ref<Transform>> targets;
             clip->ResolveTargets(*body, targets);
             for (size_t i = 0; i < clip->Bindings.size(); ++i)
-                EXPECT_NE(targets[i], nullptr) << clip->Bindings[i].Path << " " << clip->Bindings[i].Property;
+                EXPECT_NE(targets[i].Get(), nullptr) << clip->Bindings[i].Path << " " << clip->Bindings[i].Property;
         }
         // Every visible part hangs under the group the clips move.
         const Transform* model = body->Find("Mesh");
@@ -75,7 +75,7 @@ TEST(MobModelsTest, IdleStartsFromTheAuthoredPose)
         const Quat rotation = model.LocalRotation();
         const auto& controller = *body.GetGameObject().GetComponent<Animator>()->Controller;
         const AnimationClip& idle = *controller.States[controller.FindState(controller.DefaultState)].Clip;
-        std::vector<Transform*> targets;
+        std::vector<Ref<Transform>> targets;
         idle.ResolveTargets(body, targets);
         idle.Sample(0.0f, targets);
         for (int axis = 0; axis < 3; ++axis) {
