@@ -6,12 +6,14 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiRect.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 
@@ -44,7 +46,7 @@ InputScript InputScript::Load(const std::filesystem::path& file)
         event.Frame = e["frame"].get<int64_t>();
         if (event.Frame < last) fail("events must be in frame order");
         last = event.Frame;
-        if (e.size() != 2) fail("each event has a frame and one action: joystick, click, tap or key");
+        if (e.size() != 2) fail("each event has a frame and one action: joystick, click, tap, item or key");
         if (e.contains("joystick")) {
             const json& v = e["joystick"];
             if (v.is_null()) {
@@ -60,17 +62,25 @@ InputScript InputScript::Load(const std::filesystem::path& file)
             event.Name = e["click"].get<std::string>();
         } else if (e.contains("tap")) {
             const json& v = e["tap"];
-            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-                fail("\"tap\" is [x, y] in screen pixels");
             event.Type = Event::Kind::Tap;
-            event.Value = {v[0].get<float>(), v[1].get<float>()};
+            if (v.is_string() && !v.get<std::string>().empty()) {
+                event.Name = v.get<std::string>();
+            } else {
+                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                    fail("\"tap\" is [x, y] in screen pixels or the name of a UI object");
+                event.Value = {v[0].get<float>(), v[1].get<float>()};
+            }
+        } else if (e.contains("item")) {
+            if (!e["item"].is_string() || e["item"].get<std::string>().empty()) fail("\"item\" names a carried item");
+            event.Type = Event::Kind::Item;
+            event.Name = e["item"].get<std::string>();
         } else if (e.contains("key")) {
             if (!e["key"].is_string() || KeyFromName(e["key"].get<std::string>()) == Key::None)
                 fail("unknown key " + e["key"].dump());
             event.Type = Event::Kind::Key;
             event.Name = e["key"].get<std::string>();
         } else {
-            fail("unknown action; use joystick, click, tap or key");
+            fail("unknown action; use joystick, click, tap, item or key");
         }
         script._events.push_back(std::move(event));
     }
@@ -84,8 +94,8 @@ void InputScript::Apply(int64_t frame)
             ++it;
             continue;
         }
-        if (it->second.Type == Event::Kind::Tap) Input::QueuePointerButton(false);
-        else Input::QueueKey(KeyFromName(it->second.Name), false);
+        if (it->second.Type == Event::Kind::Key) Input::QueueKey(KeyFromName(it->second.Name), false);
+        else Input::QueuePointerButton(false);
         it = _releases.erase(it);
     }
     while (_next < _events.size() && _events[_next].Frame <= frame) {
@@ -102,6 +112,11 @@ void InputScript::Apply(int64_t frame)
             break;
         }
         case Event::Kind::Tap:
+        case Event::Kind::Item:
+            if (!e.Name.empty()) {
+                if (PressAt(e.Name)) _releases.emplace_back(frame + 1, e);
+                break;
+            }
             Input::QueuePointerMove(e.Value);
             Input::QueuePointerButton(true);
             _releases.emplace_back(frame + 1, e);
@@ -112,6 +127,21 @@ void InputScript::Apply(int64_t frame)
             break;
         }
     }
+}
+
+bool InputScript::PressAt(const std::string& name)
+{
+    if (!SceneManager::Instance().HasActive()) return false;
+    std::vector<UiRect*> rects;
+    ActiveScene().FindObjectsOfType<UiRect>(rects);
+    const auto it = std::find_if(rects.begin(), rects.end(), [&](const UiRect* r) { return r->GetGameObject().Name() == name; });
+    if (it == rects.end()) return false;
+    const UiRect* rect = *it;
+    Vec2 min, max;
+    rect->ScreenRect(min, max);
+    Input::QueuePointerMove((min + max) * 0.5f);
+    Input::QueuePointerButton(true);
+    return true;
 }
 
 } // namespace engine
