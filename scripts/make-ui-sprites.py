@@ -5,34 +5,19 @@ its own colours), and white shapes tinted in the templates: assets/sprites/Hamme
 empty tower slot) and assets/sprites/Check.png (a taken tower). Run from the repository
 root; it needs only the standard library."""
 import math
-import struct
-import zlib
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from spritepng import write_png  # noqa: E402
 
 SIZE = 128
 SAMPLES = 4  # per axis, for smooth edges
 
 
-def write_png(path, pixels):
-    """pixels[y][x] = (r, g, b, a), rows bottom first, straight alpha."""
-    rows = b""
-    for y in range(SIZE):
-        row = bytearray([0])
-        for x in range(SIZE):
-            row += bytes(pixels[SIZE - 1 - y][x])
-        rows += bytes(row)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
 def paint(shade):
-    """Averages shade(u, v) -> (r, g, b, a) in 0..1, or None outside, over [0, 1]^2, v up."""
+    """Averages shade(u, v) -> (r, g, b, a) in 0..1, or None outside, over [0, 1]^2, v up;
+    rows from the top, as write_png takes them."""
     image = []
     for y in range(SIZE):
         row = []
@@ -57,7 +42,7 @@ def paint(shade):
             else:
                 row.append(tuple(round(255 * min(1.0, acc[i] / acc[3])) for i in range(3)) + (round(255 * alpha),))
         image.append(row)
-    return image
+    return image[::-1]
 
 
 def white(inside):
