@@ -13,6 +13,7 @@
 #include "game/meta/AnalyticLevelEvent.h"
 #include "game/meta/CurrencySystem.h"
 #include "game/meta/PlayerTowersManager.h"
+#include "game/meta/TowerSelectionManager.h"
 #include "game/mobs/MobCreator.h"
 #include "game/player/CameraConfig.h"
 #include "game/player/CameraController.h"
@@ -58,6 +59,7 @@ void StageManager::Reflect(engine::Fields& f)
 {
     f("_levelData", _levelData);
     f("_towersManager", _towersManager);
+    f("_towerSelectionManager", _towerSelectionManager);
     f("_currencySystem", _currencySystem);
     f("_player", _player);
     f("_camera", _camera);
@@ -128,12 +130,12 @@ void StageManager::RemoveTutorialMarks() const
 void StageManager::Start()
 {
     GlobalUI* hud = Hud();
-    if (!hud) return;
-    if (Fader* fader = hud->FadePanel()) fader->FadeOut([] {}, FADE_SPEED);
-    hud->SetLevel(_currentLevel + 1, _currentStage + 1);
-    // The tower choice is restored by the towers panel once it exists; until then the
-    // catalogue hands the unlocked towers out when the start control is pressed.
-    hud->SetActiveTowersPanel(true);
+    if (hud) {
+        if (Fader* fader = hud->FadePanel()) fader->FadeOut([] {}, FADE_SPEED);
+        hud->SetLevel(_currentLevel + 1, _currentStage + 1);
+    }
+    if (_towerSelectionManager) _towerSelectionManager->LoadInventory();
+    if (hud) hud->SetActiveTowersPanel(true);
 }
 
 void StageManager::StartStage()

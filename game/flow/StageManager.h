@@ -23,13 +23,15 @@ class MobBase;
 class MobCreator;
 class PlayerController;
 class PlayerTowersManager;
+class TowerSelectionManager;
 class WorldObject;
 
 // Runs one stage of a level in the level scene. When created it reads the saved level and
 // stage, hands the stage's layout (the level taken modulo the level count) to the ground
 // grid, wires the player's death and raises the player's health by 0.75 for every full pass
-// through the level list. Before the first frame it fades in, shows the level caption and
-// the towers panel, and waits for StartStage (the panel's start control).
+// through the level list. Before the first frame it fades in, shows the level caption,
+// restores the level's tower choice on the towers panel and shows the panel, and waits for
+// StartStage (bound to the panel's start, after the choice is handed to the player).
 //
 // StartStage wires every spawner (params multiplier 0.5 on level 0, else passes + 1) and
 // starts the group with the lowest index; a group starts only when every spawner of the
@@ -101,6 +103,7 @@ private:
 
     std::shared_ptr<LevelData> _levelData;
     engine::Ref<PlayerTowersManager> _towersManager;
+    engine::Ref<TowerSelectionManager> _towerSelectionManager;
     engine::Ref<CurrencySystem> _currencySystem;
     engine::Ref<PlayerController> _player;
     engine::Ref<CameraController> _camera;

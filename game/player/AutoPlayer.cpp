@@ -8,6 +8,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/WorldText.h"
 #include "game/map/MapHandler.h"
+#include "game/meta/TowerSelectionManager.h"
 #include "game/mobs/MobCreator.h"
 #include "game/player/InventoryStrip.h"
 #include "game/player/PlayerController.h"
@@ -54,7 +55,8 @@ constexpr float PATROL_RADIUS = 3.5f;        // how far from a spawner the passi
 constexpr float MAP_RADIUS = 64.0f;          // far enough to see a whole stage
 constexpr int MAX_SEEN = 64;
 // The end-of-panel controls it presses: the start of a stage, on after a win, on after a loss.
-constexpr const char* PANEL_BUTTONS[] = {"StartButton", "NextStageButton", "ContinueButton"};
+constexpr const char* START_BUTTON = "Start";
+constexpr const char* PANEL_BUTTONS[] = {START_BUTTON, "NextStageButton", "ContinueButton"};
 constexpr const char* LEVEL_PORTAL_CAPTION = "Level";
 // The distance over the ground from `at` to the nearest of `objects`; infinite for none.
 template <class T>
@@ -109,17 +111,50 @@ void AutoPlayer::Tap(const Vec2& screen)
     _tapHeld = true;
 }
 
+bool AutoPlayer::TapObject(const engine::GameObject& object)
+{
+    const auto* rect = object.GetComponent<engine::UiRect>();
+    if (!rect) return false;
+    Vec2 min, max;
+    rect->ScreenRect(min, max);
+    Tap((min + max) * 0.5f);
+    _presses.push_back(object.Name());
+    return true;
+}
+
 bool AutoPlayer::TapNamed(const std::string& name)
 {
     for (const auto& button : _seen.Buttons) {
-        if (!button || !button->IsActiveAndEnabled() || button->GetGameObject().Name() != name) continue;
-        const auto* rect = button->GetComponent<engine::UiRect>();
-        if (!rect) return false;
-        Vec2 min, max;
-        rect->ScreenRect(min, max);
-        Tap((min + max) * 0.5f);
-        _presses.push_back(name);
-        return true;
+        if (button && button->IsActiveAndEnabled() && button->GetGameObject().Name() == name)
+            return TapObject(button->GetGameObject());
+    }
+    return false;
+}
+
+bool AutoPlayer::ChooseTowers()
+{
+    // The towers to carry: the one the tutorial mark asks for first, then (unless passive)
+    // the others in the panel's order, as many as the panel takes.
+    const TowerSelectionManager* panel = _seen.Selection.Get();
+    if (!panel) return false;
+    std::vector<std::string> wanted;
+    for (const auto& mark : _seen.Marks) {
+        if (!mark || !mark->GetGameObject().ActiveInHierarchy() || !mark->TowerExample()) continue;
+        if (const auto* data = mark->TowerExample()->GetComponent<WorldObjectData>())
+            wanted.push_back(TowerSelectionManager::PANEL_PREFIX + data->ItemName());
+    }
+    if (_mode == Mode::ACTIVE) {
+        for (const auto& item : panel->AvailableItems()) {
+            if (item && wanted.size() < static_cast<size_t>(TowerSelectionManager::MAX_SELECTED) &&
+                std::find(wanted.begin(), wanted.end(), item->GetGameObject().Name()) == wanted.end())
+                wanted.push_back(item->GetGameObject().Name());
+        }
+    }
+    for (const std::string& name : wanted) {
+        const auto chosen = [&](const auto& item) { return item && item->GetGameObject().Name() == name; };
+        if (std::any_of(panel->SelectedItems().begin(), panel->SelectedItems().end(), chosen)) continue;
+        const auto available = std::find_if(panel->AvailableItems().begin(), panel->AvailableItems().end(), chosen);
+        if (available != panel->AvailableItems().end() && TapObject((*available)->GetGameObject())) return true;
     }
     return false;
 }
@@ -135,9 +170,11 @@ bool AutoPlayer::PressPanel(int64_t frame)
         return false;
     }
     if (_panelSince < 0) _panelSince = frame;
-    // A person reads the panel first; a tap that did not take is tried again as late.
+    // A person reads the panel first; a tap that did not take is tried again as late. On the
+    // towers panel the towers are chosen one tap at a time before the start.
     if (frame - _panelSince >= PANEL_LOOK) {
-        TapNamed(shown->GetGameObject().Name());
+        const std::string& name = shown->GetGameObject().Name();
+        if (name != START_BUTTON || !ChooseTowers()) TapNamed(name);
         _panelSince = frame;
     }
     return true;
@@ -217,6 +254,7 @@ void AutoPlayer::Refresh(int64_t frame)
     _seen.Player = scene.FindObjectOfType<PlayerController>();
     if (_seen.Player) _seen.Health = _seen.Player->GetComponent<PlayerHealthHandler>();
     _seen.Map = scene.FindObjectOfType<MapHandler>();
+    _seen.Selection = scene.FindObjectOfType<TowerSelectionManager>(true);
     std::vector<engine::Button*> buttons;
     scene.FindObjectsOfType(buttons, true);
     for (engine::Button* b : buttons) {

@@ -24,6 +24,7 @@ class GroundObject;
 class PlayerController;
 class PlayerHealthHandler;
 class PortalObject;
+class TowerSelectionManager;
 class TutorialObject;
 
 // The built-in player for headless runs. It looks at the scene as a person looks at the
@@ -31,14 +32,15 @@ class TutorialObject;
 // buttons and panels show, how much health is left) and acts only through the inputs a
 // person has: the joystick and taps on the screen.
 //
-// In a level it confirms the start, places the tower the tutorial mark asks for on the mark,
+// In a level it chooses its towers on the towers panel (the tutorial mark's first) and
+// confirms the start, places the tower the tutorial mark asks for on the mark,
 // walks to good free cells and places towers while it has the gems, stands still so its
 // weapon flies at mobs in range, collects gems, keeps away from mobs when its health is
 // low, guards the essentials while nothing comes, walks into the portal once it opens and
 // presses the end panel's control. In the hub it walks into the level portal. Elsewhere
 // (menus) it steers at random and taps the buttons on screen now and then.
 //
-// Passive, it confirms the start and places only the tutorial mark's tower, then keeps
+// Passive, it chooses and places only the tutorial mark's tower and confirms the start, then keeps
 // walking to and fro near where the mobs come from, so its weapon never flies: a stage can
 // be lost on purpose. It draws from its own generator, seeded by the run, so a seed gives
 // the same play every time.
@@ -68,6 +70,7 @@ private:
         engine::Ref<PlayerController> Player;
         engine::Ref<PlayerHealthHandler> Health;
         engine::Ref<MapHandler> Map;
+        engine::Ref<TowerSelectionManager> Selection;
         std::vector<engine::Ref<engine::Button>> Buttons; // the panel controls it presses
         std::vector<engine::Ref<PortalObject>> Portals;
         std::vector<engine::Ref<TutorialObject>> Marks;
@@ -82,7 +85,10 @@ private:
     void SteerRandomly();
     void PressSomething();
     void Tap(const engine::Vec2& screen);
+    bool TapObject(const engine::GameObject& object);
     bool TapNamed(const std::string& name);
+    // A tap on the next tower to choose on the towers panel; false when the choice is made.
+    bool ChooseTowers();
     // A panel control on screen: tapped once it has shown for a moment. True while one shows.
     bool PressPanel(int64_t frame);
 

@@ -55,7 +55,7 @@ protected:
     {
         stage.SetProgress(level, stageIndex);
         stage.Load("LevelScene");
-        Press("StartButton");
+        Press("Start");
     }
     void Press(const std::string& name) { stage.Press(name); }
     bool Shown(const std::string& name)
@@ -300,7 +300,7 @@ TEST_F(StageManagerTest, TheLastMobOpensThePortalWithoutACountdown)
 {
     stage.SetProgress(1, 0);
     stage.Load("LevelScene");
-    Press("StartButton");
+    Press("Start");
     // Group 1's only mob goes first (ending its group starts no index 2); the last mob is the
     // last of group 0, whose successor would start with a countdown.
     std::vector<MobCreator*> spawners;

@@ -59,7 +59,7 @@ protected:
 
 // Start; stand still while the grunts come (the boomerang and the lighthouse get them by
 // frame 1300); walk into the opened portal; press the next-stage control.
-const std::string WIN_SCRIPT = R"({"frame": 60, "tap": "StartButton"},
+const std::string WIN_SCRIPT = R"({"frame": 60, "tap": "Start"},
     {"frame": 1500, "joystick": [0.976, -0.217]}, {"frame": 1700, "joystick": null},
     {"frame": 1800, "tap": "NextStageButton"})";
 constexpr int WIN_FRAMES = 1900;
@@ -68,7 +68,7 @@ constexpr int WIN_FRAMES = 1900;
 // throws, and the grunts wear it down.
 std::string LossScript()
 {
-    std::string events = R"({"frame": 60, "tap": "StartButton"}, {"frame": 100, "joystick": [1, 0]})";
+    std::string events = R"({"frame": 60, "tap": "Start"}, {"frame": 100, "joystick": [1, 0]})";
     for (int frame = 220; frame + 40 < 2000; frame += 80) {
         events += ", {\"frame\": " + std::to_string(frame) + ", \"joystick\": [-1, 0.3]}";
         events += ", {\"frame\": " + std::to_string(frame + 40) + ", \"joystick\": [1, -0.3]}";

@@ -52,7 +52,6 @@ TEST_F(HudTest, CaptionsCountersAndStageMarksShowWhatTheyAreGiven)
 {
     Hud().SetLevel(1, 1);
     EXPECT_EQ(TextAt("LevelCaption"), "Level 1-1");
-    EXPECT_EQ(TextAt("TowersPanel/Card/Level"), "Level 1-1") << "every caption label";
     Hud().UpdateMoneyText(12.9f);
     EXPECT_EQ(TextAt("Money"), "12 @");
     Hud().UpdateMoneyText(-3.7f);

@@ -92,7 +92,7 @@ protected:
     {
         stage.SetProgress(0, 0);
         stage.Load("LevelScene");
-        stage.Press("StartButton");
+        stage.Press("Start");
         mark = stage.Active().FindObjectOfType<TutorialObject>();
         wagon = stage.Active().FindObjectOfType<EssentialObject>();
         for (const auto& c : stage.Stage().Creators()) spawners.push_back(c.Get());
