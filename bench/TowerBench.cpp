@@ -6,6 +6,7 @@
 // allocated, and exits 1 otherwise.
 
 #include "bench/AllocationCount.h"
+#include "bench/CheckedMain.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
@@ -139,19 +140,4 @@ BENCHMARK(BM_IdleTowersStep);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    bool verifyOnly = false;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--verify-only") verifyOnly = true;
-        else rest.push_back(argv[i]);
-    }
-    const bool ok = Verify();
-    if (verifyOnly || !ok) return ok ? 0 : 1;
-    int count = static_cast<int>(rest.size());
-    benchmark::Initialize(&count, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::CheckedMain(argc, argv, Verify); }

@@ -8,6 +8,7 @@
 // components and that frames of an unchanged tree allocate nothing, and exits 1 otherwise.
 
 #include "bench/AllocationCount.h"
+#include "bench/CheckedMain.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
@@ -202,19 +203,4 @@ BENCHMARK(BM_FullListRebuild)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    bool verifyOnly = false;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--verify-only") verifyOnly = true;
-        else rest.push_back(argv[i]);
-    }
-    const bool ok = Verify();
-    if (verifyOnly || !ok) return ok ? 0 : 1;
-    int count = static_cast<int>(rest.size());
-    benchmark::Initialize(&count, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::CheckedMain(argc, argv, Verify); }
