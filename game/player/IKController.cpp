@@ -322,20 +322,29 @@ void IKController::StopMovingInPlace()
 
 engine::Routine IKController::SteppingHome()
 {
-    for (size_t i = 0; i < _foots.size(); ++i) {
-        if (StepHome(i)) co_await engine::Seconds{HOME_STEP_DELAY};
+    // The foot left farthest behind goes first; each foot steps once.
+    std::vector<bool> home(_foots.size(), false);
+    for (;;) {
+        size_t farthest = _foots.size();
+        float distance = HOME_DISTANCE;
+        Vec3 target;
+        for (size_t i = 0; i < _foots.size(); ++i) {
+            Vec3 place;
+            if (home[i] || !_foots[i] || !SettleTarget(GetTransform().TransformPoint(_footStartPositions[i]), place))
+                continue;
+            const float away = HorizontalDistance(_foots[i]->Position(), place);
+            if (away > distance) {
+                farthest = i;
+                distance = away;
+                target = place;
+            }
+        }
+        IKFootBase* gait = _currentWalkType.Get();
+        if (farthest == _foots.size() || !gait) co_return;
+        home[farthest] = true;
+        gait->AnimateStep(FOOT_SETTLE_SPEED, *_foots[farthest], target);
+        co_await engine::Seconds{HOME_STEP_DELAY};
     }
-}
-
-bool IKController::StepHome(size_t index)
-{
-    IKFootBase* gait = _currentWalkType.Get();
-    Transform* foot = Foot(index);
-    Vec3 target;
-    if (!gait || !foot || !SettleTarget(GetTransform().TransformPoint(_footStartPositions[index]), target)) return false;
-    if (HorizontalDistance(foot->Position(), target) <= HOME_DISTANCE) return false;
-    gait->AnimateStep(FOOT_SETTLE_SPEED, *foot, target);
-    return true;
 }
 
 // The body has drifted onto a foot: the next foot goes back to its rest place under the body.

@@ -55,8 +55,8 @@ public:
     // steering ends (the joystick's release).
     void StopMoving();
     // Stops stepping as StopMoving does, but leaves the body where it is: the feet step back to
-    // their rest places under it one after the other, along the current gait's arc at the
-    // settle's foot speed. For a body
+    // their rest places under it one after the other (the one left farthest behind first),
+    // along the current gait's arc at the settle's foot speed. For a body
     // that was carried rather than walked (the player pulled onto a cell), whose feet may have
     // been left up to a step behind.
     void StopMovingInPlace();
@@ -119,7 +119,6 @@ private:
     // What both stops share: stepping ends, the feet's steps are cut, the arms go back to rest.
     void StopStepping();
     engine::Routine SteppingHome();
-    bool StepHome(size_t foot);
     // The three stages of the settle after a stop.
     void SettleFirstFoot();
     void SettleSecondFoot();

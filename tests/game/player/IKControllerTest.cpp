@@ -292,20 +292,22 @@ TEST(IKControllerTest, StoppingInPlaceStepsTheFeetBackUnderTheBodyOneAfterTheOth
     f.ik->StartMoving(false);
     f.Walk({0.04f, 0.0f, 0.0f}, 9); // carried 0.36: short of a step
     ASSERT_EQ(f.ik->CurrentFoot(), 0);
+    f.Foot(1).SetPosition(f.Foot(1).Position() - Vec3{0.1f, 0.0f, 0.0f}); // left farther behind
     const Vec3 body = f.Body().Position();
     f.ik->StopMovingInPlace();
     EXPECT_FALSE(f.ik->IsMoving());
     EXPECT_FLOAT_EQ(f.ik->PlayerHeight(), IKController::REST_HEIGHT);
     EXPECT_EQ(f.Movement().GetPositionTaskByTransform(f.Body()), nullptr) << "the body stays";
-    EXPECT_NE(f.Movement().GetPositionTaskByTransform(f.Foot(0)), nullptr);
+    EXPECT_NE(f.Movement().GetPositionTaskByTransform(f.Foot(1)), nullptr) << "the farthest foot first";
+    EXPECT_EQ(f.Movement().GetPositionTaskByTransform(f.Foot(0)), nullptr);
     // One foot after the other, each along the gait's arc.
-    const Vec3 second = f.Foot(1).Position();
+    const Vec3 second = f.Foot(0).Position();
     int secondLeft = -1;
     float highest = 0.0f;
     for (int step = 1; step <= 100; ++step) {
         f.Steps(1);
-        highest = std::max(highest, f.Foot(0).Position().y);
-        if (secondLeft < 0 && f.Foot(1).Position() != second) secondLeft = step;
+        highest = std::max(highest, f.Foot(1).Position().y);
+        if (secondLeft < 0 && f.Foot(0).Position() != second) secondLeft = step;
     }
     EXPECT_GT(highest, 0.06f) << "above both ends of its way: an arc, not a glide";
     EXPECT_GE(secondLeft, 6) << "0.12 s after the first";
@@ -323,6 +325,7 @@ TEST(IKControllerTest, StoppingInPlaceStepsTheFeetBackUnderTheBodyOneAfterTheOth
     EXPECT_NE(f.Movement().GetPositionTaskByTransform(f.Foot(1)), nullptr);
     f.Steps(50);
     f.Body().SetPosition(f.Body().Position() + Vec3{0.3f, 0.0f, 0.0f});
+    f.Foot(0).SetPosition(f.Foot(0).Position() - Vec3{0.1f, 0.0f, 0.0f});
     f.ik->StopMovingInPlace();
     f.ik->StartMoving(false);
     f.Steps(20);
