@@ -134,3 +134,50 @@ TEST_F(PlayerBodyTest, APlacementLeavesTheFeetByThePlayerOffTheTowersCell)
     EXPECT_LT(FarthestFoot(), 0.3f);
     for (size_t i = 0; Legs().Foot(i); ++i) EXPECT_GT(Horizontal(Legs().Foot(i)->Position(), tower), 0.4f) << i;
 }
+
+TEST_F(PlayerBodyTest, TheOneAnimatorTakesEveryTriggerTheGameSetsAndLeavesTheHandsAndFeetToTheLegs)
+{
+    rt.Frames(60); // standing, the legs at rest
+    Animator& animator = *playerObject->GetComponent<PlayerParameters>()->AnimController();
+    EXPECT_EQ(playerObject->GetComponentInChildren<Animator>(), &animator) << "the one a stage's end finds";
+    struct Case {
+        const char* from;
+        const char* trigger;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"Idle", "WalkState", "Walk"}, {"Walk", "RunState", "Run"},   {"Run", "WalkState", "Walk"},
+        {"Run", "IdleState", "Idle"},  {"Idle", "Throw", "Throw"},    {"Run", "Place", "Place"},
+        {"Walk", "Death", "Dead"},     {"Idle", "WaveDance", "Dance"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " + " + c.trigger);
+        animator.Play(c.from);
+        animator.SetTrigger(c.trigger);
+        rt.Frames(1);
+        EXPECT_EQ(animator.CurrentState(), c.to);
+        animator.ResetTrigger(c.trigger);
+    }
+    animator.Play("Place");
+    animator.SetTrigger("IdleState");
+    rt.Frames(50);
+    EXPECT_EQ(animator.CurrentState(), "Place") << "only its end lets it go";
+    rt.Frames(15);
+    EXPECT_EQ(animator.CurrentState(), "Idle");
+    animator.ResetTrigger("IdleState");
+
+    // What the legs move, no clip touches.
+    const Vec3 hand{0.45f, 0.7f, 0.3f};
+    for (const char* state : {"Idle", "Walk", "Run", "Place", "Throw", "Dead", "Dance"}) {
+        SCOPED_TRACE(state);
+        Legs().Arm(0)->SetLocalPosition(hand);
+        Legs().Arm(1)->SetLocalPosition(-hand);
+        const Vec3 body = Legs().GetTransform().LocalPosition();
+        animator.Play(state);
+        rt.Frames(10);
+        EXPECT_EQ(Legs().Arm(0)->LocalPosition(), hand);
+        EXPECT_EQ(Legs().Arm(1)->LocalPosition(), -hand);
+        EXPECT_NEAR(Legs().GetTransform().LocalPosition().x, body.x, 1e-6f);
+        EXPECT_NEAR(Legs().GetTransform().LocalPosition().z, body.z, 1e-6f);
+    }
+}
