@@ -2,6 +2,7 @@
 #include "game/player/IKArmWalk.h"
 #include "game/player/IKFootRun.h"
 #include "game/player/IKFootWalk.h"
+#include "game/player/IdleState.h"
 #include "game/player/RunState.h"
 #include "game/player/TargetingState.h"
 #include "game/player/WalkState.h"
@@ -124,6 +125,18 @@ TEST_F(PlayerBodyTest, TheFeetFollowAPullOntoACellAndStepBackUnderTheBody)
     rt.Frames(1);
     EXPECT_NE(dynamic_cast<WalkState*>(Machine().CurrentState()), nullptr);
     EXPECT_TRUE(Legs().IsMoving());
+}
+
+TEST_F(PlayerBodyTest, APushOffACellPutsTheFeetUnderThePlayerAtOnce)
+{
+    Play(R"({"frame": 2, "joystick": [0.4, 0]})", 20);
+    ASSERT_TRUE(Legs().IsMoving());
+    // As an essential pushes the player off its cell: moved, stopped, idle.
+    playerObject->GetTransform().SetPosition(testing_support::GridFixture::Centre(grid->At(5, 3)));
+    playerObject->GetComponent<Rigidbody>()->SetVelocity(Vec3::Zero());
+    Machine().SwitchState<IdleState>();
+    rt.Frames(1);
+    EXPECT_LT(FarthestFoot(), 0.05f);
 }
 
 TEST_F(PlayerBodyTest, APlacementLeavesTheFeetByThePlayerOffTheTowersCell)
