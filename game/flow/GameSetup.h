@@ -17,4 +17,9 @@ void RegisterGameFormats(engine::AssetDatabase& assets);
 // file, the object and the place; `scene` holds the objects loaded from `file`.
 void CheckAuthoredScene(const engine::Scene& scene, const std::string& file);
 
+// Loads every data file (assets/data/*.json: the level list, the tuning), so that a fault in
+// one that no scene refers to yet, or in a stage map it lists, stops the game before it
+// starts. A fault is a LoadError naming the file and place.
+void CheckDataFiles(engine::AssetDatabase& assets);
+
 } // namespace game

@@ -109,7 +109,9 @@ TEST_F(CommandLineTest, SpawnerWavesTheGameCannotPlayAreRefusedAtSceneLoad)
     const std::pair<std::string, std::string> cases[] = {
         {R"({"WaveDuration": 4, "CountMobs": 2})", "object \"Spawners/Spawner\", MobCreator _waves/1: no mob template"},
         {R"({"WaveDuration": 4, "CountMobs": -2, "MobPrefab": "templates/mobs/Grunt.json"})",
-         "object \"Spawners/Spawner\", MobCreator _waves/1: the count must be 0 or more, not -2"},
+         "/objects/0/children/0/components/0/fields/_waves/1/CountMobs: must be 0 to 1000, not -2"},
+        {R"({"WaveDuration": 4, "CountMobs": 100000, "MobPrefab": "templates/mobs/Grunt.json"})",
+         "/objects/0/children/0/components/0/fields/_waves/1/CountMobs: must be 0 to 1000, not 100000"},
     };
     for (const auto& [wave, message] : cases) {
         SCOPED_TRACE(wave);
