@@ -115,6 +115,7 @@ int GameSession::Run()
     for (const std::string& scene : build) CheckSceneFile(runtime, "scenes/" + scene + ".json", clickable);
     const std::string first = _options.Scene.value_or(build.front());
     if (_options.Scene) CheckSceneFile(runtime, "scenes/" + first + ".json", clickable);
+    game::CheckDataFiles(runtime.Assets());
     // Copies of templates made at run time: everything the scenes refer to is loaded by now.
     AddClickable(runtime.Assets().TemplateStore().Roots(), clickable);
     std::optional<engine::InputScript> script;
