@@ -94,10 +94,14 @@ std::filesystem::path AssetDatabase::Resolve(std::string_view path, const std::s
     while (std::getline(parts, part, '/')) {
         if (part == ".." || part == "." || part.empty()) fail("asset path \"" + text + "\" leaves assets/");
     }
-    const std::filesystem::path full = std::filesystem::weakly_canonical(_root / text);
+    if (text.size() > MAX_PATH_BYTES) fail("an asset path is at most " + std::to_string(MAX_PATH_BYTES) + " bytes");
+    // The file system's own limits (a name too long) are faults of the path, not of the game.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(_root / text, ec);
+    if (ec) fail("no such asset file: " + text + " (" + ec.message() + ")");
     const std::string rootText = _root.string() + "/";
     if (full.string().compare(0, rootText.size(), rootText) != 0) fail("asset path \"" + text + "\" leaves assets/");
-    if (!std::filesystem::is_regular_file(full)) fail("no such asset file: " + text);
+    if (!std::filesystem::is_regular_file(full, ec)) fail("no such asset file: " + text);
     return full;
 }
 
@@ -162,6 +166,26 @@ AssetDatabase::TemplateSize AssetDatabase::SizeOf(const GameObject& templateRoot
     return it != _templateSizes.end() ? it->second : Measure(templateRoot);
 }
 
+std::shared_ptr<Asset> AssetDatabase::LoadAssetText(const std::string& path, std::string_view text)
+{
+    const json document = ParseJsonDocument(text, path);
+    if (!document.is_object() || !document.contains("type") || !document["type"].is_string())
+        throw LoadError(path, "", "an asset file holds {\"type\": name, \"fields\": {...}}");
+    for (const auto& [key, value] : document.items()) {
+        if (key != "type" && key != "fields") throw LoadError(path, "/" + PointerKey(key), "unknown key \"" + key + "\"");
+    }
+    const std::string typeName = document["type"].get<std::string>();
+    const AssetTypeInfo* type = TypeRegistry::FindAsset(typeName);
+    if (!type || !type->Create) throw LoadError(path, "/type", "no asset type named \"" + typeName + "\"");
+    std::shared_ptr<Asset> asset = type->Create();
+    asset->SetPath(path);
+    // Read even without fields, so that the rules of its fields are checked.
+    TreeLoader loader(*this, nullptr, path);
+    loader.ReadInto(*asset, document.contains("fields") ? document["fields"] : json::object(), "/fields");
+    asset->OnLoaded();
+    return asset;
+}
+
 std::shared_ptr<Asset> AssetDatabase::LoadAnyAsset(const std::string& path)
 {
     static const AssetTypeInfo ANY{"asset", nullptr, [](const Asset&) { return true; }};
@@ -179,28 +203,14 @@ std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& path, const A
         const LoadingScope loading(*this, path, file, place, "asset refers to itself");
         const std::string extension = Extension(path);
         if (extension == ".json") {
-            const json document = ParseJsonDocument(ReadText(path), path);
-            if (!document.is_object() || !document.contains("type") || !document["type"].is_string())
-                throw LoadError(path, "", "an asset file holds {\"type\": name, \"fields\": {...}}");
-            for (const auto& [key, value] : document.items()) {
-                if (key != "type" && key != "fields")
-                    throw LoadError(path, "/" + PointerKey(key), "unknown key \"" + key + "\"");
-            }
-            const std::string typeName = document["type"].get<std::string>();
-            const AssetTypeInfo* type = TypeRegistry::FindAsset(typeName);
-            if (!type || !type->Create) throw LoadError(path, "/type", "no asset type named \"" + typeName + "\"");
-            asset = type->Create();
-            asset->SetPath(path);
-            // Read even without fields, so that the rules of its fields are checked.
-            TreeLoader loader(*this, nullptr, path);
-            loader.ReadInto(*asset, document.contains("fields") ? document["fields"] : json::object(), "/fields");
+            asset = LoadAssetText(path, ReadText(path));
         } else if (const auto loader = _assetLoaders.find(extension); loader != _assetLoaders.end()) {
             asset = loader->second(*this, path);
             asset->SetPath(path);
         } else {
             throw LoadError(file.empty() ? path : file, place, "no asset format for \"" + path + "\"");
         }
-        asset->OnLoaded();
+        if (extension != ".json") asset->OnLoaded();
         _assetCache.emplace(path, asset);
     }
     if (!expected.IsInstance(*asset)) {

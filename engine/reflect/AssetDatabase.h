@@ -24,6 +24,8 @@ class Scene;
 // a LoadError naming the file and place that would pass it.
 class AssetDatabase {
 public:
+    // The longest asset path.
+    static constexpr size_t MAX_PATH_BYTES = 1024;
     // The largest file read as text.
     static constexpr uintmax_t MAX_TEXT_BYTES = 64u * 1024u * 1024u;
     // Files being loaded at once, each referring to the next (a template in a template ...).
@@ -62,6 +64,9 @@ public:
     // `expected` type.
     std::shared_ptr<Asset> LoadAsset(const std::string& path, const AssetTypeInfo& expected,
                                      const std::string& file = {}, const std::string& place = {});
+    // Reads a typed asset file's text ({"type", "fields"}) into a new asset, not kept;
+    // `path` names it in errors. What it refers to is loaded and kept as usual.
+    std::shared_ptr<Asset> LoadAssetText(const std::string& path, std::string_view text);
     // The asset at `path`, whatever its type (for checks that load every data file).
     std::shared_ptr<Asset> LoadAnyAsset(const std::string& path);
     template <class T>

@@ -67,7 +67,8 @@ json ParseJsonDocument(std::string_view text, const std::string& file, const std
     json document;
     try {
         document = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers too large for a double (out_of_range).
         throw LoadError(file, place, std::string("not valid JSON: ") + e.what());
     }
     if (const auto pointer = TooDeep(document)) {
