@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include "tests/support/FaultyVfs.h"
+#include "tests/support/Spawn.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,11 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 using namespace engine;
 using testing_support::TempDir;
@@ -74,11 +73,6 @@ struct ChildResult {
 // Runs one of the SettingsStoreChild tests in a new process of this same binary.
 ChildResult RunChild(const std::string& test, const fs::path& store, const std::string& mode, const fs::path& output)
 {
-    const std::string filter = "--gtest_filter=SettingsStoreChild.DISABLED_" + test;
-    std::string exe = "/proc/self/exe";
-    std::string alsoDisabled = "--gtest_also_run_disabled_tests";
-    std::vector<char*> argv = {exe.data(), const_cast<char*>(filter.c_str()), alsoDisabled.data(), nullptr};
-
     // The parent's gtest settings (an XML report path, say) must not leak into the child.
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -87,18 +81,9 @@ ChildResult RunChild(const std::string& test, const fs::path& store, const std::
     }
     env.push_back(std::string(CHILD_PATH_VAR) + "=" + store.string());
     env.push_back(std::string(CHILD_MODE_VAR) + "=" + mode);
-    std::vector<char*> envp;
-    for (auto& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("posix_spawn failed");
+    const pid_t pid = testing_support::Spawn(
+        {"/proc/self/exe", "--gtest_filter=SettingsStoreChild.DISABLED_" + test, "--gtest_also_run_disabled_tests"},
+        output, false, env);
     ChildResult result;
     waitpid(pid, &result.Status, 0);
     result.Output = ReadFile(output);

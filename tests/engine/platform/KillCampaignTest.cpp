@@ -1,6 +1,6 @@
-// Kills the game with SIGKILL at random moments, again and again on one data directory, and
-// checks after every kill that the progress store opens, passes SQLite's integrity check and
-// holds progress no older than it held just before the kill.
+// The progress store under the game's kills: kills the game with SIGKILL at random moments,
+// again and again on one data directory, and checks after every kill that the store opens,
+// passes SQLite's integrity check and holds progress no older than it held just before.
 //
 // Three kinds of run take turns: an autoplay run from the boot scene, a run whose input
 // script flips the vibration toggle every other frame (a store write each time), and a loop
@@ -8,6 +8,7 @@
 // TIDEWELL_KILLS sets how many kills (36 by default; scripts/reliability.sh runs hundreds).
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "tests/support/Spawn.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,7 @@
 #include <vector>
 
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -50,22 +46,6 @@ int KillCount()
 {
     const char* text = std::getenv("TIDEWELL_KILLS");
     return text ? std::atoi(text) : DEFAULT_KILLS;
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& output)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("posix_spawn failed");
-    return pid;
 }
 
 // What a reader sees committed in the store now, or nothing when it cannot look (no file yet,
@@ -167,7 +147,7 @@ protected:
     // store must hold at least that after the kill. Nothing when it could not be read.
     std::optional<Before> KillGame(const std::vector<std::string>& args, std::chrono::milliseconds delay)
     {
-        const pid_t pid = Spawn(args, dir.Path() / "runs.log");
+        const pid_t pid = testing_support::Spawn(args, dir.Path() / "runs.log", true);
         std::this_thread::sleep_for(delay);
         kill(pid, SIGSTOP);
         waitpid(pid, nullptr, WUNTRACED);
@@ -188,9 +168,9 @@ protected:
             ++_written;
             // Keys whose values only go up in the game too: the balance and the best time.
             const std::string key = _written % 2 == 0 ? "Money" : "BestTime";
-            const pid_t pid = Spawn({TIDEWELL_BINARY, "progress", "--data-dir", data.string(), "set", key,
-                                     std::to_string(_written)},
-                                    dir.Path() / "runs.log");
+            const pid_t pid = testing_support::Spawn(
+                {TIDEWELL_BINARY, "progress", "--data-dir", data.string(), "set", key, std::to_string(_written)},
+                dir.Path() / "runs.log", true);
             int status = 0;
             while (waitpid(pid, &status, WNOHANG) == 0) {
                 if (Clock::now() >= end) {
