@@ -116,6 +116,8 @@ int GameSession::Run()
     const std::string first = _options.Scene.value_or(build.front());
     if (_options.Scene) CheckSceneFile(runtime, "scenes/" + first + ".json", clickable);
     game::CheckDataFiles(runtime.Assets());
+    // Pictures, models and the font matter only to a window.
+    if (!_options.Headless) CheckClientAssets(runtime.Assets());
     // Copies of templates made at run time: everything the scenes refer to is loaded by now.
     AddClickable(runtime.Assets().TemplateStore().Roots(), clickable);
     std::optional<engine::InputScript> script;

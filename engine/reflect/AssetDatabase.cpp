@@ -249,6 +249,13 @@ void AssetDatabase::ValidateSceneFile(const std::string& path)
     LoadSceneFile(scratch, path);
 }
 
+std::vector<std::shared_ptr<Asset>> AssetDatabase::LoadedAssets() const
+{
+    std::vector<std::shared_ptr<Asset>> assets;
+    for (const auto& [path, asset] : _assetCache) assets.push_back(asset);
+    return assets;
+}
+
 void AssetDatabase::RegisterTemplateLoader(const std::string& extension, TemplateLoader loader)
 {
     _templateLoaders[extension] = std::move(loader);

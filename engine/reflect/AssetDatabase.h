@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -81,6 +82,9 @@ public:
     // Reads a scene file and everything it refers to, building nothing that runs: a fault
     // in any of it is a LoadError before the game starts.
     void ValidateSceneFile(const std::string& path);
+
+    // Every asset loaded so far, in path order (for checks of what the game will use).
+    std::vector<std::shared_ptr<Asset>> LoadedAssets() const;
 
     // The scene that holds loaded templates; it never runs, so nothing in it wakes.
     Scene& TemplateStore() { return *_templates; }
