@@ -86,7 +86,9 @@ int RunWindowed(engine::Runtime& runtime, const GameOptions& options)
     Clock::time_point last = Clock::now();
     while (!window.CloseRequested() && !BoundReached(options, frames)) {
         const Clock::time_point start = Clock::now();
-        const double dt = std::clamp(SecondsBetween(last, start), 0.0, MAX_FRAME_SECONDS);
+        // A replayed script keeps the headless frame time, so it plays the same in a window.
+        const double dt = options.InputScript ? FIXED_FRAME_SECONDS
+                                              : std::clamp(SecondsBetween(last, start), 0.0, MAX_FRAME_SECONDS);
         last = start;
         window.PumpEvents();
         if (window.CloseRequested()) break;

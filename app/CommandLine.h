@@ -15,6 +15,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The frame time of headless runs, and of windowed runs that replay an input script, so a
+// seed and a script give the same run in both.
+inline constexpr float FIXED_FRAME_SECONDS = 1.0f / 60.0f;
+
 struct GameOptions {
     bool Headless = false;
     std::optional<double> Seconds;

@@ -2,6 +2,7 @@
 
 #include "app/ClientRunner.h"
 #include "app/FrameStats.h"
+#include "app/InputScriptCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
@@ -12,8 +13,6 @@
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Toggle.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameSetup.h"
 #include "game/player/AutoPlayer.h"
@@ -22,50 +21,22 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace app {
 
 namespace {
-constexpr float HEADLESS_FRAME = 1.0f / 60.0f;
 constexpr double DEFAULT_HEADLESS_SECONDS = 60.0;
 
-// The names of the objects below `roots` that a click of an input script can press.
-void AddClickable(const std::vector<engine::GameObject*>& roots, std::set<std::string>& names)
-{
-    std::vector<engine::Button*> buttons;
-    std::vector<engine::Toggle*> toggles;
-    for (const engine::GameObject* root : roots) {
-        root->GetComponentsInChildren(buttons, true);
-        root->GetComponentsInChildren(toggles, true);
-    }
-    for (const engine::Button* b : buttons) names.insert(b->GetGameObject().Name());
-    for (const engine::Toggle* t : toggles) names.insert(t->GetGameObject().Name());
-}
-
 // Reads a scene file and everything it refers to, building nothing that runs, and checks the
-// authored values the game could not play. Adds the names an input script may click.
-void CheckSceneFile(engine::Runtime& runtime, const std::string& path, std::set<std::string>& clickable)
+// authored values the game could not play. Adds the names an input script may use.
+void CheckSceneFile(engine::Runtime& runtime, const std::string& path, InputScriptNames& names)
 {
     engine::Scene scratch("Validation", -1, false);
     runtime.Assets().LoadSceneFile(scratch, path);
     game::CheckAuthoredScene(scratch, path);
-    AddClickable(scratch.Roots(), clickable);
-}
-
-// A click on a name that no scene or template has would do nothing: refused before the run.
-void CheckClicks(const engine::InputScript& script, const std::filesystem::path& file,
-                 const std::set<std::string>& clickable)
-{
-    const std::vector<engine::InputScript::Event>& events = script.Events();
-    for (size_t i = 0; i < events.size(); ++i) {
-        const engine::InputScript::Event& e = events[i];
-        if (e.Type != engine::InputScript::Event::Kind::Click || clickable.count(e.Name)) continue;
-        throw engine::LoadError(file.string(), "/events/" + std::to_string(i),
-                                "no object named \"" + e.Name + "\" with a button or toggle in the game's scenes");
-    }
+    names.Add(scratch.Roots());
 }
 
 // The --events file, open for the run and closed on every way out of it.
@@ -111,19 +82,19 @@ int GameSession::Run()
     // nothing stored.
     const std::vector<std::string>& build = runtime.Scenes().BuildList();
     if (build.empty()) throw engine::LoadError("scenes/build.json", "/scenes", "the build list has no scenes");
-    std::set<std::string> clickable;
-    for (const std::string& scene : build) CheckSceneFile(runtime, "scenes/" + scene + ".json", clickable);
+    InputScriptNames names;
+    for (const std::string& scene : build) CheckSceneFile(runtime, "scenes/" + scene + ".json", names);
     const std::string first = _options.Scene.value_or(build.front());
-    if (_options.Scene) CheckSceneFile(runtime, "scenes/" + first + ".json", clickable);
+    if (_options.Scene) CheckSceneFile(runtime, "scenes/" + first + ".json", names);
     game::CheckDataFiles(runtime.Assets());
     // Pictures, models and the font matter only to a window.
     if (!_options.Headless) CheckClientAssets(runtime.Assets());
     // Copies of templates made at run time: everything the scenes refer to is loaded by now.
-    AddClickable(runtime.Assets().TemplateStore().Roots(), clickable);
+    names.Add(runtime.Assets().TemplateStore().Roots());
     std::optional<engine::InputScript> script;
     if (_options.InputScript) {
         script = engine::InputScript::Load(*_options.InputScript);
-        CheckClicks(*script, *_options.InputScript, clickable);
+        names.Check(*script, _options.InputScript->string());
     }
     EventsFile events(_options.EventsFile);
 
@@ -150,8 +121,8 @@ int GameSession::Run()
     }
     const int64_t frames = _options.Frames ? *_options.Frames
                                            : static_cast<int64_t>(std::llround(_options.Seconds.value_or(DEFAULT_HEADLESS_SECONDS) /
-                                                                               HEADLESS_FRAME));
-    for (int64_t i = 0; i < frames; ++i) runtime.Tick(HEADLESS_FRAME);
+                                                                               FIXED_FRAME_SECONDS));
+    for (int64_t i = 0; i < frames; ++i) runtime.Tick(FIXED_FRAME_SECONDS);
     analytics.Flush();
 
     std::string path;
@@ -159,8 +130,8 @@ int GameSession::Run()
     std::printf("tidewell: ran %lld frames (%.1f s of game time) headless; scenes: %s\n", static_cast<long long>(frames),
                 engine::Time::FrameTime(), path.c_str());
     if (_options.Autoplay) {
-        std::printf("autoplay: %d joystick moves, %zu button presses\n", autoplayer.JoystickChanges(),
-                    autoplayer.Presses().size());
+        std::printf("autoplay: %d joystick moves, %zu button presses, %d item taps\n", autoplayer.JoystickChanges(),
+                    autoplayer.Presses().size(), autoplayer.ItemTaps());
     }
     if (_options.Stats) {
         std::printf("stats: physics step %s\n", DescribeDurations(runtime.Loop().FixedStepDurations()).c_str());

@@ -2,30 +2,19 @@
 """Draws the pointer widgets' pictures (white shapes on transparent, tinted in the templates):
 assets/sprites/Arrow.png, a wedge pointing up, and assets/sprites/Shield.png, the essential's
 mark. Run from the repository root; it needs only the standard library."""
-import struct
-import zlib
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from spritepng import write_png  # noqa: E402
 
 SIZE = 64
 SAMPLES = 4  # per axis, for smooth edges
 
 
-def write_png(path, coverage):
-    rows = b""
-    for y in range(SIZE):
-        row = bytearray([0])
-        for x in range(SIZE):
-            a = coverage[SIZE - 1 - y][x]  # coverage rows are bottom first
-            row += bytes([255, 255, 255, a])
-        rows += bytes(row)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+def write_coverage(path, coverage):
+    # White, with the coverage as alpha; coverage rows are bottom first.
+    write_png(path, [[(255, 255, 255, a) for a in coverage[SIZE - 1 - y]] for y in range(SIZE)])
 
 
 def rasterise(inside):
@@ -64,5 +53,5 @@ def shield(u, v):
     return x <= 0.40 * ((v - 0.06) / 0.44) ** 0.6
 
 
-write_png("assets/sprites/Arrow.png", rasterise(arrow))
-write_png("assets/sprites/Shield.png", rasterise(shield))
+write_coverage("assets/sprites/Arrow.png", rasterise(arrow))
+write_coverage("assets/sprites/Shield.png", rasterise(shield))

@@ -10,7 +10,8 @@ Key KeyFromName(std::string_view name)
         {"W", Key::W},         {"A", Key::A},           {"S", Key::S},       {"D", Key::D},
         {"Up", Key::Up},       {"Down", Key::Down},     {"Left", Key::Left}, {"Right", Key::Right},
         {"Space", Key::Space}, {"Escape", Key::Escape}, {"Return", Key::Return}, {"P", Key::P},
-        {"F", Key::F}};
+        {"F", Key::F},         {"1", Key::Alpha1},      {"2", Key::Alpha2},  {"3", Key::Alpha3},
+        {"4", Key::Alpha4}};
     for (const auto& [n, key] : names) {
         if (name == n) return key;
     }

@@ -10,10 +10,11 @@
 namespace engine {
 
 enum class Key : int32_t {
-    None = 0, W, A, S, D, Up, Down, Left, Right, Space, Escape, Return, P, F, Count
+    None = 0, W, A, S, D, Up, Down, Left, Right, Space, Escape, Return, P, F, Alpha1, Alpha2, Alpha3, Alpha4, Count
 };
 
-// The key for a name such as "W", "Up" or "Escape"; Key::None when there is none.
+// The key for a name such as "W", "Up", "Escape" or "1" (the digit keys of the main
+// keyboard); Key::None when there is none.
 Key KeyFromName(std::string_view name);
 
 // Pointer, keys and the other joystick sources, as the current frame sees them. The window

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiRect.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 
@@ -67,7 +69,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name)
         event.Frame = frame->get<int64_t>();
         if (event.Frame < last) fail("events must be in frame order");
         last = event.Frame;
-        if (e.size() != 2) fail("each event has a frame and one action: joystick, click, tap or key");
+        if (e.size() != 2) fail("each event has a frame and one action: joystick, click, tap, item or key");
         if (e.contains("joystick")) {
             const json& v = e["joystick"];
             if (v.is_null()) {
@@ -82,17 +84,26 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name)
             event.Type = Event::Kind::Click;
             event.Name = e["click"].get<std::string>();
         } else if (e.contains("tap")) {
-            const std::optional<Vec2> value = ReadPair(e["tap"]);
-            if (!value) fail("\"tap\" is [x, y] in screen pixels");
+            const json& v = e["tap"];
             event.Type = Event::Kind::Tap;
-            event.Value = *value;
+            if (v.is_string() && !v.get<std::string>().empty()) {
+                event.Name = v.get<std::string>();
+            } else {
+                const std::optional<Vec2> value = ReadPair(v);
+                if (!value) fail("\"tap\" is [x, y] in screen pixels or the name of a UI object");
+                event.Value = *value;
+            }
+        } else if (e.contains("item")) {
+            if (!e["item"].is_string() || e["item"].get<std::string>().empty()) fail("\"item\" names a carried item");
+            event.Type = Event::Kind::Item;
+            event.Name = e["item"].get<std::string>();
         } else if (e.contains("key")) {
             if (!e["key"].is_string() || KeyFromName(e["key"].get<std::string>()) == Key::None)
                 fail("unknown key " + DescribeJson(e["key"]));
             event.Type = Event::Kind::Key;
             event.Name = e["key"].get<std::string>();
         } else {
-            fail("unknown action; use joystick, click, tap or key");
+            fail("unknown action; use joystick, click, tap, item or key");
         }
         script._events.push_back(std::move(event));
     }
@@ -106,8 +117,8 @@ void InputScript::Apply(int64_t frame)
             ++it;
             continue;
         }
-        if (it->second.Type == Event::Kind::Tap) Input::QueuePointerButton(false);
-        else Input::QueueKey(KeyFromName(it->second.Name), false);
+        if (it->second.Type == Event::Kind::Key) Input::QueueKey(KeyFromName(it->second.Name), false);
+        else Input::QueuePointerButton(false);
         it = _releases.erase(it);
     }
     while (_next < _events.size() && _events[_next].Frame <= frame) {
@@ -124,6 +135,11 @@ void InputScript::Apply(int64_t frame)
             break;
         }
         case Event::Kind::Tap:
+        case Event::Kind::Item:
+            if (!e.Name.empty()) {
+                if (PressAt(e.Name)) _releases.emplace_back(frame + 1, e);
+                break;
+            }
             Input::QueuePointerMove(e.Value);
             Input::QueuePointerButton(true);
             _releases.emplace_back(frame + 1, e);
@@ -134,6 +150,21 @@ void InputScript::Apply(int64_t frame)
             break;
         }
     }
+}
+
+bool InputScript::PressAt(const std::string& name)
+{
+    if (!SceneManager::Instance().HasActive()) return false;
+    std::vector<UiRect*> rects;
+    ActiveScene().FindObjectsOfType<UiRect>(rects);
+    const auto it = std::find_if(rects.begin(), rects.end(), [&](const UiRect* r) { return r->GetGameObject().Name() == name; });
+    if (it == rects.end()) return false;
+    const UiRect* rect = *it;
+    Vec2 min, max;
+    rect->ScreenRect(min, max);
+    Input::QueuePointerMove((min + max) * 0.5f);
+    Input::QueuePointerButton(true);
+    return true;
 }
 
 } // namespace engine

@@ -18,15 +18,21 @@ namespace engine {
 //     {"frame": 90, "joystick": null},        let go
 //     {"frame": 120, "click": "StartButton"}, click the button on the object of that name
 //     {"frame": 130, "tap": [640, 360]},      press and release the pointer there
+//     {"frame": 135, "tap": "StartButton"},   the same at the centre of that UI object
+//     {"frame": 138, "item": "Crossbow"},     tap the on-screen panel of a carried item
 //     {"frame": 140, "key": "Escape"}         press and release a key
 //   ]}
+//
+// An item's panel is the UI object named after the item. Which names a script may use is
+// for its runner to check (Events() lists them); at run time a tap on a name that is not on
+// screen does nothing.
 class InputScript {
 public:
     struct Event {
         int64_t Frame = 0;
-        enum class Kind { Joystick, Release, Click, Tap, Key } Type = Kind::Joystick;
+        enum class Kind { Joystick, Release, Click, Tap, Item, Key } Type = Kind::Joystick;
         Vec2 Value;
-        std::string Name;
+        std::string Name; // a tap at a named UI object, or the item, key or clicked object
     };
 
     // The largest script file read.
@@ -45,6 +51,9 @@ public:
     const std::vector<Event>& Events() const { return _events; }
 
 private:
+    // Presses the pointer at the centre of the active UI object of that name, if there is one.
+    static bool PressAt(const std::string& name);
+
     std::vector<Event> _events;
     size_t _next = 0;
     std::vector<std::pair<int64_t, Event>> _releases; // taps and keys let go a frame later

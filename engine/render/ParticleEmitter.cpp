@@ -28,10 +28,9 @@ void ParticleEmitter::Reflect(Fields& f)
     f("stopAction", OnStop);
 }
 
-void ParticleEmitter::OnEnable()
-{
-    if (PlayOnAwake) Play();
-}
+void ParticleEmitter::OnEnable() { _playPending = PlayOnAwake; }
+
+void ParticleEmitter::OnDisable() { _playPending = false; }
 
 void ParticleEmitter::Play()
 {
@@ -60,6 +59,10 @@ void ParticleEmitter::Spawn()
 
 void ParticleEmitter::Update()
 {
+    if (_playPending) {
+        _playPending = false;
+        Play();
+    }
     const float dt = Time::DeltaTime();
     for (Particle& p : _particles) {
         p.Age += dt;

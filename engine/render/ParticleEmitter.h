@@ -38,7 +38,8 @@ public:
     // Seconds of emitting per play; a looping effect starts over after it.
     float Duration = 1.0f;
     bool Looping = false;
-    // Plays each time the emitter is enabled.
+    // Plays each time the emitter is enabled, from its first update after that: whoever
+    // switched it on (a pool handing out an effect) places it first, in the same frame.
     bool PlayOnAwake = true;
     // Seconds each particle lives.
     float StartLifetime = 0.6f;
@@ -70,6 +71,7 @@ public:
 
     void Reflect(Fields& f) override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -80,6 +82,7 @@ private:
     float _time = 0.0f;
     float _emitDebt = 0.0f;
     bool _playing = false;
+    bool _playPending = false;
 };
 
 } // namespace engine

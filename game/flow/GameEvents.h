@@ -36,6 +36,9 @@ public:
     static constexpr const char* MONEY = "money";
     static constexpr const char* ENDLESS_SPAWN = "endless_spawn";
     static constexpr const char* ENDLESS_END = "endless_end";
+    static constexpr const char* POT_BROKEN = "pot_broken";
+    static constexpr const char* BONUS_COLLECTED = "bonus_collected";
+    static constexpr const char* BONUS_EXPIRED = "bonus_expired";
 
     // One named value of an event: a whole number, a float, a text or a grid cell ([x, y]).
     // It only views its name and text, which must outlive the Emit call.
@@ -128,6 +131,21 @@ public:
     static void EndlessEnd(float time, int32_t mobs)
     {
         if (Enabled()) Emit(ENDLESS_END, {{"time", time}, {"mobs", mobs}});
+    }
+    // A pot broke and dropped this bonus (the bonus template's object name).
+    static void PotBroken(std::string_view bonus)
+    {
+        if (Enabled()) Emit(POT_BROKEN, {{"bonus", bonus}});
+    }
+    // The player picked a bonus up (its object name).
+    static void BonusCollected(std::string_view bonus)
+    {
+        if (Enabled()) Emit(BONUS_COLLECTED, {{"bonus", bonus}});
+    }
+    // A bonus's life time ran out before anyone took it.
+    static void BonusExpired(std::string_view bonus)
+    {
+        if (Enabled()) Emit(BONUS_EXPIRED, {{"bonus", bonus}});
     }
 
 private:

@@ -8,7 +8,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/flow/Progress.h"
 #include "game/mobs/MobHealthHandler.h"
-#include "game/player/PlayerController.h"
+#include "game/player/CharacterStateMachine.h"
+#include "game/player/IdleState.h"
 #include "game/util/MovementSystem.h"
 
 namespace game {
@@ -57,7 +58,8 @@ void EssentialObject::OnTriggerEnter(engine::Collider& other)
 
 void EssentialObject::OnTriggerStay(engine::Collider& other)
 {
-    if (auto* player = other.GetGameObject().GetComponent<PlayerController>()) PushOut(*player);
+    // The player is the body that carries the player's state machine.
+    if (auto* player = other.GetGameObject().GetComponent<CharacterStateMachine>()) PushOut(*player);
 }
 
 int EssentialObject::FreeCandidates(engine::Vec3 (&out)[CANDIDATES]) const
@@ -71,7 +73,7 @@ int EssentialObject::FreeCandidates(engine::Vec3 (&out)[CANDIDATES]) const
     return count;
 }
 
-void EssentialObject::PushOut(PlayerController& player) const
+void EssentialObject::PushOut(CharacterStateMachine& player) const
 {
     engine::Vec3 free[CANDIDATES];
     const int count = FreeCandidates(free);
@@ -79,7 +81,7 @@ void EssentialObject::PushOut(PlayerController& player) const
     engine::Transform& body = player.GetTransform();
     body.SetPosition(free[engine::Random::Global().Range(0, count)]);
     if (auto* rigidbody = player.GetComponent<engine::Rigidbody>()) rigidbody->SetVelocity(engine::Vec3::Zero());
-    // The player's state machine goes back to idle here, once the player has one.
+    player.SwitchState<IdleState>();
     if (MovementSystem::instance) MovementSystem::instance->KillPositionTask(body);
 }
 

@@ -7,7 +7,7 @@
 
 namespace game {
 
-class PlayerController;
+class CharacterStateMachine;
 
 // An object the player must protect; mobs path toward every essential. It is a tower that
 // zaps the closest mob in range once per cool-down with a lightning line copied from its
@@ -40,7 +40,7 @@ protected:
     void Attack() override;
 
 private:
-    void PushOut(PlayerController& player) const;
+    void PushOut(CharacterStateMachine& player) const;
 
     engine::Ref<TeslaLine> _teslaLinePrefab;
     engine::Ref<engine::Transform> _firstPoint;

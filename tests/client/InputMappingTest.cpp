@@ -13,6 +13,7 @@ namespace {
 constexpr int HID_A = 4, HID_D = 7, HID_F = 9, HID_P = 19, HID_S = 22, HID_W = 26, HID_Q = 20;
 constexpr int HID_RETURN = 40, HID_ESCAPE = 41, HID_SPACE = 44;
 constexpr int HID_RIGHT = 79, HID_LEFT = 80, HID_DOWN = 81, HID_UP = 82;
+constexpr int HID_1 = 30, HID_4 = 33, HID_KP_1 = 89, HID_KP_4 = 92;
 
 TEST(InputMappingTest, GameKeysByPlace)
 {
@@ -20,7 +21,8 @@ TEST(InputMappingTest, GameKeysByPlace)
         {HID_W, Key::W},         {HID_A, Key::A},           {HID_S, Key::S},           {HID_D, Key::D},
         {HID_UP, Key::Up},       {HID_DOWN, Key::Down},     {HID_LEFT, Key::Left},     {HID_RIGHT, Key::Right},
         {HID_SPACE, Key::Space}, {HID_ESCAPE, Key::Escape}, {HID_RETURN, Key::Return}, {HID_P, Key::P},
-        {HID_F, Key::F}};
+        {HID_F, Key::F},         {HID_1, Key::Alpha1},      {HID_4, Key::Alpha4},      {HID_KP_1, Key::Alpha1},
+        {HID_KP_4, Key::Alpha4}};
     for (const auto& [scancode, key] : keys) EXPECT_EQ(InputMapping::KeyForScancode(scancode), key) << scancode;
     EXPECT_EQ(InputMapping::KeyForScancode(HID_Q), Key::None);
 }

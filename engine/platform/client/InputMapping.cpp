@@ -24,6 +24,14 @@ Key InputMapping::KeyForScancode(int scancode)
     case SDL_SCANCODE_KP_ENTER: return Key::Return;
     case SDL_SCANCODE_P: return Key::P;
     case SDL_SCANCODE_F: return Key::F;
+    case SDL_SCANCODE_1:
+    case SDL_SCANCODE_KP_1: return Key::Alpha1;
+    case SDL_SCANCODE_2:
+    case SDL_SCANCODE_KP_2: return Key::Alpha2;
+    case SDL_SCANCODE_3:
+    case SDL_SCANCODE_KP_3: return Key::Alpha3;
+    case SDL_SCANCODE_4:
+    case SDL_SCANCODE_KP_4: return Key::Alpha4;
     default: return Key::None;
     }
 }

@@ -72,6 +72,17 @@ TEST_F(PoolTest, FinishedEffectSwitchesItselfOffAndReturns)
     EXPECT_EQ(pool.Available(), 3u);
 }
 
+TEST_F(PoolTest, AnEffectBurstsWhereItsUserPutsItInTheFrameItIsTaken)
+{
+    PoolParticle* spark = PunchPool::instance->Pop();
+    ASSERT_NE(spark, nullptr);
+    spark->GetTransform().SetPosition({4.0f, 1.0f, -2.0f});
+    rt.Frames(1);
+    const auto& particles = spark->GetComponent<ParticleEmitter>()->Particles();
+    ASSERT_EQ(particles.size(), 3u);
+    for (const auto& p : particles) EXPECT_LT(Vec3::Distance(p.Position, {4.0f, 1.0f, -2.0f}), 0.1f) << "not at the pool";
+}
+
 TEST_F(PoolTest, DeathsPoolElementsDoNotReturn)
 {
     DeathsPool& pool = *DeathsPool::instance;

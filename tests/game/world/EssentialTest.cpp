@@ -3,7 +3,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/flow/Progress.h"
-#include "game/player/PlayerController.h"
+#include "game/player/CharacterStateMachine.h"
+#include "game/player/IdleState.h"
+#include "game/player/PlacingState.h"
 #include "game/ui/PointerSystem.h"
 #include "game/world/DummyTower.h"
 #include "game/world/EssentialController.h"
@@ -56,7 +58,7 @@ public:
         return essential;
     }
 
-    // A player as the essential sees one: a body with a PlayerController.
+    // A player as the essential sees one: a body with the player's state machine.
     GameObject& Player(const Vec3& at)
     {
         GameObject& p = rt.Scene().CreateObject("Player");
@@ -65,7 +67,7 @@ public:
         auto* body = p.AddComponent<Rigidbody>();
         SetField(*body, "useGravity", false);
         p.AddComponent<CapsuleCollider>()->SetRadius(0.3f);
-        p.AddComponent<PlayerController>();
+        p.AddComponent<CharacterStateMachine>();
         return p;
     }
 
@@ -176,7 +178,11 @@ TEST(EssentialTest, PushesThePlayerToAFreePointBesideItUnlessAllAreBlocked)
     GameObject& player = f.Player({5.1f, 0.7f, 5});
     player.GetComponent<Rigidbody>()->SetVelocity({3, 0, 0});
     f.Block({5, 0.6f, 6}); // forward taken
+    f.rt.Frames(1);
+    auto* machine = player.GetComponent<CharacterStateMachine>();
+    machine->SwitchState<PlacingState>(); // frozen while placing a tower: the push lets it go
     f.Steps(2);
+    EXPECT_NE(dynamic_cast<IdleState*>(machine->CurrentState()), nullptr);
     const Vec3 at = player.GetTransform().Position();
     const std::array<Vec3, 3> free = {Vec3{6, 0.6f, 5}, Vec3{5, 0.6f, 4}, Vec3{4, 0.6f, 5}};
     bool onFree = false;

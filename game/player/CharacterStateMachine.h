@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/player/BaseCharacterState.h"
+#include "game/player/ICharacterStateSwitcher.h"
+#include "game/player/PlayerParameters.h"
+
+#include <memory>
+#include <vector>
+
+namespace game {
+
+// Decides every frame whether the player idles, walks, runs, is pulled onto a grid cell or
+// is frozen while it places a tower, and hands the current state its frame and physics
+// steps. Switched off (at death or the end of a stage), it stops all of that without
+// stopping the current state.
+class CharacterStateMachine final : public engine::Component, public ICharacterStateSwitcher {
+    TW_COMPONENT(CharacterStateMachine)
+
+public:
+    // Idle or targeting: the player stands still (it may attack and place towers).
+    bool InIdle() const;
+    bool IsTargeting() const;
+    // None before the first frame.
+    BaseCharacterState* CurrentState() const { return _currentState; }
+
+    void Reflect(engine::Fields& f) override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+protected:
+    void SwitchTo(StateTest test) override;
+
+private:
+    engine::Ref<PlayerParameters> _playerParameters;
+    std::vector<std::unique_ptr<BaseCharacterState>> _states;
+    BaseCharacterState* _currentState = nullptr;
+};
+
+} // namespace game

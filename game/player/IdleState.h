@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/player/BaseCharacterState.h"
+
+namespace game {
+
+// Standing still; a push of the joystick starts a walk.
+class IdleState final : public BaseCharacterState {
+public:
+    using BaseCharacterState::BaseCharacterState;
+
+    void Start() override;
+    void Stop() override;
+    void UpdateLogic(float delta) override;
+    void UpdatePhysics(float) override {}
+};
+
+} // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+#include "engine/reflect/Fields.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+#include "game/meta/TowerParamsMultiplier.h"
+
+#include <array>
+
+namespace game {
+
+class CharacterStateMachine;
+
+// The player's returning weapon. While the player stands still (idle or being pulled onto a
+// cell), every cooldown it looks for the nearest mob or pot around it; with a clear line from
+// the hand it throws: the weapon chases the target, hits it and flies back to the hand, and
+// only then can the next throw start. Upgrades raise the damage and shorten the cooldown.
+class PlayerAttackSystem final : public engine::Component {
+    TW_COMPONENT(PlayerAttackSystem)
+
+public:
+    // Seconds between attempts: the cooldown, 5 % shorter for each 0.1 of multiplier above 1.
+    static float Wait(float cooldown, float multiplier) { return cooldown * (1.0f - (multiplier - 1.0f) * 0.5f); }
+
+    bool WeaponInHand() const { return _inHand; }
+
+    void Reflect(engine::Fields& f) override;
+    void Start() override;
+
+private:
+    engine::Routine Attacking(float wait);
+    // The attempt of one cooldown: a throw when the weapon is in hand and a target is in sight.
+    void Attempt(float radius);
+    // Among the colliders found, the one nearest to the hand (see the bound in the .cpp).
+    engine::Collider* ChooseTarget(int count, float radius) const;
+    bool InSight(const engine::Collider& target, engine::Vec3 direction) const;
+    void Throw(engine::Collider& target, engine::Vec3 direction);
+    void Hit(engine::Ref<engine::Transform> target, engine::Vec3 direction);
+    void Returned();
+
+    engine::Ref<engine::Transform> _boomerang;
+    engine::Ref<engine::Transform> _attackPoint;
+    engine::Ref<TowerParamsMultiplier> _params;
+    float _boomerangSpeed = 10.0f;
+    float _cooldown = 1.0f;
+    engine::LayerMask _attackMask;
+    engine::LayerMask _rayMask;
+    engine::Ref<CharacterStateMachine> _stateMachine;
+
+    float _damage = 0.0f;
+    bool _inHand = true;
+    static constexpr int MAX_FOUND = 64;
+    std::array<engine::Collider*, MAX_FOUND> _found{};
+};
+
+} // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+class BaseController;
+class MapHandler;
+class PlayerInventory;
+
+// The hub of the player object: the parts the player's components share. Every part is
+// authored. The animation is read through AnimController at the moment of use: a skin swap
+// replaces the model and calls UpdateAnimator.
+class PlayerParameters final : public engine::Component {
+    TW_COMPONENT(PlayerParameters)
+
+public:
+    engine::Rigidbody* Physics() const { return _rigidbody.Get(); }
+    engine::Animator* AnimController() const { return _animator.Get(); }
+    BaseController* Controller() const;
+    engine::CapsuleCollider* Collider() const { return _collider.Get(); }
+    PlayerInventory* Inventory() const;
+    MapHandler* Map() const;
+
+    // The animation becomes the first one on this object or its active children.
+    void UpdateAnimator();
+
+    void Reflect(engine::Fields& f) override;
+
+private:
+    engine::Ref<engine::Rigidbody> _rigidbody;
+    engine::Ref<engine::Animator> _animator;
+    engine::Ref<BaseController> _controller;
+    engine::Ref<engine::CapsuleCollider> _collider;
+    engine::Ref<PlayerInventory> _inventory;
+    engine::Ref<MapHandler> _mapHandler;
+};
+
+} // namespace game

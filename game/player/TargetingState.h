@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+#include "game/player/BaseCharacterState.h"
+
+#include <array>
+
+namespace game {
+
+// Pulls the player onto the centre of the nearest free grid cell under it, then idles. Its
+// start tells the inventory which cell the player is on (none when no free cell trigger
+// overlaps the player). A push of the joystick switches to walking, but the pull of that
+// frame still happens.
+class TargetingState final : public BaseCharacterState {
+public:
+    TargetingState(PlayerParameters* playerParameters, ICharacterStateSwitcher* stateSwitcher)
+        : BaseCharacterState(playerParameters, stateSwitcher), _speedTargeting(8.0f)
+    {
+    }
+
+    void Start() override;
+    void Stop() override;
+    void UpdateLogic(float delta) override;
+    void UpdatePhysics(float) override {}
+
+    engine::Transform* Target() const { return _targetTransform.Get(); }
+
+private:
+    // Within this distance of the centre the pull is done.
+    static constexpr float ARRIVED = 0.1f;
+    static constexpr int MAX_FOUND = 32;
+
+    float _speedTargeting;
+    engine::Ref<engine::Transform> _targetTransform;
+    std::array<engine::Collider*, MAX_FOUND> _found{};
+};
+
+} // namespace game

@@ -1,0 +1,52 @@
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/reflect/LoadError.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+InputScript Parse(const testing_support::TempDir& dir, const std::string& events)
+{
+    return InputScript::Load(dir.Write("s.json", "{\"events\": [" + events + "]}"));
+}
+
+} // namespace
+
+TEST(InputScriptTest, ItemsTapsByNameAndDigitKeysAreRead)
+{
+    testing_support::TempDir dir;
+    const InputScript s = Parse(dir, R"({"frame": 1, "item": "Axe"}, {"frame": 2, "tap": "StartButton"},)"
+                                     R"({"frame": 3, "tap": [10, 20]}, {"frame": 4, "key": "3"})");
+    ASSERT_EQ(s.Events().size(), 4u);
+    EXPECT_EQ(s.Events()[0].Type, InputScript::Event::Kind::Item);
+    EXPECT_EQ(s.Events()[0].Name, "Axe");
+    EXPECT_EQ(s.Events()[1].Type, InputScript::Event::Kind::Tap);
+    EXPECT_EQ(s.Events()[1].Name, "StartButton");
+    EXPECT_TRUE(s.Events()[2].Name.empty());
+    EXPECT_FLOAT_EQ(s.Events()[2].Value.y, 20.0f);
+    EXPECT_EQ(KeyFromName(s.Events()[3].Name), Key::Alpha3);
+}
+
+TEST(InputScriptTest, MalformedItemsAndTapsNameTheirEvent)
+{
+    testing_support::TempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"frame": 1, "item": 3})", "/events/0: \"item\" names a carried item"},
+        {R"({"frame": 1, "item": ""})", "/events/0: \"item\" names a carried item"},
+        {R"({"frame": 1, "tap": ""})", "/events/0: \"tap\" is [x, y] in screen pixels or the name of a UI object"},
+        {R"({"frame": 1, "tap": [1]})", "/events/0: \"tap\" is [x, y] in screen pixels or the name of a UI object"},
+    };
+    for (const auto& [events, message] : cases) {
+        SCOPED_TRACE(events);
+        try {
+            Parse(dir, events);
+            ADD_FAILURE() << "accepted";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+}
