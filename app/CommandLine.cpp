@@ -13,6 +13,8 @@ const char* UsageText()
            "       tidewell path MAP.tmj --from X,Y --to X,Y [--flying] [--busy X,Y ...]\n"
            "       tidewell progress [--data-dir DIR] list | get KEY | set KEY VALUE | reset\n"
            "                                     show or edit the saved progress\n"
+           "       tidewell icons [--out DIR] [--size N]\n"
+           "                                     draw the catalogue items' pictures from their models\n"
            "options:\n"
            "  --headless           run without a window at a constant frame time\n"
            "  --seconds S          stop after S seconds of game time\n"

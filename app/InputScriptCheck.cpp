@@ -5,6 +5,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
 #include "game/meta/PlayerTowersManager.h"
+#include "game/meta/TowerSelectionManager.h"
+#include "game/meta/TowerUpgradeManager.h"
 
 namespace app {
 
@@ -34,8 +36,16 @@ void CollectTree(const engine::GameObject& root, InputScriptNames& names)
 void InputScriptNames::Add(const std::vector<engine::GameObject*>& roots)
 {
     for (const engine::GameObject* root : roots) CollectTree(*root, *this);
-    // A carried item's panel is named after the item.
-    UiObjects.insert(Items.begin(), Items.end());
+    // A carried item's panel is named after the item; the towers panel's after the item
+    // too, with its prefix, and so is an upgrade panel's purchase button.
+    for (const std::string& item : Items) {
+        UiObjects.insert(item);
+        for (const std::string& button : {game::TowerSelectionManager::PANEL_PREFIX + item,
+                                          game::TowerUpgradeManager::BUY_PREFIX + item}) {
+            Buttons.insert(button);
+            UiObjects.insert(button);
+        }
+    }
 }
 
 void InputScriptNames::Check(const engine::InputScript& script, const std::string& file) const

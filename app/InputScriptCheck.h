@@ -10,8 +10,9 @@
 namespace app {
 
 // What an input script may name: every button and toggle of the game's scenes and
-// templates, every UI object (for taps by name), and every item of the tower catalogues the
-// scenes use.
+// templates, every UI object (for taps by name), every item of the tower catalogues the
+// scenes use, and the buttons made for those items (the towers panel's "Choose" + item, the
+// upgrade panels' "Buy" + item).
 class InputScriptNames {
 public:
     // Adds the names the trees below `roots` offer: a scene file's objects as they are built

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/GridCommand.h"
+#include "app/IconCommand.h"
 #include "app/PathCommand.h"
 #include "app/ProgressCommand.h"
 #include "engine/reflect/LoadError.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     try {
         if (!args.empty() && args.front() == "grid") return app::GridCommand({args.begin() + 1, args.end()}).Run(std::cout);
         if (!args.empty() && args.front() == "path") return app::PathCommand({args.begin() + 1, args.end()}).Run(std::cout);
+        if (!args.empty() && args.front() == "icons") return app::IconCommand({args.begin() + 1, args.end()}).Run(std::cout);
         if (!args.empty() && args.front() == "progress") return app::ProgressCommand({args.begin() + 1, args.end()}).Run(std::cout);
         app::GameOptions options = app::ParseGameOptions(args);
         if (options.Help) {

@@ -5,6 +5,8 @@
 // mob queries must not allocate. `--verify-only` checks both answers agree and nothing is
 // allocated, and exits 1 otherwise.
 
+#include "bench/AllocationCount.h"
+#include "bench/CheckedMain.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
@@ -18,62 +20,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-// ---- Allocation counting ---------------------------------------------------------------------
-// The replacements below pair operator new with free() on purpose; GCC's check cannot see that
-// both halves are replaced together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-size_t g_allocations = 0;
-}
-
-// Every form is replaced, so each block is taken with malloc and given back with free.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size)
-{
-    if (void* p = operator new(size, std::nothrow)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
-{
-    ++g_allocations;
-    const std::size_t a = static_cast<std::size_t>(align);
-    return std::aligned_alloc(a, (size + a - 1) / a * a);
-}
-void* operator new(std::size_t size, std::align_val_t align)
-{
-    if (void* p = operator new(size, align, std::nothrow)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new(size, std::nothrow); }
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
-{
-    return operator new(size, align, std::nothrow);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -144,15 +93,6 @@ World& TheWorld()
     return world;
 }
 
-// Allocations made by `work` run `times` times.
-template <class Work>
-size_t AllocationsOf(Work&& work, int times)
-{
-    const size_t before = g_allocations;
-    for (int i = 0; i < times; ++i) work();
-    return g_allocations - before;
-}
-
 bool Verify()
 {
     World& w = TheWorld();
@@ -165,9 +105,9 @@ bool Verify()
         ok = false;
     }
     w.IdleStep(); // any first-time set-up of the step happens here
-    const size_t idle = AllocationsOf([&] { w.IdleStep(); }, 100);
-    const size_t closest = AllocationsOf([&] { benchmark::DoNotOptimize(w.Crowded->GetClosestMob()); }, 100);
-    const size_t around = AllocationsOf([&] { benchmark::DoNotOptimize(w.Crowded->GetMobsAround()); }, 100);
+    const size_t idle = bench::AllocationsOf([&] { w.IdleStep(); }, 100);
+    const size_t closest = bench::AllocationsOf([&] { benchmark::DoNotOptimize(w.Crowded->GetClosestMob()); }, 100);
+    const size_t around = bench::AllocationsOf([&] { benchmark::DoNotOptimize(w.Crowded->GetMobsAround()); }, 100);
     std::printf("allocations: %zu in 100 steps of %d idle towers, %zu in 100 GetClosestMob, %zu in 100 GetMobsAround "
                 "(%d mobs in range)\n",
                 idle, IDLE_TOWERS, closest, around, CROWD);
@@ -200,19 +140,4 @@ BENCHMARK(BM_IdleTowersStep);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    bool verifyOnly = false;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--verify-only") verifyOnly = true;
-        else rest.push_back(argv[i]);
-    }
-    const bool ok = Verify();
-    if (verifyOnly || !ok) return ok ? 0 : 1;
-    int count = static_cast<int>(rest.size());
-    benchmark::Initialize(&count, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::CheckedMain(argc, argv, Verify); }

@@ -2,23 +2,50 @@
 
 #include "engine/reflect/MethodTable.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
 class Component;
 class Asset;
 
+// The update phases a component type has work in, as a mask of bits: those whose method it
+// overrides. The frame loop calls a component only in these, so a type that only holds data
+// (a renderer, a collider) costs nothing there.
+using UpdatePhases = uint8_t;
+inline constexpr UpdatePhases PHASE_FIXED_UPDATE = 1 << 0;
+inline constexpr UpdatePhases PHASE_UPDATE = 1 << 1;
+inline constexpr UpdatePhases PHASE_LATE_UPDATE = 1 << 2;
+inline constexpr UpdatePhases ALL_PHASES = PHASE_FIXED_UPDATE | PHASE_UPDATE | PHASE_LATE_UPDATE;
+
+// Which update methods a class overrides, from pointers to them taken inside the class. A
+// pointer to a member has the type of the class that declares the member, so the deduced
+// classes tell an override from Component's empty default; the values cannot, since pointers
+// to virtual members compare by their slot, not by the function that fills it.
+template <class F, class U, class L>
+constexpr UpdatePhases OverriddenPhases(void (F::*)(), void (U::*)(), void (L::*)())
+{
+    return static_cast<UpdatePhases>((std::is_same_v<F, Component> ? 0 : PHASE_FIXED_UPDATE) |
+                                     (std::is_same_v<U, Component> ? 0 : PHASE_UPDATE) |
+                                     (std::is_same_v<L, Component> ? 0 : PHASE_LATE_UPDATE));
+}
+
 // What the engine knows of a component type: its name in authored files, how to make one,
-// how to test a component for it, and its callable methods.
+// how to test a component for it, its callable methods and the update phases it runs in.
 struct TypeInfo {
     std::string Name;
     std::unique_ptr<Component> (*Create)() = nullptr;
     bool (*IsInstance)(const Component&) = nullptr;
     MethodTable Methods;
+    UpdatePhases Phases = ALL_PHASES;
+    // The registered class itself: a subclass that did not register its own type reports this
+    // one, and may have updates that this class lacks.
+    const std::type_info* Class = nullptr;
 };
 
 // The same for authored asset types (tuning files, level lists, materials).
@@ -34,10 +61,12 @@ public:
     static const AssetTypeInfo* FindAsset(std::string_view name);
 
     template <class T>
-    static const TypeInfo& RegisterComponent(const char* name)
+    static const TypeInfo& RegisterComponent(const char* name, UpdatePhases phases = ALL_PHASES)
     {
         auto info = std::make_unique<TypeInfo>();
         info->Name = name;
+        info->Phases = phases;
+        info->Class = &typeid(T);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             info->Create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         }
@@ -73,11 +102,14 @@ public:                                                                         
                                                                                                    \
 private:
 
-// In the component's .cpp file, inside its namespace: registers the type under its class name.
+// In the component's .cpp file, inside its namespace: registers the type under its class name,
+// with the update phases it overrides (named from inside the class, so that private and
+// protected overrides count too).
 #define TW_REGISTER_COMPONENT(T)                                                                   \
     const ::engine::TypeInfo& T::StaticType()                                                      \
     {                                                                                              \
-        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::RegisterComponent<T>(#T);  \
+        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::RegisterComponent<T>(      \
+            #T, ::engine::OverriddenPhases(&T::FixedUpdate, &T::Update, &T::LateUpdate));          \
         return info;                                                                               \
     }                                                                                              \
     [[maybe_unused]] static const ::engine::TypeInfo& tw_registered_##T = T::StaticType();

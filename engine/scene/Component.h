@@ -104,6 +104,7 @@ private:
     bool _started = false;
     bool _enabledDispatched = false;
     bool _destroyRequested = false;
+    UpdatePhases _phases = 0; // the update phases it runs in, set when it joins its object
 };
 
 } // namespace engine

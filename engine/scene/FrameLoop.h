@@ -11,9 +11,10 @@ class SceneManager;
 // One frame of the game:
 //   input (pointer, keys, UI presses, joysticks)
 //   pending Start calls
-//   fixed steps due: FixedUpdate of all -> physics step -> trigger and collision callbacks
-//   pending Start calls -> Update of all -> routines -> LateUpdate of all
+//   fixed steps due: FixedUpdate -> physics step -> trigger and collision callbacks
+//   pending Start calls -> Update -> routines -> LateUpdate
 //   end-of-frame destruction -> a requested scene load
+// Each update phase calls the components whose type overrides its method, in tree order.
 // A scene switch asked for anywhere in the frame (LoadScene, or LoadSceneNow from a
 // callback) happens at its very end, once nothing of the old scene is running.
 class FrameLoop {

@@ -4,15 +4,13 @@
 #include "engine/scene/Transform.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name))
 {
-    auto transform = std::make_unique<Transform>();
-    transform->_gameObject = this;
-    _transform = transform.get();
-    _components.push_back(std::move(transform));
+    _transform = static_cast<Transform*>(&Attach(std::make_unique<Transform>()));
 }
 
 GameObject::~GameObject()
@@ -36,14 +34,40 @@ void GameObject::SetActive(bool active)
     _scene->SyncHierarchy(*this);
 }
 
+namespace {
+
+// The update phases of a component: its registered type's. A subclass of a registered type
+// that did not register itself may override more than that type, so it runs in all.
+UpdatePhases PhasesOf(const Component& c)
+{
+    const TypeInfo& type = c.ComponentType();
+    return type.Class && typeid(c) == *type.Class ? type.Phases : ALL_PHASES;
+}
+
+} // namespace
+
+Component& GameObject::Attach(std::unique_ptr<Component> component)
+{
+    Component& c = *component;
+    c._gameObject = this;
+    c._phases = PhasesOf(c);
+    _updatePhases |= c._phases;
+    _components.push_back(std::move(component));
+    return c;
+}
+
+void GameObject::RefreshUpdatePhases()
+{
+    _updatePhases = 0;
+    for (const auto& c : _components) _updatePhases |= c->_phases;
+}
+
 Component* GameObject::AddComponent(std::unique_ptr<Component> component)
 {
-    Component* raw = component.get();
-    raw->_gameObject = this;
-    _components.push_back(std::move(component));
+    Component& c = Attach(std::move(component));
     _scene->StructureChanged();
-    _scene->SyncComponent(*raw);
-    return raw;
+    _scene->SyncComponent(c);
+    return &c;
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type)

@@ -93,6 +93,11 @@ private:
     friend class Transform;
     friend class TreeLoader;
 
+    // Puts a new component at the end of the list, without telling it anything.
+    Component& Attach(std::unique_ptr<Component> component);
+    // After a component has left the list.
+    void RefreshUpdatePhases();
+
     Scene* _scene;
     std::string _name;
     std::string _tag = "Untagged";
@@ -109,6 +114,9 @@ private:
     uint32_t _destroyMark = 0; // the destruction round that last collected it
     bool _syncPending = false; // its active-in-hierarchy flag changed; its components have not heard yet
     size_t _ownerIndex = 0;
+    // Every update phase one of its components runs in: the scene passes over the components
+    // of an object that has none when it lists who runs in each phase.
+    UpdatePhases _updatePhases = 0;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
 };

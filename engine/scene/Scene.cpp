@@ -127,12 +127,10 @@ GameObject& Scene::CloneTree(const GameObject& original, Transform* parent)
             if (component.get() == &st) continue;
             const TypeInfo& type = component->ComponentType();
             if (!type.Create) throw std::logic_error("cannot copy component of type " + type.Name);
-            std::unique_ptr<Component> made = type.Create();
-            made->_gameObject = &copy;
-            made->_enabled = component->_enabled;
-            map[component.get()] = made.get();
-            pairs.emplace_back(component.get(), made.get());
-            copy._components.push_back(std::move(made));
+            Component& made = copy.Attach(type.Create());
+            made._enabled = component->_enabled;
+            map[component.get()] = &made;
+            pairs.emplace_back(component.get(), &made);
         }
         for (Transform* child : st.Children()) self(self, child->GetGameObject(), &ct);
         return copy;
@@ -255,27 +253,49 @@ void Scene::RunPendingStarts()
 
 void Scene::AppendOrder(GameObject& object)
 {
-    for (const auto& c : object._components) {
-        if (c.get() != object._transform) _order.push_back(c.get());
+    if (object._updatePhases != 0) {
+        for (const auto& c : object._components) {
+            if (c->_phases & PHASE_FIXED_UPDATE) _fixedUpdateOrder.push_back(c.get());
+            if (c->_phases & PHASE_UPDATE) _updateOrder.push_back(c.get());
+            if (c->_phases & PHASE_LATE_UPDATE) _lateUpdateOrder.push_back(c.get());
+        }
     }
     for (Transform* child : object.GetTransform()._children) AppendOrder(child->GetGameObject());
 }
 
 void Scene::RebuildOrder()
 {
-    _order.clear();
+    _fixedUpdateOrder.clear();
+    _updateOrder.clear();
+    _lateUpdateOrder.clear();
     for (GameObject* root : _roots) AppendOrder(*root);
     _orderVersion = _structureVersion;
 }
 
-void Scene::RunPhase(void (Component::*phase)())
+void Scene::RefreshOrder()
+{
+    if (_orderVersion != _structureVersion && _phaseWalks == 0) RebuildOrder();
+}
+
+Scene::PhaseLengths Scene::UpdatePhaseLengths()
+{
+    RefreshOrder();
+    return {_fixedUpdateOrder.size(), _updateOrder.size(), _lateUpdateOrder.size()};
+}
+
+void Scene::RunPhase(const std::vector<Component*>& order, void (Component::*phase)())
 {
     if (!_live) return;
-    if (_orderVersion != _structureVersion) RebuildOrder();
+    RefreshOrder();
+    ++_phaseWalks;
+    struct Done {
+        int& Walks;
+        ~Done() { --Walks; }
+    } done{_phaseWalks};
     // Components made during the phase are not in the order yet; they have not started anyway.
-    const size_t count = _order.size();
+    const size_t count = order.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _order[i];
+        Component* c = order[i];
         if (c->_started && c->_enabledDispatched && !c->_destroyRequested && !c->_gameObject->_destroyRequested)
             (c->*phase)();
     }
@@ -401,6 +421,7 @@ void Scene::DestroyComponentNow(Component& c)
     const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
+    c._gameObject->RefreshUpdatePhases();
     StructureChanged();
 }
 

@@ -81,11 +81,12 @@ public:
     GameObject* FindObject(std::string_view name) const;
 
     // Frame phases, called by the frame loop. Each phase calls the components that were in
-    // the tree when it began, in tree order; what is made during a phase starts later.
+    // the tree when it began and whose type overrides its method, in tree order; what is made
+    // during a phase starts later.
     void RunPendingStarts();
-    void RunFixedUpdate() { RunPhase(&Component::FixedUpdate); }
-    void RunUpdate() { RunPhase(&Component::Update); }
-    void RunLateUpdate() { RunPhase(&Component::LateUpdate); }
+    void RunFixedUpdate() { RunPhase(_fixedUpdateOrder, &Component::FixedUpdate); }
+    void RunUpdate() { RunPhase(_updateOrder, &Component::Update); }
+    void RunLateUpdate() { RunPhase(_lateUpdateOrder, &Component::LateUpdate); }
     void RunRoutines() { _routines.Resume(); }
     // The end of a frame step: every object whose destruction is due is switched off (every
     // OnDisable of every such tree first), then told (OnDestroy, parents first), then
@@ -99,6 +100,16 @@ public:
     void Unload();
 
     RoutineScheduler& Routines() { return _routines; }
+
+    // How many components each update phase walks over the tree as it is now: those whose
+    // type has work in it, whether or not they are running. Asked from inside a phase, the
+    // lists that phase began with.
+    struct PhaseLengths {
+        size_t FixedUpdate = 0;
+        size_t Update = 0;
+        size_t LateUpdate = 0;
+    };
+    PhaseLengths UpdatePhaseLengths();
 
     // Called by objects when their activation or components change.
     void SyncHierarchy(GameObject& object);
@@ -121,7 +132,8 @@ private:
     void CheckParent(const Transform* parent) const;
     void LinkParent(Transform& child, Transform* parent);
     void InheritDestroyMark(GameObject& object);
-    void RunPhase(void (Component::*phase)());
+    void RunPhase(const std::vector<Component*>& order, void (Component::*phase)());
+    void RefreshOrder();
     void RebuildOrder();
     void AppendOrder(GameObject& object);
     void DispatchActivation(GameObject& object);
@@ -160,9 +172,14 @@ private:
     bool _destroying = false;
     // Children of the objects being woken, walked as they were when the walk began.
     std::vector<GameObject*> _activationWalk;
-    std::vector<Component*> _order;
+    // The components of each update phase, in tree order, rebuilt together when the tree
+    // changes: a component is in the list of each phase its type overrides.
+    std::vector<Component*> _fixedUpdateOrder;
+    std::vector<Component*> _updateOrder;
+    std::vector<Component*> _lateUpdateOrder;
     uint64_t _structureVersion = 1;
     uint64_t _orderVersion = 0;
+    int _phaseWalks = 0; // phases walking the lists now, which must not change under them
 };
 
 } // namespace engine

@@ -12,6 +12,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 namespace game {
@@ -119,8 +120,10 @@ void LayoutBuilder::BuildRoot(const std::string& rootName)
         Fail(kindPlace, "\"" + kind + "\" is not a kind of map; use \"stage\" or \"arena\"");
     _arena = kind == ARENA_KIND;
     // Read everything before the root exists, so a bad value leaves nothing behind.
-    const std::string iconPath =
-        ReadString(_map.FindProperty(ICON_PROPERTY), PropertyPlace(MAP_PLACE, ICON_PROPERTY), "");
+    std::string iconPath = ReadString(_map.FindProperty(ICON_PROPERTY), PropertyPlace(MAP_PLACE, ICON_PROPERTY), "");
+    // Without a picture of its own the map shows the one rendered from its layout, if any.
+    if (iconPath.empty() && std::filesystem::is_regular_file(_assets.Root() / LevelIcon::RenderedPicturePath(rootName)))
+        iconPath = LevelIcon::RenderedPicturePath(rootName);
     std::shared_ptr<engine::Sprite> sprite;
     if (!iconPath.empty()) {
         sprite = std::static_pointer_cast<engine::Sprite>(_assets.LoadAsset(

@@ -10,19 +10,33 @@
 
 namespace game {
 
+class StatMultiplier;
+
 // One placeable item of the tower catalogue: the template it places. Its picture and name
 // come from the template's WorldObjectData; the name is the item's identity in the stored
-// tower choice and contains no "_".
+// tower choice and contains no "_". A template without a picture of its own shows the one
+// `tidewell icons` rendered from its models, "sprites/items/" + name + ".png".
 class InventoryItem {
 public:
+    static constexpr const char* RENDERED_PICTURES = "sprites/items/";
+
+    // Where the rendered picture of an item of that name lies under assets/.
+    static std::string RenderedPicturePath(const std::string& itemName);
+
     InventoryItem() = default;
     explicit InventoryItem(WorldObject* worldObjectPrefab) : _worldObjectPrefab(worldObjectPrefab) {}
 
     WorldObject* ItemWorldObject() const { return _worldObjectPrefab.Get(); }
-    // None when the template has no WorldObjectData.
+    // The template's own picture, else its rendered one; none when it has neither (or no
+    // WorldObjectData).
     std::shared_ptr<engine::Sprite> ItemSprite() const;
     // Empty when the template has no WorldObjectData.
     std::string ItemName() const;
+    // The upgrade multiplier on the template; none without one.
+    StatMultiplier* ItemMultiplier() const;
+    // Upgrades bought for the template's multiplier ("Level" + its name in the progress);
+    // 0 when none were bought or the template has no multiplier.
+    int32_t UpgradeLevel() const;
 
     void Reflect(engine::Fields& f) { f("_worldObjectPrefab", _worldObjectPrefab); }
 

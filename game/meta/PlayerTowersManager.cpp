@@ -2,9 +2,10 @@
 
 #include "engine/reflect/Fields.h"
 #include "game/flow/Progress.h"
+#include "game/meta/TowerSelectionManager.h"
+#include "game/meta/TowerUpgradeManager.h"
 #include "game/player/PlayerInventory.h"
-
-#include <algorithm>
+#include "game/world/TowerBase.h"
 
 namespace game {
 
@@ -13,15 +14,38 @@ TW_REGISTER_COMPONENT(PlayerTowersManager)
 void PlayerTowersManager::Reflect(engine::Fields& f)
 {
     f("_inventoryData", _inventoryData);
+    f("_towerSelectionManager", _towerSelectionManager);
+    f("_towerUpgradeManager", _towerUpgradeManager);
     f("_playerInventory", _playerInventory);
+}
+
+void PlayerTowersManager::Awake()
+{
+    if (!_inventoryData) return;
+    for (const InventoryItem& item : _inventoryData->GetItems(Progress::CurrentLevel(), Progress::CurrentStage())) {
+        if (_towerSelectionManager) _towerSelectionManager->AddItem(item);
+        if (_towerUpgradeManager) _towerUpgradeManager->AddItem(item);
+    }
 }
 
 void PlayerTowersManager::Start()
 {
-    if (!_inventoryData || !_playerInventory) return;
-    const std::vector<InventoryItem> items = _inventoryData->GetItems(Progress::CurrentLevel(), Progress::CurrentStage());
-    const size_t carried = std::min(items.size(), static_cast<size_t>(MAX_CARRIED));
-    for (size_t i = 0; i < carried; ++i) _playerInventory->AddItem(items[i]);
+    if (_towerUpgradeManager) _towerUpgradeManager->Initialize();
+    if (_playerInventory && !_towerSelectionManager) HandOutWithoutSelection();
+}
+
+void PlayerTowersManager::HandOutWithoutSelection() const
+{
+    if (!_inventoryData) return;
+    int32_t carried = 0;
+    for (const InventoryItem& item : _inventoryData->GetItems(Progress::CurrentLevel(), Progress::CurrentStage())) {
+        if (carried == TowerSelectionManager::MAX_SELECTED) break;
+        // What the panel would offer: towers, not the upgrade-only entries.
+        const WorldObject* prefab = item.ItemWorldObject();
+        if (!prefab || !prefab->GetComponent<TowerBase>()) continue;
+        _playerInventory->AddItem(item);
+        ++carried;
+    }
 }
 
 std::shared_ptr<engine::Sprite> PlayerTowersManager::GetTowerSprite(int32_t level, int32_t stage) const

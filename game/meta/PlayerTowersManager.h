@@ -10,31 +10,38 @@
 namespace game {
 
 class PlayerInventory;
+class TowerSelectionManager;
+class TowerUpgradeManager;
 
-// Hands the towers unlocked at the saved level and stage out when a scene starts, and tells
-// the stage whether a new tower comes within the next five stages.
+// Feeds the towers unlocked at the saved level and stage to the towers panel and the upgrade
+// panels when a scene starts, and tells the stage whether a new tower comes within the next
+// five stages.
 //
-// The towers panel, where the player chooses up to four of the unlocked towers, is not part
-// of the game yet. Until it is, the manager stands in for the choice: before the first frame
-// it gives the player's inventory the first MAX_CARRIED unlocked items in catalogue order,
-// as if the player had chosen them.
+// A scene without a towers panel may name the player's inventory instead (`_playerInventory`,
+// and no `_towerSelectionManager`): before the first frame the manager then gives it the
+// first unlocked towers in catalogue order, as many as the panel lets a player choose, as if
+// the player had chosen them.
+// With a towers panel, only the panel's confirmation hands towers to the player.
 class PlayerTowersManager final : public engine::Component {
     TW_COMPONENT(PlayerTowersManager)
 
 public:
-    // The most towers a player carries into a stage.
-    static constexpr int32_t MAX_CARRIED = 4;
-
     bool HasTowers(int32_t level, int32_t stage) const { return GetTowerSprite(level, stage) != nullptr; }
     std::shared_ptr<engine::Sprite> GetTowerSprite(int32_t level, int32_t stage) const;
     int32_t GetMaxStage(int32_t level, int32_t stage) const;
     const InventoryData* Data() const { return _inventoryData.get(); }
 
     void Reflect(engine::Fields& f) override;
+    void Awake() override;
     void Start() override;
 
 private:
+    // The stand-in for the towers panel, in scenes that have none.
+    void HandOutWithoutSelection() const;
+
     std::shared_ptr<InventoryData> _inventoryData;
+    engine::Ref<TowerSelectionManager> _towerSelectionManager;
+    engine::Ref<TowerUpgradeManager> _towerUpgradeManager;
     engine::Ref<PlayerInventory> _playerInventory;
 };
 

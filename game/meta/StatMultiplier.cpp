@@ -11,6 +11,15 @@ void StatMultiplier::Reflect(engine::Fields& f) { f("multiplier", multiplier).Mi
 
 std::string StatMultiplier::GetTypeName() const { return ComponentType().Name; }
 
+void StatMultiplier::IncreaseBy(float amount, const std::string& name)
+{
+    if (engine::SettingsStore::HasInstance()) {
+        engine::SettingsStore& store = engine::SettingsStore::Instance();
+        store.SetFloat(name, store.GetFloat(name, multiplier) + amount);
+    }
+    OnMultiplierChanged.Invoke(this);
+}
+
 void StatMultiplier::Load(const std::string& name)
 {
     // Without a progress store (the map tools) nothing is stored.

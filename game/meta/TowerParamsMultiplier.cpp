@@ -17,6 +17,8 @@ void TowerParamsMultiplier::Awake() { LoadParams(); }
 
 std::string TowerParamsMultiplier::GetTypeName() const { return Progress::MultiplierName(_specificKey); }
 
+void TowerParamsMultiplier::IncreaseBy(float amount, const std::string&) { StatMultiplier::IncreaseBy(amount, GetTypeName()); }
+
 void TowerParamsMultiplier::LoadParams() { Load(GetTypeName()); }
 
 } // namespace game

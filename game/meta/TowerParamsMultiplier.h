@@ -17,6 +17,8 @@ public:
     const std::string& SpecificKey() const { return _specificKey; }
     // "TowerParamsMultiplier" + the specific key.
     std::string GetTypeName() const override;
+    // Raises the value stored under its own name, whatever `name` says.
+    void IncreaseBy(float amount, const std::string& name) override;
     // The stored value becomes the multiplier (unchanged when nothing is stored).
     void LoadParams();
 

@@ -18,6 +18,8 @@ void BaseCharacterState::Drive(float delta) const
     controller->UpdateBody(InputSystem::instance->GetDirection(engine::Vec3::Right(), engine::Vec3::Forward()), delta);
 }
 
+IKController* BaseCharacterState::Legs() const { return _playerParameters ? _playerParameters->Legs() : nullptr; }
+
 void BaseCharacterState::SetTrigger(std::string_view name) const
 {
     if (engine::Animator* animator = _playerParameters ? _playerParameters->AnimController() : nullptr)

@@ -3,6 +3,7 @@
 #include "engine/core/Vec3.h"
 #include "engine/scene/Ref.h"
 #include "game/player/ICharacterStateSwitcher.h"
+#include "game/player/IKController.h"
 #include "game/player/PlayerParameters.h"
 
 #include <string_view>
@@ -42,6 +43,17 @@ protected:
     void SetTrigger(std::string_view name) const;
     void ResetTrigger(std::string_view name) const;
     void SetSpeed(float speed) const;
+    // The model's procedural legs; none for a model without them.
+    IKController* Legs() const;
+    // Chooses the legs' gait and arm style.
+    template <class Foot, class Arm>
+    void SetGait() const
+    {
+        if (IKController* legs = Legs()) {
+            legs->SetMovingType<Foot>();
+            legs->SetArmType<Arm>();
+        }
+    }
 
     engine::Ref<PlayerParameters> _playerParameters;
     // The machine that owns this state, and so outlives it.

@@ -79,6 +79,23 @@ void IKController::Awake()
     _lastPoint = _lastPosition = _previousPosition = body.Position();
 }
 
+void IKController::Start()
+{
+    if (!FeetOnGround()) PlaceFeet();
+}
+
+bool IKController::FeetOnGround() const
+{
+    for (const auto& foot : _foots) {
+        if (!foot) continue;
+        const Vec3 at = foot->Position();
+        Vec3 ground;
+        if (!GetHitPoint(at + Vec3::Up() * SETTLE_RAY_RISE, -Vec3::Up(), ground) || at.y - ground.y > GROUNDED_HEIGHT)
+            return false;
+    }
+    return true;
+}
+
 // The feet are objects of their own but belong to the body: they show and go with it.
 void IKController::OnEnable() { SetFeetActive(true); }
 
@@ -248,7 +265,7 @@ void IKController::StartMoving(bool moveStep)
     _moving = true;
 }
 
-void IKController::StopMoving()
+void IKController::StopStepping()
 {
     _playerHeight = REST_HEIGHT;
     _moving = false;
@@ -264,11 +281,18 @@ void IKController::StopMoving()
         movement->KillRotationTask(*arm);
         movement->RotateToLocal(*arm, ARM_REST_ANGLES, ARM_TURN_SPEED, {});
     }
-    NextFoot();
     for (size_t i = 0; i < _arms.size(); ++i) {
         if (_arms[i])
             movement->MoveToLocal(*_arms[i], _armStartPositions[i], MovementSystem::Lerp, ARM_REST_SPEED, {}, 0.0f);
     }
+}
+
+void IKController::StopMoving()
+{
+    StopStepping();
+    MovementSystem* movement = MovementSystem::instance.Get();
+    if (!movement) return;
+    NextFoot();
     Transform* foot = CurrentFootTransform();
     if (!foot) return;
     engine::Ref<IKController> self(this);
@@ -286,6 +310,41 @@ bool IKController::SettleTarget(Vec3 point, Vec3& target) const
     if (!GetHitPoint(point + Vec3::Up() * SETTLE_RAY_RISE, -Vec3::Up(), ground)) return false;
     target = ground + Vec3::Up() * SETTLE_LIFT;
     return true;
+}
+
+void IKController::StopMovingInPlace()
+{
+    StopStepping();
+    _currentLength = 0.0f;
+    _lastPoint = GetTransform().Position();
+    StartRoutine(SteppingHome());
+}
+
+engine::Routine IKController::SteppingHome()
+{
+    // The foot left farthest behind goes first; each foot steps once.
+    std::vector<bool> home(_foots.size(), false);
+    for (;;) {
+        size_t farthest = _foots.size();
+        float distance = HOME_DISTANCE;
+        Vec3 target;
+        for (size_t i = 0; i < _foots.size(); ++i) {
+            Vec3 place;
+            if (home[i] || !_foots[i] || !SettleTarget(GetTransform().TransformPoint(_footStartPositions[i]), place))
+                continue;
+            const float away = HorizontalDistance(_foots[i]->Position(), place);
+            if (away > distance) {
+                farthest = i;
+                distance = away;
+                target = place;
+            }
+        }
+        IKFootBase* gait = _currentWalkType.Get();
+        if (farthest == _foots.size() || !gait) co_return;
+        home[farthest] = true;
+        gait->AnimateStep(FOOT_SETTLE_SPEED, *_foots[farthest], target);
+        co_await engine::Seconds{HOME_STEP_DELAY};
+    }
 }
 
 // The body has drifted onto a foot: the next foot goes back to its rest place under the body.
@@ -359,9 +418,10 @@ void IKController::PlaceFeet()
         if (!foot) continue;
         if (movement) movement->KillPositionTask(*foot);
         const Vec3 rest = body.TransformPoint(_footStartPositions[i]);
-        Vec3 ground;
-        const bool found = GetHitPoint(rest + Vec3::Up() * _stepHeight, -Vec3::Up(), ground);
-        foot->SetPosition(found ? ground + Vec3::Up() * SETTLE_LIFT : rest);
+        engine::RaycastHit ground;
+        const bool found = engine::Physics::Raycast(rest + Vec3::Up() * _stepHeight, -Vec3::Up(), ground,
+                                                    _stepHeight + RAY_LENGTH, _mask);
+        foot->SetPosition(found ? ground.Point + Vec3::Up() * SETTLE_LIFT : rest);
     }
     _currentLength = 0.0f;
     _lastPoint = _lastPosition = _previousPosition = body.Position();

@@ -3,6 +3,7 @@
 #include "engine/core/Vec3.h"
 #include "engine/physics/Layers.h"
 #include "engine/reflect/Fields.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "game/player/IKArmBase.h"
@@ -40,6 +41,12 @@ public:
     // A horizontal jump of the body larger than this within one physics step (metres) is a
     // teleport, not a walk: the feet are put back under the body at once (PlaceFeet).
     static constexpr float TELEPORT_DISTANCE = 0.5f;
+    // A foot higher than this above the ground under it (metres) stands in the air.
+    static constexpr float GROUNDED_HEIGHT = 0.1f;
+    // Stopping in place: a foot this close to its rest place (metres) stays, and the next foot
+    // sets off this long after the last (seconds).
+    static constexpr float HOME_DISTANCE = 0.1f;
+    static constexpr float HOME_STEP_DELAY = 0.12f;
 
     // Begins stepping; with `moveStep` one step is taken at once in the joystick's direction.
     // Call it when the player starts steering (the joystick's press).
@@ -47,6 +54,12 @@ public:
     // Stops stepping and brings the feet, the arms and the body back to rest. Call it when
     // steering ends (the joystick's release).
     void StopMoving();
+    // Stops stepping as StopMoving does, but leaves the body where it is: the feet step back to
+    // their rest places under it one after the other (the one left farthest behind first),
+    // along the current gait's arc at the settle's foot speed. For a body
+    // that was carried rather than walked (the player pulled onto a cell), whose feet may have
+    // been left up to a step behind.
+    void StopMovingInPlace();
     // Makes the last gait of the body's list that is a T current and initialises it with the
     // body; the current gait stays when none is. Call it before the first step.
     template <class T>
@@ -56,8 +69,10 @@ public:
     void SetArmType();
     // Turns the body part (_body) to the local Euler angles `rotation` (degrees).
     void SetBodyRotation(engine::Vec3 rotation);
-    // Puts every foot at its rest place under the body, on the ground when a ray finds it, and
-    // starts measuring steps from here. Runs by itself when the body is teleported.
+    // Puts every foot at its rest place under the body, on the ground when a ray finds it (down
+    // to a unit below the rest place), and starts measuring steps from here. Runs by itself
+    // when the body is teleported, and before the first frame when a foot stands in the air
+    // (a body made above the ground, as a player dropped in at a stage's start).
     void PlaceFeet();
 
     void NextFoot();
@@ -86,6 +101,7 @@ public:
 
     void Reflect(engine::Fields& f) override;
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -93,12 +109,16 @@ public:
 
 private:
     void FollowTeleport();
+    bool FeetOnGround() const;
     void RecentreOnParent();
     void TurnFeet();
     void TryStep(engine::Vec3 direction);
     void MoveArm(int32_t arm, int32_t foot);
     void SetFeetActive(bool active);
     engine::Transform* CurrentFootTransform() const { return Foot(static_cast<size_t>(_currentFoot)); }
+    // What both stops share: stepping ends, the feet's steps are cut, the arms go back to rest.
+    void StopStepping();
+    engine::Routine SteppingHome();
     // The three stages of the settle after a stop.
     void SettleFirstFoot();
     void SettleSecondFoot();

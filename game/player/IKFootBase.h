@@ -29,6 +29,10 @@ public:
     // enough: the foot stays and the body tries again later.
     virtual bool Step(engine::Transform& foot, const std::vector<engine::Vec3>& hits, engine::Vec3 direction);
 
+    // The arc of a step (the body's own steps use it too): a lerp to the midpoint raised by
+    // _stepHeight, then down onto the target. Kills any earlier move of the foot.
+    void AnimateStep(float speed, engine::Transform& foot, engine::Vec3 targetPosition) const;
+
     float RadiusStep() const { return _radiusStep; }
     float Height() const { return _height; }
     float StepHeight() const { return _stepHeight; }
@@ -42,9 +46,6 @@ protected:
     // only) of the point one step ahead of the body, picked at random from the game's
     // generator. False when there is none or the gait has no body yet.
     bool ChooseLanding(const std::vector<engine::Vec3>& hits, engine::Vec3 direction, engine::Vec3& landing);
-    // The arc of a step: a lerp to the midpoint raised by _stepHeight, then down onto the
-    // target. Kills any earlier move of the foot.
-    void AnimateStep(float speed, engine::Transform& foot, engine::Vec3 targetPosition) const;
 
     float _stepHeight = 0.0f;
     float _stepSpeed = 0.0f;

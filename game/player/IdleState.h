@@ -4,7 +4,8 @@
 
 namespace game {
 
-// Standing still; a push of the joystick starts a walk.
+// Standing still; a push of the joystick starts a walk. The legs are set to walk, so the
+// first step after a press is a walking one.
 class IdleState final : public BaseCharacterState {
 public:
     using BaseCharacterState::BaseCharacterState;

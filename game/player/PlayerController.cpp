@@ -1,6 +1,9 @@
 #include "game/player/PlayerController.h"
 
+#include "game/flow/GameConfig.h"
+#include "game/player/IKController.h"
 #include "game/player/InputSystem.h"
+#include "game/player/PlayerParameters.h"
 
 namespace game {
 
@@ -21,12 +24,41 @@ void PlayerController::Start()
     lastPosition = GetTransform().Position();
 }
 
-void PlayerController::StartMoving() { OnStartMoving.Invoke(); }
+IKController* PlayerController::Legs() const
+{
+    const PlayerParameters* parameters = GetComponent<PlayerParameters>();
+    return parameters ? parameters->Legs() : nullptr;
+}
+
+void PlayerController::StartMoving()
+{
+    OnStartMoving.Invoke();
+    // A paused body stands: its legs start when the pause ends.
+    IKController* legs = Legs();
+    if (legs && !GameConfig::Pause()) legs->StartMoving(true);
+}
 
 void PlayerController::StopMoving()
 {
     OnStopMoving.Invoke();
     ResetSpeed();
+    IKController* legs = Legs();
+    if (legs && legs->IsMoving()) legs->StopMoving();
+}
+
+void PlayerController::FixedUpdate()
+{
+    const bool paused = GameConfig::Pause();
+    if (paused == _paused) return;
+    _paused = paused;
+    IKController* legs = Legs();
+    if (paused) {
+        // The movement steps stand still from now on: nothing else would end the motion.
+        ResetSpeed();
+        if (legs && legs->IsMoving()) legs->StopMoving();
+    } else if (legs && InputSystem::GetPointerDrag() && !legs->IsMoving()) {
+        legs->StartMoving(false);
+    }
 }
 
 void PlayerController::LateUpdate()

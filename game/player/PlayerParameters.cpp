@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/map/MapHandler.h"
 #include "game/player/BaseController.h"
+#include "game/player/IKController.h"
 #include "game/player/PlayerInventory.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void PlayerParameters::Reflect(engine::Fields& f)
 {
     f("_rigidbody", _rigidbody);
     f("_animator", _animator);
+    f("_legs", _legs);
     f("_controller", _controller);
     f("_collider", _collider);
     f("_inventory", _inventory);
@@ -21,9 +23,14 @@ void PlayerParameters::Reflect(engine::Fields& f)
 }
 
 BaseController* PlayerParameters::Controller() const { return _controller.Get(); }
+IKController* PlayerParameters::Legs() const { return _legs.Get(); }
 PlayerInventory* PlayerParameters::Inventory() const { return _inventory.Get(); }
 MapHandler* PlayerParameters::Map() const { return _mapHandler.Get(); }
 
-void PlayerParameters::UpdateAnimator() { _animator = GetGameObject().GetComponentInChildren<engine::Animator>(); }
+void PlayerParameters::UpdateAnimator()
+{
+    _animator = GetGameObject().GetComponentInChildren<engine::Animator>();
+    _legs = GetGameObject().GetComponentInChildren<IKController>();
+}
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/player/RunState.h"
 
+#include "game/player/IKArmRun.h"
+#include "game/player/IKFootRun.h"
 #include "game/player/IdleState.h"
 #include "game/player/WalkState.h"
 
@@ -7,7 +9,11 @@
 
 namespace game {
 
-void RunState::Start() { SetTrigger("RunState"); }
+void RunState::Start()
+{
+    SetTrigger("RunState");
+    SetGait<IKFootRun, IKArmRun>();
+}
 
 void RunState::Stop() { ResetTrigger("RunState"); }
 

@@ -4,7 +4,8 @@
 
 namespace game {
 
-// Running along the joystick; easing off turns it back into a walk, letting go into idle.
+// Running along the joystick, with the legs' running gait and arm swing; easing off turns it
+// back into a walk, letting go into idle.
 // Leaving it does not stop the body: letting go of the joystick does that.
 class RunState final : public BaseCharacterState {
 public:

@@ -4,6 +4,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "game/map/MapHandler.h"
+#include "game/player/InputSystem.h"
 #include "game/player/IdleState.h"
 #include "game/player/PlayerInventory.h"
 #include "game/player/WalkState.h"
@@ -34,9 +35,32 @@ void TargetingState::Start()
     _targetTransform = &best->GetTransform();
     MapHandler* map = _playerParameters->Map();
     if (inventory) inventory->SetGroundObject(map ? map->GetGroundObjectByTrigger(best) : nullptr);
+    if (engine::Vec3::Distance(position, _targetTransform->Position()) > ARRIVED) StartLegs();
 }
 
-void TargetingState::Stop() { ResetTrigger("IdleState"); }
+void TargetingState::Stop()
+{
+    ResetTrigger("IdleState");
+    StopLegs();
+}
+
+void TargetingState::StartLegs()
+{
+    IKController* legs = Legs();
+    if (!legs || legs->IsMoving()) return;
+    legs->StartMoving(false);
+    _legsStarted = true;
+}
+
+void TargetingState::StopLegs()
+{
+    if (!_legsStarted) return;
+    _legsStarted = false;
+    // A joystick held now has started the legs itself; its release stops them. Otherwise the
+    // feet catch up with the body where the pull left it.
+    IKController* legs = Legs();
+    if (legs && legs->IsMoving() && !InputSystem::GetPointerDrag()) legs->StopMovingInPlace();
+}
 
 void TargetingState::UpdateLogic(float delta)
 {

@@ -12,7 +12,9 @@ namespace game {
 // Pulls the player onto the centre of the nearest free grid cell under it, then idles. Its
 // start tells the inventory which cell the player is on (none when no free cell trigger
 // overlaps the player). A push of the joystick switches to walking, but the pull of that
-// frame still happens.
+// frame still happens. The legs step along with the pull (it moves the player by up to a
+// cell), and when it ends the feet step back under the body, unless the joystick has taken
+// the legs over meanwhile.
 class TargetingState final : public BaseCharacterState {
 public:
     TargetingState(PlayerParameters* playerParameters, ICharacterStateSwitcher* stateSwitcher)
@@ -32,8 +34,12 @@ private:
     static constexpr float ARRIVED = 0.1f;
     static constexpr int MAX_FOUND = 32;
 
+    void StartLegs();
+    void StopLegs();
+
     float _speedTargeting;
     engine::Ref<engine::Transform> _targetTransform;
+    bool _legsStarted = false; // this state set the legs going
     std::array<engine::Collider*, MAX_FOUND> _found{};
 };
 

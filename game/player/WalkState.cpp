@@ -1,6 +1,8 @@
 #include "game/player/WalkState.h"
 
 #include "game/player/BaseController.h"
+#include "game/player/IKArmWalk.h"
+#include "game/player/IKFootWalk.h"
 #include "game/player/IdleState.h"
 #include "game/player/RunState.h"
 
@@ -8,7 +10,11 @@
 
 namespace game {
 
-void WalkState::Start() { SetTrigger("WalkState"); }
+void WalkState::Start()
+{
+    SetTrigger("WalkState");
+    SetGait<IKFootWalk, IKArmWalk>();
+}
 
 void WalkState::Stop()
 {

@@ -4,7 +4,8 @@
 
 namespace game {
 
-// Walking along the joystick; a strong push turns it into a run, letting go into idle.
+// Walking along the joystick, with the legs' walking gait and arm swing; a strong push turns
+// it into a run, letting go into idle.
 class WalkState final : public BaseCharacterState {
 public:
     using BaseCharacterState::BaseCharacterState;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 using namespace engine;
 using namespace engine::gl;
@@ -114,6 +115,49 @@ TEST_F(TextLayoutTest, MarkupColoursRunsAndIsNotDrawn)
     EXPECT_TRUE(layout.Matches("<color=#FF0000>a</color>b<color=#00FF00>c", s));
     s.Color = {1, 1, 1, 1};
     EXPECT_FALSE(layout.Matches("<color=#FF0000>a</color>b<color=#00FF00>c", s));
+}
+
+TEST_F(TextLayoutTest, AnIconTakesItsCharactersPlaceAsAPictureOnTheLine)
+{
+    const InlineIcon coin[] = {{U'@', 1.0f}, {U'#', 2.0f}};
+    TextLayout::Settings s;
+    s.Size = Font::BAKED_SIZE;
+    s.Align = TextAlign::Left;
+    s.Color = {1, 0.9f, 0.2f, 0.5f};
+    TextLayout layout;
+    layout.Build(*font, "12 @", s, coin);
+    ASSERT_EQ(layout.Glyphs().size(), 3u);
+    const PlacedGlyph& icon = layout.Glyphs()[2];
+    EXPECT_EQ(icon.Icon, 0);
+    EXPECT_EQ(layout.Glyphs()[0].Icon, -1);
+    // One square picture, InlineIcon::HEIGHT of the size high, set after "12 " and its own
+    // room, centred on the capitals, in its own colours faded with the text.
+    const float pen = Advance(U'1') + Advance(U'2') + Advance(U' ');
+    const float side = InlineIcon::HEIGHT * s.Size;
+    EXPECT_NEAR(icon.Left, pen + InlineIcon::SIDE * s.Size, 0.01f);
+    EXPECT_NEAR(icon.Right - icon.Left, side, 0.01f);
+    EXPECT_NEAR(icon.Top - icon.Bottom, side, 0.01f);
+    const float capsCentre = (Lay("H").Glyphs()[0].Bottom + Lay("H").Glyphs()[0].Top) / 2;
+    EXPECT_NEAR((icon.Bottom + icon.Top) / 2, capsCentre, s.Size * 0.05f);
+    EXPECT_GE(icon.Bottom, -layout.Height() / 2);
+    EXPECT_LE(icon.Top, layout.Height() / 2);
+    EXPECT_EQ(icon.Color, (Rgba{1, 1, 1, 0.5f}));
+    EXPECT_EQ((std::array{icon.U0, icon.V0, icon.U1, icon.V1}), (std::array{0.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_NEAR(layout.Width(), pen + side + 2 * InlineIcon::SIDE * s.Size, 0.01f);
+
+    // A wider picture takes more room, in the width and in wrapping; without icons the
+    // character is the font's own.
+    TextLayout wide;
+    wide.Build(*font, "#", s, coin);
+    EXPECT_NEAR(wide.Width(), (2 * InlineIcon::HEIGHT + 2 * InlineIcon::SIDE) * s.Size, 0.01f);
+    s.BoxWidth = pen + side;
+    s.Wrap = true;
+    layout.Build(*font, "12 @", s, coin);
+    EXPECT_EQ(layout.LineCount(), 2u) << "the icon's room does not fit after 12";
+    const TextLayout plain = Lay("12 @");
+    ASSERT_EQ(plain.Glyphs().size(), 3u);
+    EXPECT_EQ(plain.Glyphs()[2].Icon, -1);
+    EXPECT_NEAR(plain.Width(), pen + Advance(U'@'), 0.01f);
 }
 
 TEST_F(TextLayoutTest, Utf8IsDecodedAndMalformedBytesAreReplaced)

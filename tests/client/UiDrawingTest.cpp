@@ -83,6 +83,21 @@ TEST_F(UiDrawingTest, ColourMarkupColoursItsRun)
     EXPECT_GT(CountNear(right, 250, 100, 309, 149, 0, 255, 0), 100);
 }
 
+TEST_F(UiDrawingTest, TheMoneyGlyphIsDrawnAsTheCoinPicture)
+{
+    // The game's icon set draws "@" as its gold coin, in the coin's colours whatever the
+    // text's colour; the digits stay white.
+    AddCamera({0, 0, 0, 1});
+    GameObject& canvas = AddCanvas();
+    AddText(canvas, 10, 100, 300, 60, "12 @", 48);
+    const gl::ImagePixels frame = Frame();
+    const int digits = CountNear(frame, 10, 100, 70, 159, 255, 255, 255);
+    EXPECT_GT(digits, 150);
+    // Gold of the coin's face (about 255, 219, 77) right of the digits, and no white there.
+    EXPECT_GT(CountNear(frame, 80, 100, 140, 159, 250, 215, 75, 30), 300);
+    EXPECT_EQ(CountNear(frame, 80, 100, 140, 159, 255, 255, 255, 10), 0);
+}
+
 TEST_F(UiDrawingTest, LongTextWrapsInsideItsRectangle)
 {
     AddCamera({0, 0, 0, 1});

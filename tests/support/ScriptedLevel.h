@@ -5,6 +5,7 @@
 #include "engine/physics/Layers.h"
 #include "game/meta/PlayerTowersManager.h"
 #include "game/player/InventoryStrip.h"
+#include "game/world/TowerBase.h"
 #include "tests/support/PlayerFixture.h"
 
 #include <memory>
@@ -36,7 +37,7 @@ public:
         engine::GameObject& block = assets.TemplateStore().CreateObject("Block");
         block.SetLayer(engine::Layers::NameToLayer("Tower"));
         block.AddComponent<engine::BoxCollider>();
-        auto* tower = block.AddComponent<game::WorldObject>();
+        auto* tower = block.AddComponent<game::TowerBase>();
         SetField(*tower, "_cost", 2);
         SetField(*tower, "_durability", 10.0f);
         SetField(*block.AddComponent<game::WorldObjectData>(), "_itemName", std::string("Block"));

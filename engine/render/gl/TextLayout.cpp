@@ -11,6 +11,19 @@ namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
+int32_t IconOf(char32_t codepoint, std::span<const InlineIcon> icons)
+{
+    for (size_t i = 0; i < icons.size(); ++i) {
+        if (icons[i].Codepoint == codepoint) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+float IconAdvance(const InlineIcon& icon, float size)
+{
+    return (InlineIcon::HEIGHT * icon.Aspect + 2.0f * InlineIcon::SIDE) * size;
+}
+
 } // namespace
 
 char32_t TextLayout::NextCodepoint(std::string_view text, size_t& at)
@@ -42,18 +55,19 @@ char32_t TextLayout::NextCodepoint(std::string_view text, size_t& at)
     return cp;
 }
 
-void TextLayout::Build(const Font& font, std::string_view markup, const Settings& settings)
+void TextLayout::Build(const Font& font, std::string_view markup, const Settings& settings,
+                       std::span<const InlineIcon> icons)
 {
     _markup.assign(markup);
     _settings = settings;
     _built = true;
     _scale = settings.Size / font.BakedSize();
-    ReadChars(font, markup);
+    ReadChars(font, markup, icons);
     BreakLines();
-    Place(font);
+    Place(font, icons);
 }
 
-void TextLayout::ReadChars(const Font& font, std::string_view markup)
+void TextLayout::ReadChars(const Font& font, std::string_view markup, std::span<const InlineIcon> icons)
 {
     _chars.clear();
     for (const TextRun& run : ParseColorMarkup(markup)) {
@@ -62,8 +76,11 @@ void TextLayout::ReadChars(const Font& font, std::string_view markup)
         for (size_t at = 0; at < run.Text.size();) {
             const char32_t cp = NextCodepoint(run.Text, at);
             if (cp == '\r') continue;
-            const float advance = cp == '\n' ? 0.0f : font.Find(cp).Advance * _scale;
-            _chars.push_back({cp, color, advance});
+            const int32_t icon = cp == '\n' ? -1 : IconOf(cp, icons);
+            float advance = 0.0f;
+            if (icon >= 0) advance = IconAdvance(icons[static_cast<size_t>(icon)], _settings.Size);
+            else if (cp != '\n') advance = font.Find(cp).Advance * _scale;
+            _chars.push_back({cp, color, advance, icon});
         }
     }
 }
@@ -111,7 +128,7 @@ float TextLayout::LineWidth(const Line& line) const
     return width;
 }
 
-void TextLayout::Place(const Font& font)
+void TextLayout::Place(const Font& font, std::span<const InlineIcon> icons)
 {
     _glyphs.clear();
     const float lineHeight = font.LineHeight() * _scale;
@@ -131,6 +148,11 @@ void TextLayout::Place(const Font& font)
         else if (_settings.Align == TextAlign::Right) x = _settings.BoxWidth - width;
         for (size_t i = line.Begin; i < line.End; ++i) {
             const Char& c = _chars[i];
+            if (c.Icon >= 0) {
+                PlaceIcon(icons[static_cast<size_t>(c.Icon)], c, x, baseline);
+                x += c.Advance;
+                continue;
+            }
             const Glyph& g = font.Find(c.Codepoint);
             if (g.Visible && c.Color.a > 0.0f) {
                 _glyphs.push_back({x + g.Left * _scale, baseline + g.Bottom * _scale, x + g.Right * _scale,
@@ -139,6 +161,18 @@ void TextLayout::Place(const Font& font)
             x += c.Advance;
         }
     }
+}
+
+void TextLayout::PlaceIcon(const InlineIcon& icon, const Char& c, float x, float baseline)
+{
+    if (c.Color.a <= 0.0f) return;
+    const float size = _settings.Size;
+    const float height = InlineIcon::HEIGHT * size;
+    const float left = x + InlineIcon::SIDE * size;
+    const float bottom = baseline + InlineIcon::CENTRE * size - height * 0.5f;
+    // The picture keeps its own colours; only the text's fading reaches it.
+    _glyphs.push_back({left, bottom, left + height * icon.Aspect, bottom + height, 0.0f, 0.0f, 1.0f, 1.0f,
+                       Rgba{1.0f, 1.0f, 1.0f, c.Color.a}, c.Icon});
 }
 
 } // namespace engine::gl

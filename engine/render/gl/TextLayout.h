@@ -4,6 +4,8 @@
 #include "engine/ui/TextAlign.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,18 +16,36 @@ class Font;
 struct Glyph;
 
 // A glyph placed by a layout: its quad (y up), the atlas coordinates of its bottom-left
-// (U0, V0) and top-right (U1, V1) corners, and its colour.
+// (U0, V0) and top-right (U1, V1) corners, and its colour. An inline picture has the index
+// of its icon in the set the layout was built with, and the picture's own corners.
 struct PlacedGlyph {
     float Left, Bottom, Right, Top;
     float U0, V0, U1, V1;
     Rgba Color;
+    int32_t Icon = -1;
+};
+
+// A picture set in text in place of a character (the game's "@" is a coin). It stands
+// ICON_HEIGHT of the font size high, centred on the capitals, with a little room either
+// side, and is drawn in its own colours, faded with the text.
+struct InlineIcon {
+    char32_t Codepoint = 0;
+    // Width over height.
+    float Aspect = 1.0f;
+
+    // In units of the font size: the picture's height, the height of its centre above the
+    // baseline, and the room on each side.
+    static constexpr float HEIGHT = 0.72f;
+    static constexpr float CENTRE = 0.31f;
+    static constexpr float SIDE = 0.06f;
 };
 
 // Lines of marked-up text set in a font: colour runs from "<color=...>" markup, line breaks
 // at '\n', word wrap at a box width (a word longer than the box breaks between letters),
 // each line aligned in the box, the block centred vertically on y = 0. Units are the
 // caller's: `size` is the font's pixel height in those units. A box width of 0 aligns
-// around x = 0 instead (left: starting there, right: ending there).
+// around x = 0 instead (left: starting there, right: ending there). Characters that have an
+// inline icon are set as that picture.
 class TextLayout {
 public:
     struct Settings {
@@ -37,8 +57,11 @@ public:
         bool operator==(const Settings&) const = default;
     };
 
-    void Build(const Font& font, std::string_view markup, const Settings& settings);
-    // Whether Build with these inputs would give the same layout (so a cached one serves).
+    // `icons` must outlive the layout only during the call.
+    void Build(const Font& font, std::string_view markup, const Settings& settings,
+               std::span<const InlineIcon> icons = {});
+    // Whether Build with these inputs would give the same layout (so a cached one serves);
+    // a cache builds with one set of icons throughout.
     bool Matches(std::string_view markup, const Settings& settings) const
     {
         return _built && settings == _settings && markup == _markup;
@@ -59,15 +82,17 @@ private:
         char32_t Codepoint;
         Rgba Color;
         float Advance;
+        int32_t Icon;
     };
     struct Line {
         size_t Begin, End;
     };
 
-    void ReadChars(const Font& font, std::string_view markup);
+    void ReadChars(const Font& font, std::string_view markup, std::span<const InlineIcon> icons);
     void BreakLines();
     float LineWidth(const Line& line) const;
-    void Place(const Font& font);
+    void Place(const Font& font, std::span<const InlineIcon> icons);
+    void PlaceIcon(const InlineIcon& icon, const Char& c, float x, float baseline);
 
     std::string _markup;
     Settings _settings;

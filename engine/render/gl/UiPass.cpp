@@ -158,9 +158,11 @@ void UiPass::DrawText(const Text& text, const UiRect& rect, const Mat4& world)
     settings.Color = text.Color;
     const TextLayout& layout = _text.Layout(&text, text.Value, settings);
     if (layout.Glyphs().empty()) return;
-    _batch.SetTexture(_text.Atlas(), _textures.ClampSampler());
     const float middle = (r.Y0 + r.Y1) * 0.5f;
     for (const PlacedGlyph& g : layout.Glyphs()) {
+        // Glyphs come from the font's atlas, inline icons from their own pictures.
+        _batch.SetTexture(g.Icon < 0 ? _text.Atlas() : _textures.Get(_text.IconPicture(g.Icon)).Handle(),
+                          _textures.ClampSampler());
         const float uv[4] = {g.U0, g.V0, g.U1, g.V1};
         AddQuad(_batch, world, {r.X0 + g.Left, middle + g.Bottom, r.X0 + g.Right, middle + g.Top}, uv, g.Color,
                 QuadBatch::FULL_ARC);

@@ -468,12 +468,14 @@ void WorldPass::AddWorldText(const WorldText& text)
     settings.Color = text.Color;
     const TextLayout& layout = _text.Layout(&text, text.Value, settings);
     if (layout.Glyphs().empty()) return;
-    _batch.SetTexture(_text.Atlas(), _textures.ClampSampler());
     const Transform& t = text.GetTransform();
     const Vec3 origin = t.Position();
     const Vec3 scale = t.LossyScale();
     const Vec3 right = _cameraRight * scale.x, up = _cameraUp * scale.y;
     for (const PlacedGlyph& g : layout.Glyphs()) {
+        // Glyphs come from the font's atlas, inline icons from their own pictures.
+        _batch.SetTexture(g.Icon < 0 ? _text.Atlas() : _textures.Get(_text.IconPicture(g.Icon)).Handle(),
+                          _textures.ClampSampler());
         const Vec3 corners[4] = {origin + right * g.Left + up * g.Bottom, origin + right * g.Right + up * g.Bottom,
                                  origin + right * g.Right + up * g.Top, origin + right * g.Left + up * g.Top};
         const float uv[4] = {g.U0, g.V0, g.U1, g.V1};

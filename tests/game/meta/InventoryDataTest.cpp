@@ -3,6 +3,7 @@
 #include "game/meta/InventoryData.h"
 #include "game/meta/PlayerTowersManager.h"
 #include "game/player/PlayerInventory.h"
+#include "game/world/TowerBase.h"
 #include "game/world/WorldObjectData.h"
 #include "tests/support/FieldSetter.h"
 #include "tests/support/GameTestRuntime.h"
@@ -24,9 +25,10 @@ class InventoryDataTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"A", "B", "C", "D", "E"}) {
+        for (const char* name : {"A", "B", "C", "D", "E", "X"}) {
             GameObject& t = rt.Runtime().Assets().TemplateStore().CreateObject(name);
-            auto* w = t.AddComponent<WorldObject>();
+            // X is a catalogue entry that is not a tower (the player's own upgrade).
+            WorldObject* w = name == std::string("X") ? t.AddComponent<WorldObject>() : t.AddComponent<TowerBase>();
             SetField(*w, "_cost", 2);
             auto* data = t.AddComponent<WorldObjectData>();
             SetField(*data, "_itemName", std::string(name));
@@ -118,10 +120,10 @@ TEST_F(InventoryDataTest, BeforeTheFirstGroupThereIsNoItemButTheFirstGroupIsNext
     EXPECT_EQ(SpriteName(empty.GetItemSprite(0, 0)), "none");
 }
 
-TEST_F(InventoryDataTest, TheTowersManagerHandsTheFirstFourUnlockedItemsToThePlayer)
+TEST_F(InventoryDataTest, WithoutATowersPanelTheManagerHandsTheFirstFourUnlockedTowersToThePlayer)
 {
     auto catalogue = std::make_shared<InventoryData>();
-    catalogue->SetGroups({Group({"A", "B"}, 1, 1), Group({"C", "D", "E"}, 1, 3)});
+    catalogue->SetGroups({Group({"A", "X", "B"}, 1, 1), Group({"C", "D", "E"}, 1, 3)});
     const struct {
         int32_t level, stage;
         const char* carried;

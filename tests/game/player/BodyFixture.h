@@ -22,14 +22,16 @@ namespace testing_support {
 // template: feet Foot0, Foot1, ... each with a child part, two arms (Arm0 to the left, Arm1 to
 // the right), the walking gait (step length 0.5, height 0.3) and the running one (0.8, 0.2),
 // the walking arm style and the running one. A joystick and the input system read the
-// scripted stick. Frames are 0.02 s long, one physics step each.
+// scripted stick. Frames are 0.02 s long, one physics step each. The body is made at `made`
+// (by default with its feet on the floor).
 class BodyFixture {
 public:
     static constexpr float WALK_RADIUS = 0.5f;
     static constexpr float RUN_RADIUS = 0.8f;
     static constexpr float FRAME = 0.02f;
 
-    explicit BodyFixture(int accuracy = 40, int feet = 2) : assets(dir.Path() / "assets")
+    explicit BodyFixture(int accuracy = 40, int feet = 2, engine::Vec3 made = {0.0f, 0.1f, 0.0f})
+        : assets(dir.Path() / "assets")
     {
         engine::Input::SetScriptedJoystick(engine::Vec2{0.0f, 0.0f});
         engine::Scene& scene = rt.Scene();
@@ -44,7 +46,7 @@ public:
         floor.GetTransform().SetLocalScale({40.0f, 1.0f, 40.0f});
         floor.AddComponent<engine::BoxCollider>();
 
-        dir.Write("assets/Body.json", Template(accuracy, feet));
+        dir.Write("assets/Body.json", Template(accuracy, feet, made));
         body = &scene.Instantiate(assets.LoadTemplate("Body.json"));
         ik = body->GetComponent<game::IKController>();
         rt.Frames(1, FRAME);
@@ -78,7 +80,7 @@ public:
     game::IKController* ik = nullptr;
 
 private:
-    static std::string Template(int accuracy, int feet)
+    static std::string Template(int accuracy, int feet, engine::Vec3 made)
     {
         std::string foots, children;
         for (int i = 0; i < feet; ++i) {
@@ -87,7 +89,8 @@ private:
             children += "{\"name\": \"" + name + "\", \"position\": [" + std::to_string(0.1f * static_cast<float>(i) - 0.05f) +
                         ", -0.1, 0], \"children\": [{\"name\": \"Part\", \"position\": [0, 0.05, 0]}]}, ";
         }
-        return R"({"root": {"name": "Body", "id": 1, "position": [0, 0.1, 0],
+        const std::string position = std::to_string(made.x) + ", " + std::to_string(made.y) + ", " + std::to_string(made.z);
+        return R"({"root": {"name": "Body", "id": 1, "position": [)" + position + R"(],
             "components": [
               {"type": "IKController", "fields": {"_body": {"id": 1, "path": "Torso"},
                  "_foots": [)" + foots + R"(],

@@ -271,3 +271,63 @@ TEST(IKControllerTest, FeetFollowATeleportedBodyAndGoWithIt)
     f.Steps(1);
     EXPECT_FALSE(first) << "the detached feet go with the body";
 }
+
+TEST(IKControllerTest, FeetMadeInTheAirArePutDownUnderTheBodyBeforeTheFirstFrame)
+{
+    BodyFixture f(40, 2, {2.0f, 0.7f, -1.0f}); // the feet 0.6 above the floor
+    EXPECT_NEAR(f.Foot(0).Position().y, 0.05f, 1e-3f);
+    EXPECT_NEAR(f.Foot(1).Position().y, 0.05f, 1e-3f);
+    EXPECT_NEAR(f.Foot(0).Position().x, 1.95f, 1e-3f);
+    EXPECT_NEAR(f.Foot(1).Position().x, 2.05f, 1e-3f);
+    EXPECT_NEAR(f.Foot(1).Position().z, -1.0f, 1e-3f);
+    f.Steps(100);
+    EXPECT_NEAR(f.Body().Position().y - f.ik->HeightDelta(), 0.125f, 2e-3f) << "and the body comes down onto them";
+}
+
+TEST(IKControllerTest, StoppingInPlaceStepsTheFeetBackUnderTheBodyOneAfterTheOther)
+{
+    BodyFixture f;
+    f.ik->SetMovingType<IKFootWalk>();
+    f.ik->SetArmType<IKArmWalk>();
+    f.ik->StartMoving(false);
+    f.Walk({0.04f, 0.0f, 0.0f}, 9); // carried 0.36: short of a step
+    ASSERT_EQ(f.ik->CurrentFoot(), 0);
+    f.Foot(1).SetPosition(f.Foot(1).Position() - Vec3{0.1f, 0.0f, 0.0f}); // left farther behind
+    const Vec3 body = f.Body().Position();
+    f.ik->StopMovingInPlace();
+    EXPECT_FALSE(f.ik->IsMoving());
+    EXPECT_FLOAT_EQ(f.ik->PlayerHeight(), IKController::REST_HEIGHT);
+    EXPECT_EQ(f.Movement().GetPositionTaskByTransform(f.Body()), nullptr) << "the body stays";
+    EXPECT_NE(f.Movement().GetPositionTaskByTransform(f.Foot(1)), nullptr) << "the farthest foot first";
+    EXPECT_EQ(f.Movement().GetPositionTaskByTransform(f.Foot(0)), nullptr);
+    // One foot after the other, each along the gait's arc.
+    const Vec3 second = f.Foot(0).Position();
+    int secondLeft = -1;
+    float highest = 0.0f;
+    for (int step = 1; step <= 100; ++step) {
+        f.Steps(1);
+        highest = std::max(highest, f.Foot(1).Position().y);
+        if (secondLeft < 0 && f.Foot(0).Position() != second) secondLeft = step;
+    }
+    EXPECT_GT(highest, 0.06f) << "above both ends of its way: an arc, not a glide";
+    EXPECT_GE(secondLeft, 6) << "0.12 s after the first";
+    EXPECT_NEAR(f.Foot(0).Position().x, body.x - 0.05f, 1e-3f);
+    EXPECT_NEAR(f.Foot(1).Position().x, body.x + 0.05f, 1e-3f);
+    EXPECT_NEAR(f.Foot(1).Position().y, 0.05f, 1e-3f);
+    EXPECT_NEAR(f.Body().Position().x, body.x, 1e-6f);
+    EXPECT_EQ(f.Arm(1).LocalPosition(), Vec3(0.3f, 0.4f, 0.0f));
+
+    // A foot at home stays, and the next one sets off at once; a start cuts off the feet
+    // still to come.
+    f.Foot(1).SetPosition(f.Foot(1).Position() + Vec3{0.0f, 0.0f, 0.3f});
+    f.ik->StopMovingInPlace();
+    EXPECT_EQ(f.Movement().GetPositionTaskByTransform(f.Foot(0)), nullptr);
+    EXPECT_NE(f.Movement().GetPositionTaskByTransform(f.Foot(1)), nullptr);
+    f.Steps(50);
+    f.Body().SetPosition(f.Body().Position() + Vec3{0.3f, 0.0f, 0.0f});
+    f.Foot(0).SetPosition(f.Foot(0).Position() - Vec3{0.1f, 0.0f, 0.0f});
+    f.ik->StopMovingInPlace();
+    f.ik->StartMoving(false);
+    f.Steps(20);
+    EXPECT_NEAR(f.Foot(1).Position().x, body.x + 0.05f, 1e-3f);
+}

@@ -1,0 +1,90 @@
+#include "app/IconCommand.h"
+
+#include "app/ClientRunner.h"
+#include "app/CommandLine.h"
+#include "engine/platform/Runtime.h"
+#include "engine/reflect/AssetDatabase.h"
+#include "engine/reflect/LoadError.h"
+#include "game/flow/GameSetup.h"
+#include "game/flow/LevelData.h"
+#include "game/flow/LevelIcon.h"
+#include "game/meta/InventoryData.h"
+#include "game/world/WorldObjectData.h"
+
+#include <cstdio>
+#include <optional>
+#include <set>
+
+namespace app {
+
+namespace {
+
+constexpr const char* CATALOGUE = "data/InventoryData.json";
+constexpr const char* LEVELS = "data/LevelData.json";
+
+// Every stage map of the level list without a picture of its own, once each.
+void AddMaps(const game::LevelData& levels, const std::filesystem::path& root, std::vector<IconJob>& jobs)
+{
+    std::set<const engine::GameObject*> seen;
+    for (int32_t level = 0; level < levels.CountLevels(); ++level) {
+        for (int32_t stage = 0; stage < 5; ++stage) {
+            const engine::GameObject* layout = levels.GetStage(level, stage);
+            if (!layout || !seen.insert(layout).second) continue;
+            const std::string path = game::LevelIcon::RenderedPicturePath(layout->Name());
+            const auto* icon = layout->GetComponent<game::LevelIcon>();
+            if (icon && icon->LevelSprite && icon->LevelSprite->Path() != path) continue;
+            jobs.push_back({IconJob::Kind::Map, layout, layout->Name(), root / path});
+        }
+    }
+}
+
+} // namespace
+
+IconCommand::IconCommand(std::vector<std::string> args) : _args(std::move(args)) {}
+
+int IconCommand::Run(std::ostream& out) const
+{
+    std::filesystem::path assetsDir = DefaultAssetsDir();
+    std::optional<std::filesystem::path> outDir;
+    int side = DEFAULT_SIZE;
+    for (size_t i = 0; i < _args.size(); ++i) {
+        const std::string& a = _args[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= _args.size()) throw UsageError("icons: " + a + " needs a value");
+            return _args[++i];
+        };
+        if (a == "--assets") assetsDir = value();
+        else if (a == "--out") outDir = value();
+        else if (a == "--size") side = static_cast<int>(ParseInteger(a, value(), 16, 1024));
+        else throw UsageError("icons: unknown argument " + a);
+    }
+    if (!HasWindowedClient()) {
+        std::fprintf(stderr, "tidewell: icons: this build has no windowed client to draw with\n");
+        return 2;
+    }
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "tidewell: icons: no display to draw on (DISPLAY is not set); run under xvfb-run\n");
+        return 2;
+    }
+
+    engine::Runtime runtime({assetsDir, 1});
+    game::RegisterGameFormats(runtime.Assets());
+    const auto catalogue = runtime.Assets().Load<game::InventoryData>(CATALOGUE);
+    std::vector<IconJob> jobs;
+    std::set<const game::WorldObject*> seen;
+    for (const game::InventoryItemData& group : catalogue->Groups()) {
+        for (const game::InventoryItem& item : group.GetItems()) {
+            const game::WorldObject* prefab = item.ItemWorldObject();
+            if (!prefab || !seen.insert(prefab).second) continue;
+            // A picture of the template's own is drawn by hand: it is left alone.
+            const auto* data = prefab->GetComponent<game::WorldObjectData>();
+            if (!data || data->ItemSprite()) continue;
+            const std::string path = game::InventoryItem::RenderedPicturePath(item.ItemName());
+            jobs.push_back({IconJob::Kind::Item, &prefab->GetGameObject(), item.ItemName(), (outDir ? *outDir : assetsDir) / path});
+        }
+    }
+    AddMaps(*runtime.Assets().Load<game::LevelData>(LEVELS), outDir ? *outDir : assetsDir, jobs);
+    return RenderIcons(jobs, side, out);
+}
+
+} // namespace app

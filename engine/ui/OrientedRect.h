@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Vec2.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Fields;
+
+// Two placements of its object's UI rectangle: one for a canvas wider than tall (a phone
+// held sideways, the desktop), one for a taller canvas (a phone held upright). The one that
+// fits is applied when the object wakes and whenever the canvas's shape flips, and what lies
+// below is laid out again in the new rectangle.
+class OrientedRect final : public Component {
+    TW_COMPONENT(OrientedRect)
+
+public:
+    struct Placement {
+        Vec2 AnchorMin{0.5f, 0.5f};
+        Vec2 AnchorMax{0.5f, 0.5f};
+        Vec2 Pivot{0.5f, 0.5f};
+        Vec2 SizeDelta{100.0f, 100.0f};
+        Vec2 AnchoredPosition;
+
+        void Reflect(Fields& f);
+    };
+
+    Placement Landscape;
+    Placement Portrait;
+
+    // Whether the portrait placement is the one applied.
+    bool IsPortrait() const { return _portrait == 1; }
+
+    void Reflect(Fields& f) override;
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    void Fit();
+
+    int _portrait = -1; // not applied yet
+};
+
+} // namespace engine
