@@ -7,6 +7,7 @@
 #include "engine/platform/client/Window.h"
 #include "engine/render/gl/FrameRenderer.h"
 #include "engine/render/gl/ImageCodec.h"
+#include "engine/render/gl/RenderAssetCheck.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace app {
+
+void CheckClientAssets(const engine::AssetDatabase& assets) { engine::gl::CheckRenderAssets(assets); }
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include "app/CommandLine.h"
 
 namespace engine {
+class AssetDatabase;
 class Runtime;
-}
+} // namespace engine
 
 namespace app {
 
@@ -14,6 +15,10 @@ bool HasWindowedClient();
 // the user picked (SDL_VIDEODRIVER). Without one the video system would fall back to an
 // invisible window.
 bool HasDisplay();
+
+// Decodes the pictures, models and font the loaded assets use, as the window would draw
+// them; a file it could not draw is a LoadError. Nothing to do without the client.
+void CheckClientAssets(const engine::AssetDatabase& assets);
 
 // Runs the game in a window until it is closed or the options' bound (--frames, --seconds)
 // is reached, writing the last frame to --screenshot when asked. The scene to start in is

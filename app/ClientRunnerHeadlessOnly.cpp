@@ -7,6 +7,7 @@ namespace app {
 
 bool HasWindowedClient() { return false; }
 bool HasDisplay() { return false; }
+void CheckClientAssets(const engine::AssetDatabase&) {}
 
 int RunWindowed(engine::Runtime&, const GameOptions&)
 {

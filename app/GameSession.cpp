@@ -162,6 +162,9 @@ int GameSession::Run()
     for (const std::string& scene : build) CheckSceneFile(runtime, "scenes/" + scene + ".json", names);
     const std::string first = _options.Scene.value_or(build.front());
     if (_options.Scene) CheckSceneFile(runtime, "scenes/" + first + ".json", names);
+    game::CheckDataFiles(runtime.Assets());
+    // Pictures, models and the font matter only to a window.
+    if (!_options.Headless) CheckClientAssets(runtime.Assets());
     // Copies of templates made at run time: everything the scenes refer to is loaded by now.
     names.Add(runtime.Assets().TemplateStore().Roots());
     std::optional<engine::InputScript> script;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds, and runs every test: the release build, then the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz harness for
+# 20 seconds (scripts/fuzz.sh; scripts/reliability.sh and fuzz.sh --minutes N run longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,5 +14,7 @@ ctest --test-dir "$release" -j "$jobs" --output-on-failure
 asan=$(./scripts/build.sh asan)
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$asan" -j "$jobs" --output-on-failure -LE slow
+
+JOBS="$jobs" ./scripts/fuzz.sh --seconds 20
 
 echo "test: all tests passed"

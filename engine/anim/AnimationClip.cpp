@@ -9,7 +9,7 @@ TW_REGISTER_ASSET(AnimationClip)
 
 void AnimationClip::Reflect(Fields& f)
 {
-    f("length", Length);
+    f("length", Length).Above(0);
     f("loop", Loop);
     f("curves", Bindings);
     f("events", Events);
@@ -34,7 +34,6 @@ void AnimationClip::OnLoaded()
         else throw LoadError(Path(), "/fields/curves/" + std::to_string(i) + "/property", "unknown axis in \"" + p + "\"");
         _targets.push_back(t);
     }
-    if (Length <= 0.0f) throw LoadError(Path(), "/fields/length", "a clip's length must be above 0");
 }
 
 void AnimationClip::ResolveTargets(Transform& root, std::vector<Ref<Transform>>& targets) const

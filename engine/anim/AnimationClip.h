@@ -37,7 +37,7 @@ public:
         std::string Function;
         void Reflect(Fields& f)
         {
-            f("time", Time);
+            f("time", Time).Min(0);
             f("function", Function);
         }
     };

@@ -67,7 +67,7 @@ public:
             f("from", From);
             f("to", To);
             f("conditions", Conditions);
-            f("exitTime", ExitTime);
+            f("exitTime", ExitTime).Min(0);
         }
     };
 

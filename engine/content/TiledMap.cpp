@@ -2,11 +2,13 @@
 
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
+#include "engine/reflect/json/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -49,8 +51,8 @@ public:
         const bool tooLarge = value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(max);
         const int64_t n = tooLarge ? max : value.get<int64_t>();
         if (tooLarge || n < min || n > max) {
-            Fail(place,
-                 what + " is " + value.dump() + "; it must be " + std::to_string(min) + " to " + std::to_string(max));
+            Fail(place, what + " is " + DescribeJson(value) + "; it must be " + std::to_string(min) + " to " +
+                            std::to_string(max));
         }
         return n;
     }
@@ -71,7 +73,8 @@ public:
     {
         if (!value.is_number()) Fail(place, what + " must be a number, not " + Describe(value));
         const double n = value.get<double>();
-        if (!std::isfinite(n)) Fail(place, what + " is not a finite number");
+        // The game keeps positions and values as floats; larger numbers would become infinite.
+        if (!(std::fabs(n) <= static_cast<double>(FLT_MAX))) Fail(place, what + " is outside the range of a float");
         return n;
     }
 
@@ -109,8 +112,8 @@ public:
 
     static std::string Describe(const json& value)
     {
-        if (value.is_number()) return "the number " + value.dump();
-        if (value.is_string()) return "the string " + value.dump();
+        if (value.is_number()) return "the number " + DescribeJson(value);
+        if (value.is_string()) return "the string " + DescribeJson(value);
         return std::string("a ") + value.type_name();
     }
 
@@ -221,7 +224,7 @@ private:
     void ReadHeader()
     {
         if (const auto it = _doc.find("type"); it != _doc.end() && *it != "map")
-            _reader.Fail(MAP_PLACE, "the file is a " + it->dump() + ", not a map");
+            _reader.Fail(MAP_PLACE, "the file is " + MapReader::Describe(*it) + ", not a map");
         const std::string orientation =
             _reader.Text(_reader.Require(_doc, "orientation", MAP_PLACE), "\"orientation\"", MAP_PLACE);
         if (orientation != "orthogonal")
@@ -490,12 +493,7 @@ private:
 
 TiledMap TiledMap::Parse(std::string_view text, const std::string& file)
 {
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw LoadError(file, MAP_PLACE, std::string("not valid JSON: ") + e.what());
-    }
+    const json document = ParseJsonDocument(text, file, MAP_PLACE);
     return MapParser(document, file).Parse();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/PrintableText.h"
+
 #include <cstdio>
 
 namespace engine {
@@ -14,8 +16,9 @@ Log::Sink& CurrentSink()
 
 } // namespace
 
-void Log::Write(std::string_view line)
+void Log::Write(std::string_view text)
 {
+    const std::string line = PrintableText(text, MAX_LINE_BYTES);
     if (CurrentSink()) {
         CurrentSink()(line);
         return;

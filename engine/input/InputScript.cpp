@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/reflect/LoadError.h"
+#include "engine/reflect/json/JsonDocument.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -11,7 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -22,28 +26,47 @@ using nlohmann::json;
 InputScript InputScript::Load(const std::filesystem::path& file)
 {
     const std::string name = file.string();
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) > MAX_FILE_BYTES && !ec)
+        throw LoadError(name, "", "the input script is larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(name, "", "cannot read the input script");
     std::stringstream text;
     text << in.rdbuf();
-    json doc;
-    try {
-        doc = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        throw LoadError(name, "", std::string("not valid JSON: ") + e.what());
-    }
+    return Parse(text.str(), name);
+}
+
+namespace {
+
+// [a, b] of two numbers that stay finite as floats, or nothing.
+std::optional<Vec2> ReadPair(const json& v)
+{
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return std::nullopt;
+    const double a = v[0].get<double>(), b = v[1].get<double>();
+    if (!(std::fabs(a) <= FLT_MAX && std::fabs(b) <= FLT_MAX)) return std::nullopt;
+    return Vec2{static_cast<float>(a), static_cast<float>(b)};
+}
+
+} // namespace
+
+InputScript InputScript::Parse(std::string_view text, const std::string& name)
+{
+    const json doc = ParseJsonDocument(text, name);
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
         throw LoadError(name, "", "an input script holds {\"events\": [...]}");
     InputScript script;
     int64_t last = 0;
-    for (size_t i = 0; i < doc["events"].size(); ++i) {
-        const json& e = doc["events"][i];
+    const json& events = doc["events"];
+    for (size_t i = 0; i < events.size(); ++i) {
+        const json& e = events[i];
         const std::string place = "/events/" + std::to_string(i);
         const auto fail = [&](const std::string& problem) { throw LoadError(name, place, problem); };
-        if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<int64_t>() < 0)
+        const json* frame = e.is_object() && e.contains("frame") ? &e["frame"] : nullptr;
+        if (!frame || !frame->is_number_integer() || (!frame->is_number_unsigned() && frame->get<int64_t>() < 0) ||
+            (frame->is_number_unsigned() && frame->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)))
             fail("each event needs a \"frame\" number of 0 or more");
         Event event;
-        event.Frame = e["frame"].get<int64_t>();
+        event.Frame = frame->get<int64_t>();
         if (event.Frame < last) fail("events must be in frame order");
         last = event.Frame;
         if (e.size() != 2) fail("each event has a frame and one action: joystick, click, tap, item or key");
@@ -52,9 +75,9 @@ InputScript InputScript::Load(const std::filesystem::path& file)
             if (v.is_null()) {
                 event.Type = Event::Kind::Release;
             } else {
-                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-                    fail("\"joystick\" is [h, v] in [-1, 1] or null");
-                event.Value = {std::clamp(v[0].get<float>(), -1.0f, 1.0f), std::clamp(v[1].get<float>(), -1.0f, 1.0f)};
+                const std::optional<Vec2> value = ReadPair(v);
+                if (!value) fail("\"joystick\" is [h, v] in [-1, 1] or null");
+                event.Value = {std::clamp(value->x, -1.0f, 1.0f), std::clamp(value->y, -1.0f, 1.0f)};
             }
         } else if (e.contains("click")) {
             if (!e["click"].is_string()) fail("\"click\" names an object with a button or toggle");
@@ -66,9 +89,9 @@ InputScript InputScript::Load(const std::filesystem::path& file)
             if (v.is_string() && !v.get<std::string>().empty()) {
                 event.Name = v.get<std::string>();
             } else {
-                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-                    fail("\"tap\" is [x, y] in screen pixels or the name of a UI object");
-                event.Value = {v[0].get<float>(), v[1].get<float>()};
+                const std::optional<Vec2> value = ReadPair(v);
+                if (!value) fail("\"tap\" is [x, y] in screen pixels or the name of a UI object");
+                event.Value = *value;
             }
         } else if (e.contains("item")) {
             if (!e["item"].is_string() || e["item"].get<std::string>().empty()) fail("\"item\" names a carried item");
@@ -76,7 +99,7 @@ InputScript InputScript::Load(const std::filesystem::path& file)
             event.Name = e["item"].get<std::string>();
         } else if (e.contains("key")) {
             if (!e["key"].is_string() || KeyFromName(e["key"].get<std::string>()) == Key::None)
-                fail("unknown key " + e["key"].dump());
+                fail("unknown key " + DescribeJson(e["key"]));
             event.Type = Event::Kind::Key;
             event.Name = e["key"].get<std::string>();
         } else {

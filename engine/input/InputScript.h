@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -34,8 +35,13 @@ public:
         std::string Name; // a tap at a named UI object, or the item, key or clicked object
     };
 
+    // The largest script file read.
+    static constexpr uintmax_t MAX_FILE_BYTES = 64u * 1024u * 1024u;
+
     // Throws LoadError naming the file and place of a fault.
     static InputScript Load(const std::filesystem::path& file);
+    // Reads a script from its text; `name` names it in errors.
+    static InputScript Parse(std::string_view text, const std::string& name);
 
     // Feeds everything due at `frame` to the input queue (before the frame starts); frames
     // passed over are caught up on. A click goes at once to the button or toggle on the

@@ -14,8 +14,8 @@ TW_REGISTER_COMPONENT(Joystick)
 
 void Joystick::Reflect(Fields& f)
 {
-    f("handleRange", HandleRange);
-    f("deadZone", DeadZone);
+    f("handleRange", HandleRange).Above(0);
+    f("deadZone", DeadZone).Range(0, 1);
     f("floating", Floating);
     f("background", Background);
     f("handle", Handle);

@@ -98,7 +98,7 @@ void BoxCollider::SetSize(const Vec3& size)
 void BoxCollider::Reflect(Fields& f)
 {
     Collider::Reflect(f);
-    f("size", _size);
+    f("size", _size).Min(0);
 }
 
 void SphereCollider::SetRadius(float radius)
@@ -110,7 +110,7 @@ void SphereCollider::SetRadius(float radius)
 void SphereCollider::Reflect(Fields& f)
 {
     Collider::Reflect(f);
-    f("radius", _radius);
+    f("radius", _radius).Min(0);
 }
 
 void CapsuleCollider::SetRadius(float radius)
@@ -128,9 +128,9 @@ void CapsuleCollider::SetHeight(float height)
 void CapsuleCollider::Reflect(Fields& f)
 {
     Collider::Reflect(f);
-    f("radius", _radius);
-    f("height", _height);
-    f("direction", _direction);
+    f("radius", _radius).Min(0);
+    f("height", _height).Min(0);
+    f("direction", _direction).Range(0, 2); // X, Y or Z
 }
 
 } // namespace engine

@@ -8,9 +8,9 @@ TW_REGISTER_ASSET(PhysicsMaterial)
 
 void PhysicsMaterial::Reflect(Fields& f)
 {
-    f("dynamicFriction", DynamicFriction);
-    f("staticFriction", StaticFriction);
-    f("bounciness", Bounciness);
+    f("dynamicFriction", DynamicFriction).Min(0);
+    f("staticFriction", StaticFriction).Min(0);
+    f("bounciness", Bounciness).Range(0, 1);
     f("frictionCombine", FrictionCombineMode);
 }
 

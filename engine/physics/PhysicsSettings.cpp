@@ -3,6 +3,11 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/AssetDatabase.h"
+#include "engine/reflect/json/JsonDocument.h"
+#include "engine/reflect/json/TreeLoader.h"
+
+#include <cfloat>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -12,18 +17,13 @@ using nlohmann::json;
 
 void LoadPhysicsSettings(AssetDatabase& assets, const std::string& path, PhysicsWorld* world)
 {
-    json doc;
-    try {
-        doc = json::parse(assets.ReadText(path));
-    } catch (const json::parse_error& e) {
-        throw LoadError(path, "", std::string("not valid JSON: ") + e.what());
-    }
+    const json doc = ParseJsonDocument(assets.ReadText(path), path);
     const auto fail = [&](const std::string& place, const std::string& problem) { throw LoadError(path, place, problem); };
     if (!doc.is_object()) fail("", "expected an object");
     Layers::Reset();
     for (const auto& [key, value] : doc.items()) {
         if (key != "layers" && key != "ignoreCollisions" && key != "queriesHitTriggers" && key != "gravity")
-            fail("/" + key, "unknown key \"" + key + "\"");
+            fail("/" + PointerKey(key), "unknown key \"" + key + "\"");
     }
     if (doc.contains("layers")) {
         const json& layers = doc["layers"];
@@ -37,11 +37,12 @@ void LoadPhysicsSettings(AssetDatabase& assets, const std::string& path, Physics
             } catch (const std::exception&) {
                 index = -1;
             }
-            if (index < 0 || index >= Layers::COUNT) fail("/layers/" + key, "layer numbers are 0 to 31");
-            if (!value.is_string() || value.get<std::string>().empty()) fail("/layers/" + key, "expected a layer name");
+            const std::string place = "/layers/" + PointerKey(key);
+            if (index < 0 || index >= Layers::COUNT) fail(place, "layer numbers are 0 to 31");
+            if (!value.is_string() || value.get<std::string>().empty()) fail(place, "expected a layer name");
             const std::string name = value.get<std::string>();
             const int existing = Layers::NameToLayer(name);
-            if (existing >= 0 && existing != index) fail("/layers/" + key, "layer name \"" + name + "\" is used twice");
+            if (existing >= 0 && existing != index) fail(place, "layer name \"" + name + "\" is used twice");
             Layers::SetName(index, name);
         }
     }
@@ -66,9 +67,16 @@ void LoadPhysicsSettings(AssetDatabase& assets, const std::string& path, Physics
     }
     if (doc.contains("gravity")) {
         const json& g = doc["gravity"];
-        if (!g.is_array() || g.size() != 3 || !g[0].is_number() || !g[1].is_number() || !g[2].is_number())
-            fail("/gravity", "expected an array of 3 numbers");
-        if (world) world->SetGravity({g[0].get<float>(), g[1].get<float>(), g[2].get<float>()});
+        if (!g.is_array() || g.size() != 3) fail("/gravity", "expected an array of 3 numbers");
+        float v[3];
+        for (size_t i = 0; i < 3; ++i) {
+            const std::string place = "/gravity/" + std::to_string(i);
+            if (!g[i].is_number()) fail(place, "expected a number");
+            const double d = g[i].get<double>();
+            if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) fail(place, "the number is outside the range of a float");
+            v[i] = static_cast<float>(d);
+        }
+        if (world) world->SetGravity({v[0], v[1], v[2]});
     }
 }
 

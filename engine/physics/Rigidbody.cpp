@@ -10,9 +10,9 @@ TW_REGISTER_COMPONENT(Rigidbody)
 
 void Rigidbody::Reflect(Fields& f)
 {
-    f("mass", _mass);
-    f("drag", _drag);
-    f("angularDrag", _angularDrag);
+    f("mass", _mass).Above(0);
+    f("drag", _drag).Min(0);
+    f("angularDrag", _angularDrag).Min(0);
     f("useGravity", _useGravity);
     f("isKinematic", _isKinematic);
     f("freezeRotationX", _freezeRotationX);

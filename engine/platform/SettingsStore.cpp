@@ -4,6 +4,12 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -72,8 +78,16 @@ using Database = std::unique_ptr<sqlite3, DatabaseDeleter>;
 // Raised only while opening, and always caught there.
 struct OpenFailure {
     std::string Problem;
-    bool Damaged; // the file is not a usable settings store, as opposed to unreachable
+    bool Damaged;          // the file is not a usable settings store, as opposed to unreachable
+    bool ReadOnly = false; // the file is there but cannot be written (a read-only file or folder)
 };
+
+// Whether a failure to open for writing means the file or its folder cannot be written.
+bool IsReadOnlyCode(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
 
 bool IsDamageCode(int code)
 {
@@ -198,6 +212,77 @@ std::vector<SettingsStore*>& LiveStores()
     return stores;
 }
 
+// A lock file beside the store ("<name>.lock"), held while a store of this process has it
+// open, tells a second game on the same data directory that the store is taken. The system
+// drops the lock when the holder dies, however it dies, so a crash leaves none behind.
+// Stores of one process share the lock (tests open one file twice).
+class StoreLock {
+public:
+    enum class State { HELD, TAKEN, UNAVAILABLE };
+
+    static State Acquire(const std::filesystem::path& store, std::string& key)
+    {
+        std::error_code ec;
+        key = std::filesystem::weakly_canonical(store, ec).string();
+        if (ec) key = store.string();
+        const std::lock_guard lock(RegistryMutex());
+        if (const auto it = Held().find(key); it != Held().end()) {
+            ++it->second.Count;
+            return State::HELD;
+        }
+        const std::string file = key + ".lock";
+        int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); // a read-only folder
+        if (fd < 0) return State::UNAVAILABLE;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool taken = errno == EWOULDBLOCK;
+            ::close(fd);
+            return taken ? State::TAKEN : State::UNAVAILABLE;
+        }
+        Held().emplace(key, Entry{fd, 1});
+        return State::HELD;
+    }
+
+    static void Release(const std::string& key)
+    {
+        const std::lock_guard lock(RegistryMutex());
+        const auto it = Held().find(key);
+        if (it == Held().end() || --it->second.Count > 0) return;
+        ::close(it->second.Fd); // closing drops the lock
+        Held().erase(it);
+    }
+
+private:
+    struct Entry {
+        int Fd;
+        int Count;
+    };
+    static std::map<std::string, Entry>& Held()
+    {
+        static std::map<std::string, Entry> held;
+        return held;
+    }
+};
+
+// `path` as an SQLite URI that opens the file read-only and immutable: no locks, no journal
+// files made beside it (a read-only folder takes none).
+std::string ImmutableUri(const std::string& path)
+{
+    std::string uri = "file:";
+    static const char HEX[] = "0123456789ABCDEF";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += HEX[byte >> 4];
+            uri += HEX[byte & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 } // namespace
 
 struct SettingsStore::Impl {
@@ -218,12 +303,20 @@ struct SettingsStore::Impl {
     bool WipePending = false;
     // Set while writes keep failing, so a full disk logs one line, not one per write.
     bool Failing = false;
+    // The file is only read: it, its folder or another game has it. What the game stores is
+    // kept in Pending for this run; the one log line about it was written when it opened.
+    bool ReadOnly = false;
+    // The key of the lock held for this store, empty when none is.
+    std::string LockKey;
     std::mutex Mutex;
 
     void Open();
+    // Opens the file only for reading, after `why` (one line says so).
+    void OpenReadOnly(const std::string& why);
     // Opens `file`; on failure the connection is closed again and the reason returned.
     std::optional<OpenFailure> Attempt(const std::string& file);
     void TryOpen(const std::string& file);
+    void TryOpenReadOnly(const std::string& file, bool immutable);
     void StartAfresh(const std::string& damage);
     void FallBackToMemory(const std::string& what);
     void Close();
@@ -249,6 +342,14 @@ void SettingsStore::Impl::Open()
     std::error_code ec;
     // A failure here shows up as the open failing, with SQLite's own message.
     if (Path.has_parent_path()) std::filesystem::create_directories(Path.parent_path(), ec);
+    std::string key;
+    const StoreLock::State lock = StoreLock::Acquire(Path, key);
+    if (lock == StoreLock::State::HELD) LockKey = key;
+    if (lock == StoreLock::State::TAKEN) {
+        // Two games writing one store would overwrite each other's progress.
+        OpenReadOnly("another game is using " + Path.string());
+        return;
+    }
     // Only a file found damaged twice over is moved aside: a read that fails, or comes back
     // wrong once, must not cost the player a store that is whole.
     std::optional<OpenFailure> failure;
@@ -256,6 +357,10 @@ void SettingsStore::Impl::Open()
     for (int attempt = 1; attempt <= OPEN_ATTEMPTS; ++attempt) {
         failure = Attempt(Path.string());
         if (!failure) return;
+        if (failure->ReadOnly && std::filesystem::is_regular_file(Path, ec)) {
+            OpenReadOnly(Path.string() + " cannot be written (" + failure->Problem + ")");
+            return;
+        }
         if (failure->Damaged && ++damagedAttempts == 2) {
             StartAfresh(failure->Problem);
             return;
@@ -303,12 +408,54 @@ void SettingsStore::Impl::FallBackToMemory(const std::string& what)
     (void)Attempt(":memory:");
 }
 
+void SettingsStore::Impl::OpenReadOnly(const std::string& why)
+{
+    ReadOnly = true;
+    std::error_code ec;
+    // A journal beside the file holds writes not yet in it, and only a plain reader reads it;
+    // without one an immutable reader needs neither locks nor files of its own.
+    const bool journal = std::filesystem::file_size(WithSuffix(Path, "-wal"), ec) > 0 && !ec;
+    std::optional<OpenFailure> failure;
+    for (int attempt = 1; attempt <= OPEN_ATTEMPTS; ++attempt) {
+        try {
+            TryOpenReadOnly(Path.string(), !journal);
+            WriteLogLine("SettingsStore: " + why + "; its progress is read, but this run saves nothing");
+            return;
+        } catch (const OpenFailure& f) {
+            failure = f;
+            Close();
+        }
+        if (attempt < OPEN_ATTEMPTS) std::this_thread::sleep_for(OPEN_RETRY_PAUSE * attempt);
+    }
+    // Damaged or unreadable: in use elsewhere or not ours to change, so it stays as it is.
+    FallBackToMemory(why + ", and it could not be read either (" + failure->Problem + "); left the file as it is");
+}
+
+void SettingsStore::Impl::TryOpenReadOnly(const std::string& file, bool immutable)
+{
+    sqlite3* raw = nullptr;
+    const std::string name = immutable ? ImmutableUri(file) : file;
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Db.reset(raw);
+    if (rc != SQLITE_OK) throw OpenFailure{Describe(raw, rc), IsDamageCode(rc)};
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, BUSY_TIMEOUT_MS);
+    QuickCheck();
+    // A file without the table yet (made and left empty) reads as an empty store.
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v3(raw, SELECT_SQL, -1, SQLITE_PREPARE_PERSISTENT, &select, nullptr) == SQLITE_OK)
+        Select.reset(select);
+}
+
 void SettingsStore::Impl::TryOpen(const std::string& file)
 {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Db.reset(raw); // SQLite hands out a handle even when opening fails; it must be closed
-    if (rc != SQLITE_OK) throw OpenFailure{Describe(raw, rc), IsDamageCode(rc)};
+    if (rc != SQLITE_OK) throw OpenFailure{Describe(raw, rc), IsDamageCode(rc), IsReadOnlyCode(rc)};
+    // A file the system lets us only read opens read-only without a word; nothing has been
+    // read yet, so no journal files are made beside it.
+    if (sqlite3_db_readonly(raw, "main") == 1) throw OpenFailure{"the file is read-only", false, true};
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, BUSY_TIMEOUT_MS);
     // WAL with full sync: a commit is on disk when it returns, and a torn write cannot
@@ -341,7 +488,7 @@ void SettingsStore::Impl::Close()
 void SettingsStore::Impl::Exec(const char* sql)
 {
     const int rc = sqlite3_exec(Db.get(), sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) throw OpenFailure{Describe(Db.get(), rc), IsDamageCode(rc)};
+    if (rc != SQLITE_OK) throw OpenFailure{Describe(Db.get(), rc), IsDamageCode(rc), IsReadOnlyCode(rc)};
 }
 
 void SettingsStore::Impl::QuickCheck()
@@ -426,6 +573,10 @@ void SettingsStore::Impl::WipeAll()
 bool SettingsStore::Impl::Flush(std::string& problem)
 {
     if (Pending.empty() && !WipePending) return true;
+    if (ReadOnly) {
+        problem = "the store is read-only for this run";
+        return false;
+    }
     if (!Begin) {
         problem = "no database";
         return false;
@@ -487,7 +638,8 @@ int SettingsStore::Impl::Run(sqlite3_stmt* statement, std::string& problem)
 
 void SettingsStore::Impl::ReportFailure(const std::string& what, const std::string& problem)
 {
-    if (Failing) return;
+    // A read-only store said so once, when it opened.
+    if (Failing || ReadOnly) return;
     Failing = true;
     WriteLogLine("SettingsStore: " + what + " in " + Path.string() + " (" + problem +
                  "); keeping it in memory for this run");
@@ -508,7 +660,9 @@ SettingsStore::~SettingsStore()
         const std::lock_guard lock(_impl->Mutex);
         std::string problem;
         _impl->Flush(problem);
+        _impl->Close();
     }
+    if (!_impl->LockKey.empty()) StoreLock::Release(_impl->LockKey);
     const std::lock_guard lock(RegistryMutex());
     auto& stores = LiveStores();
     stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());

@@ -1,11 +1,14 @@
 #include "engine/reflect/AssetDatabase.h"
 
+#include "engine/reflect/json/JsonDocument.h"
 #include "engine/reflect/json/TreeLoader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -26,14 +29,36 @@ std::string Extension(const std::string& path)
     return path.substr(dot);
 }
 
-// Removes the entry on scope exit, also when a load throws.
-struct LoadingGuard {
-    std::set<std::string, std::less<>>& Set;
-    std::string Key;
-    ~LoadingGuard() { Set.erase(Key); }
-};
+// Measures a tree without recursion (custom loaders may build deep ones).
+AssetDatabase::TemplateSize Measure(const GameObject& root)
+{
+    AssetDatabase::TemplateSize size;
+    std::vector<std::pair<const Transform*, int32_t>> stack{{&root.GetTransform(), 1}};
+    while (!stack.empty()) {
+        const auto [transform, depth] = stack.back();
+        stack.pop_back();
+        ++size.Objects;
+        size.Depth = std::max(size.Depth, depth);
+        for (const Transform* child : transform->Children()) stack.emplace_back(child, depth + 1);
+    }
+    return size;
+}
 
 } // namespace
+
+AssetDatabase::LoadingScope::LoadingScope(AssetDatabase& assets, const std::string& path, const std::string& file,
+                                          const std::string& place, const char* cycle)
+    : Assets(assets), Path(path)
+{
+    if (assets._loading.count(path)) throw LoadError(path, "", cycle);
+    if (assets._loading.size() >= MAX_NESTED_FILES) {
+        throw LoadError(file.empty() ? path : file, place,
+                        "files refer to files more than " + std::to_string(MAX_NESTED_FILES) + " deep");
+    }
+    assets._loading.insert(path);
+}
+
+AssetDatabase::LoadingScope::~LoadingScope() { Assets._loading.erase(Path); }
 
 AssetDatabase::AssetDatabase(std::filesystem::path root)
     : _root(std::filesystem::weakly_canonical(std::move(root))),
@@ -69,62 +94,102 @@ std::filesystem::path AssetDatabase::Resolve(std::string_view path, const std::s
     while (std::getline(parts, part, '/')) {
         if (part == ".." || part == "." || part.empty()) fail("asset path \"" + text + "\" leaves assets/");
     }
-    const std::filesystem::path full = std::filesystem::weakly_canonical(_root / text);
+    if (text.size() > MAX_PATH_BYTES) fail("an asset path is at most " + std::to_string(MAX_PATH_BYTES) + " bytes");
+    // The file system's own limits (a name too long) are faults of the path, not of the game.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(_root / text, ec);
+    if (ec) fail("no such asset file: " + text + " (" + ec.message() + ")");
     const std::string rootText = _root.string() + "/";
     if (full.string().compare(0, rootText.size(), rootText) != 0) fail("asset path \"" + text + "\" leaves assets/");
-    if (!std::filesystem::is_regular_file(full)) fail("no such asset file: " + text);
+    if (!std::filesystem::is_regular_file(full, ec)) fail("no such asset file: " + text);
     return full;
 }
 
 std::string AssetDatabase::ReadText(const std::string& path) const
 {
-    std::ifstream in(Resolve(path), std::ios::binary);
+    const std::filesystem::path file = Resolve(path);
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) > MAX_TEXT_BYTES) {
+        throw LoadError(path, "", "the file is larger than " + std::to_string(MAX_TEXT_BYTES >> 20) + " MiB");
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(path, "", "cannot read the file");
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
 }
 
-namespace {
-
-json ParseJson(const std::string& path, const std::string& text)
-{
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw LoadError(path, "", std::string("not valid JSON: ") + e.what());
-    }
-}
-
-} // namespace
-
 GameObject& AssetDatabase::LoadTemplate(const std::string& path, const std::string& file, const std::string& place)
 {
     if (const auto it = _templateCache.find(path); it != _templateCache.end()) return *it->second;
     Resolve(path, file, place);
-    if (_loading.count(path)) throw LoadError(path, "", "template includes itself");
-    _loading.insert(path);
-    const LoadingGuard guard{_loading, path};
+    const LoadingScope loading(*this, path, file, place, "template includes itself");
 
     const std::string extension = Extension(path);
     GameObject* root = nullptr;
     if (extension == ".json") {
-        const json document = ParseJson(path, ReadText(path));
+        const json document = ParseJsonDocument(ReadText(path), path);
         if (!document.is_object() || !document.contains("root"))
             throw LoadError(path, "", "a template file holds {\"root\": {object}}");
         for (const auto& [key, value] : document.items()) {
             if (key != "root") throw LoadError(path, "/" + PointerKey(key), "unknown key \"" + key + "\"");
         }
-        TreeLoader loader(*this, _templates.get(), path);
-        root = &loader.LoadObject(document["root"], nullptr, "/root");
-        loader.Finish();
+        // A template that fails halfway must leave nothing in the store: nothing refers to it.
+        const size_t storeRoots = _templates->Roots().size();
+        try {
+            TreeLoader loader(*this, _templates.get(), path);
+            root = &loader.LoadObject(document["root"], nullptr, "/root");
+            loader.Finish();
+        } catch (...) {
+            const std::vector<GameObject*> made(_templates->Roots().begin() + static_cast<std::ptrdiff_t>(storeRoots),
+                                                _templates->Roots().end());
+            // Templates it loaded on the way are whole and stay cached.
+            for (GameObject* object : made) {
+                if (!_templateSizes.count(object)) _templates->Destroy(*object);
+            }
+            _templates->ProcessDestroyed();
+            throw;
+        }
     } else if (const auto it = _templateLoaders.find(extension); it != _templateLoaders.end()) {
         root = &it->second(*this, path);
     } else {
         throw LoadError(file.empty() ? path : file, place, "no template format for \"" + path + "\"");
     }
+    _templateSizes.emplace(root, Measure(*root));
     _templateCache.emplace(path, root);
     return *root;
+}
+
+AssetDatabase::TemplateSize AssetDatabase::SizeOf(const GameObject& templateRoot) const
+{
+    const auto it = _templateSizes.find(&templateRoot);
+    return it != _templateSizes.end() ? it->second : Measure(templateRoot);
+}
+
+std::shared_ptr<Asset> AssetDatabase::LoadAssetText(const std::string& path, std::string_view text)
+{
+    const json document = ParseJsonDocument(text, path);
+    if (!document.is_object() || !document.contains("type") || !document["type"].is_string())
+        throw LoadError(path, "", "an asset file holds {\"type\": name, \"fields\": {...}}");
+    for (const auto& [key, value] : document.items()) {
+        if (key != "type" && key != "fields") throw LoadError(path, "/" + PointerKey(key), "unknown key \"" + key + "\"");
+    }
+    const std::string typeName = document["type"].get<std::string>();
+    const AssetTypeInfo* type = TypeRegistry::FindAsset(typeName);
+    if (!type || !type->Create) throw LoadError(path, "/type", "no asset type named \"" + typeName + "\"");
+    std::shared_ptr<Asset> asset = type->Create();
+    asset->SetPath(path);
+    // Read even without fields, so that the rules of its fields are checked.
+    TreeLoader loader(*this, nullptr, path);
+    loader.ReadInto(*asset, document.contains("fields") ? document["fields"] : json::object(), "/fields");
+    asset->OnLoaded();
+    return asset;
+}
+
+std::shared_ptr<Asset> AssetDatabase::LoadAnyAsset(const std::string& path)
+{
+    static const AssetTypeInfo ANY{"asset", nullptr, [](const Asset&) { return true; }};
+    return LoadAsset(path, ANY);
 }
 
 std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& path, const AssetTypeInfo& expected,
@@ -135,34 +200,17 @@ std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& path, const A
         asset = it->second;
     } else {
         Resolve(path, file, place);
-        if (_loading.count(path)) throw LoadError(path, "", "asset refers to itself");
-        _loading.insert(path);
-        const LoadingGuard guard{_loading, path};
+        const LoadingScope loading(*this, path, file, place, "asset refers to itself");
         const std::string extension = Extension(path);
         if (extension == ".json") {
-            const json document = ParseJson(path, ReadText(path));
-            if (!document.is_object() || !document.contains("type") || !document["type"].is_string())
-                throw LoadError(path, "", "an asset file holds {\"type\": name, \"fields\": {...}}");
-            for (const auto& [key, value] : document.items()) {
-                if (key != "type" && key != "fields")
-                    throw LoadError(path, "/" + PointerKey(key), "unknown key \"" + key + "\"");
-            }
-            const std::string typeName = document["type"].get<std::string>();
-            const AssetTypeInfo* type = TypeRegistry::FindAsset(typeName);
-            if (!type || !type->Create) throw LoadError(path, "/type", "no asset type named \"" + typeName + "\"");
-            asset = type->Create();
-            asset->SetPath(path);
-            if (document.contains("fields")) {
-                TreeLoader loader(*this, nullptr, path);
-                loader.ReadInto(*asset, document["fields"], "/fields");
-            }
+            asset = LoadAssetText(path, ReadText(path));
         } else if (const auto loader = _assetLoaders.find(extension); loader != _assetLoaders.end()) {
             asset = loader->second(*this, path);
             asset->SetPath(path);
         } else {
             throw LoadError(file.empty() ? path : file, place, "no asset format for \"" + path + "\"");
         }
-        asset->OnLoaded();
+        if (extension != ".json") asset->OnLoaded();
         _assetCache.emplace(path, asset);
     }
     if (!expected.IsInstance(*asset)) {
@@ -174,7 +222,12 @@ std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& path, const A
 
 void AssetDatabase::LoadSceneFile(Scene& scene, const std::string& path)
 {
-    const json document = ParseJson(path, ReadText(path));
+    LoadSceneText(scene, path, ReadText(path));
+}
+
+void AssetDatabase::LoadSceneText(Scene& scene, const std::string& path, std::string_view text)
+{
+    const json document = ParseJsonDocument(text, path);
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
         throw LoadError(path, "", "a scene file holds {\"objects\": [...]}");
     for (const auto& [key, value] : document.items()) {
@@ -194,6 +247,13 @@ void AssetDatabase::ValidateSceneFile(const std::string& path)
 {
     Scene scratch("Validation", -1, false);
     LoadSceneFile(scratch, path);
+}
+
+std::vector<std::shared_ptr<Asset>> AssetDatabase::LoadedAssets() const
+{
+    std::vector<std::shared_ptr<Asset>> assets;
+    for (const auto& [path, asset] : _assetCache) assets.push_back(asset);
+    return assets;
 }
 
 void AssetDatabase::RegisterTemplateLoader(const std::string& extension, TemplateLoader loader)

@@ -11,7 +11,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -59,18 +62,33 @@ struct AssetField {
     void (*Set)(void* ptr, std::shared_ptr<Asset> asset) = nullptr;
 };
 
+template <class T>
+class FieldRules;
+
 // The one field list of a type, walked by a visitor. Each type lists its fields once:
 //
 //   void MobBase::Reflect(Fields& f) { f("_speed", _speed); f("_health", _health); }
 //
 // and the same list serves loading from authored files, copying for Instantiate and
-// inspection.
+// inspection. A field may declare what its value must be beyond its type (FieldRules):
+//
+//   f("_speed", _speed).Min(0);
+//
+// Whatever the rules, a loader refuses a float that is not finite as a float, a whole number
+// outside 32 bits and a layer outside 0 to 31.
 class Fields {
 public:
     virtual ~Fields() = default;
 
     template <class T>
-    void operator()(const char* name, T& value);
+    FieldRules<T> operator()(const char* name, T& value);
+
+    // Whether the visitor wants the rules checked (loaders do; copying and inspection take
+    // values that were checked when they were loaded or that the code set).
+    virtual bool ChecksRules() const { return false; }
+    // A rule that the value of `name` (just visited) breaks, with what is wrong; loaders
+    // turn it into an error naming the field's place.
+    virtual void Refuse(const char* /*name*/, const std::string& /*problem*/) {}
 
     virtual void Field(const char* name, bool& v) = 0;
     virtual void Field(const char* name, int32_t& v) = 0;
@@ -129,8 +147,104 @@ const TypeInfo* ComponentTypeOf()
 
 } // namespace detail
 
+// The rules a field's value must keep, checked right after the field is visited (so a
+// loader sees the value it has just read, or the one the field already had):
+//
+//   f("_duration", _duration).Above(0);   // more than 0
+//   f("_radius", _radius).Min(0);         // 0 or more; for Vec2 and Vec3 each component
+//   f("Count", Count).Range(0, 1024);     // 0 to 1024
+//   f("_properties", _properties).Required();  // an asset or reference that must be given
+//   f("_points", _points).MaxCount(256);  // an array of at most 256 elements
+//
+// Numbers apply to int32_t, float, Vec2 and Vec3 fields; Required to asset and object
+// references; MaxCount to arrays. Misuse does not compile.
 template <class T>
-void Fields::operator()(const char* name, T& value)
+class FieldRules {
+public:
+    FieldRules(Fields& fields, const char* name, T& value) : _fields(fields), _name(name), _value(value) {}
+
+    FieldRules& Min(double min) { return Numbers(min, INF, false); }
+    FieldRules& Above(double min) { return Numbers(min, INF, true); }
+    FieldRules& Max(double max) { return Numbers(-INF, max, false); }
+    FieldRules& Range(double min, double max) { return Numbers(min, max, false); }
+
+    FieldRules& Required()
+    {
+        if constexpr (detail::IsRef<T>::value || detail::IsSharedPtr<T>::value) {
+            if (_fields.ChecksRules() && !_value) _fields.Refuse(_name, "required: " + WhatIsRequired());
+        } else {
+            static_assert(detail::IsRef<T>::value, "Required() applies to object and asset references");
+        }
+        return *this;
+    }
+
+    FieldRules& MaxCount(size_t count)
+    {
+        static_assert(detail::IsVector<T>::value, "MaxCount() applies to arrays");
+        if (_fields.ChecksRules() && _value.size() > count) {
+            _fields.Refuse(_name, "holds " + std::to_string(_value.size()) + " elements; at most " +
+                                      std::to_string(count) + " are allowed");
+        }
+        return *this;
+    }
+
+private:
+    static constexpr double INF = std::numeric_limits<double>::infinity();
+
+    // Locale-free; whole numbers without an exponent.
+    static std::string Number(double value)
+    {
+        char text[32];
+        const bool whole = value > -1e15 && value < 1e15 && value == std::trunc(value);
+        const auto result = whole ? std::to_chars(text, text + sizeof text, static_cast<int64_t>(value))
+                                  : std::to_chars(text, text + sizeof text, value);
+        return std::string(text, result.ptr);
+    }
+
+    // Checks every number of the value against [min, max], min excluded when `open`.
+    FieldRules& Numbers(double min, double max, bool open)
+    {
+        static_assert(std::is_same_v<T, int32_t> || std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
+                          std::is_same_v<T, Vec3>,
+                      "number rules apply to int32_t, float, Vec2 and Vec3 fields");
+        if (!_fields.ChecksRules()) return *this;
+        const auto check = [&](double v, const char* axis) {
+            const bool low = open ? !(v > min) : !(v >= min);
+            if (!low && v <= max) return;
+            std::string rule;
+            if (open) rule = "above " + Number(min);
+            else if (max == INF) rule = Number(min) + " or more";
+            else if (min == -INF) rule = "at most " + Number(max);
+            else rule = Number(min) + " to " + Number(max);
+            _fields.Refuse(_name, std::string(axis) + "must be " + rule + ", not " + Number(v));
+        };
+        if constexpr (std::is_same_v<T, Vec2>) {
+            check(_value.x, "x "), check(_value.y, "y ");
+        } else if constexpr (std::is_same_v<T, Vec3>) {
+            check(_value.x, "x "), check(_value.y, "y "), check(_value.z, "z ");
+        } else {
+            check(static_cast<double>(_value), "");
+        }
+        return *this;
+    }
+
+    std::string WhatIsRequired() const
+    {
+        if constexpr (detail::IsSharedPtr<T>::value) {
+            return "the path of a " + detail::IsSharedPtr<T>::Target::StaticType().Name + " file";
+        } else {
+            const TypeInfo* type = detail::ComponentTypeOf<typename detail::IsRef<T>::Target>();
+            return type ? "a reference to an object with a " + type->Name : std::string("a reference to an object");
+        }
+    }
+
+    Fields& _fields;
+    const char* _name;
+    T& _value;
+};
+
+template <class T>
+FieldRules<T> Fields::operator()(const char* name, T& value)
 {
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, float> ||
                   std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec2i> ||
@@ -181,6 +295,7 @@ void Fields::operator()(const char* name, T& value)
         value.Reflect(*this);
         EndStruct();
     }
+    return FieldRules<T>(*this, name, value);
 }
 
 } // namespace engine

@@ -12,9 +12,9 @@ TW_REGISTER_COMPONENT(Camera)
 
 void Camera::Reflect(Fields& f)
 {
-    f("fieldOfView", FieldOfView);
-    f("nearClip", NearClip);
-    f("farClip", FarClip);
+    f("fieldOfView", FieldOfView).Above(0).Max(179);
+    f("nearClip", NearClip).Above(0);
+    f("farClip", FarClip).Above(0);
     f("background", Background);
 }
 

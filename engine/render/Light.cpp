@@ -9,7 +9,7 @@ TW_REGISTER_COMPONENT(Light)
 void Light::Reflect(Fields& f)
 {
     f("color", Color);
-    f("intensity", Intensity);
+    f("intensity", Intensity).Min(0);
     f("ambient", Ambient);
 }
 

@@ -15,9 +15,9 @@ void LineRenderer::SetPosition(size_t index, const Vec3& p)
 void LineRenderer::Reflect(Fields& f)
 {
     Renderer::Reflect(f);
-    f("positions", Positions);
-    f("startWidth", StartWidth);
-    f("endWidth", EndWidth);
+    f("positions", Positions).MaxCount(MAX_POSITIONS);
+    f("startWidth", StartWidth).Min(0);
+    f("endWidth", EndWidth).Min(0);
     f("startColor", StartColor);
     f("endColor", EndColor);
     f("useWorldSpace", UseWorldSpace);

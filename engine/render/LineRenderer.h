@@ -13,6 +13,9 @@ class LineRenderer final : public Renderer {
     TW_COMPONENT(LineRenderer)
 
 public:
+    // The most points an authored line may have.
+    static constexpr size_t MAX_POSITIONS = 10000;
+
     // The points in order, metres, in world space or the object's (UseWorldSpace).
     std::vector<Vec3> Positions;
     // Metres across, blended from the first point to the last, as are the colours.

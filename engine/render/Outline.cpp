@@ -9,7 +9,7 @@ TW_REGISTER_COMPONENT(Outline)
 void Outline::Reflect(Fields& f)
 {
     f("color", _color);
-    f("width", _width);
+    f("width", _width).Min(0);
 }
 
 } // namespace engine

@@ -14,17 +14,17 @@ TW_REGISTER_COMPONENT(ParticleEmitter)
 void ParticleEmitter::Reflect(Fields& f)
 {
     Renderer::Reflect(f);
-    f("duration", Duration);
+    f("duration", Duration).Min(0);
     f("looping", Looping);
     f("playOnAwake", PlayOnAwake);
-    f("startLifetime", StartLifetime);
+    f("startLifetime", StartLifetime).Min(0);
     f("startSpeed", StartSpeed);
-    f("startSize", StartSize);
+    f("startSize", StartSize).Min(0);
     f("startColor", StartColor);
-    f("rateOverTime", RateOverTime);
-    f("burst", Burst);
+    f("rateOverTime", RateOverTime).Min(0);
+    f("burst", Burst).Range(0, MAX_PARTICLES);
     f("gravity", Gravity);
-    f("maxParticles", MaxParticles);
+    f("maxParticles", MaxParticles).Range(0, MAX_PARTICLES);
     f("stopAction", OnStop);
 }
 

@@ -24,6 +24,9 @@ class ParticleEmitter final : public Renderer {
     TW_COMPONENT(ParticleEmitter)
 
 public:
+    // The most particles an authored emitter may burst or keep alive.
+    static constexpr int32_t MAX_PARTICLES = 10000;
+
     struct Particle {
         Vec3 Position;
         Vec3 Velocity;
@@ -47,11 +50,11 @@ public:
     Rgba StartColor = Rgba::White();
     // Particles per second while playing, on top of the burst.
     float RateOverTime = 0.0f;
-    // Particles emitted at once when playing starts.
+    // Particles emitted at once when playing starts (authored: 0 to MAX_PARTICLES).
     int32_t Burst = 12;
     // Metres per second squared pulling particles down.
     float Gravity = 0.0f;
-    // No more are emitted while this many are alive.
+    // No more are emitted while this many are alive (authored: 0 to MAX_PARTICLES).
     int32_t MaxParticles = 200;
     // What a one-shot effect does when it is done: switches its object off (pools) or
     // destroys it.

@@ -11,7 +11,7 @@ void SpriteRenderer::Reflect(Fields& f)
     Renderer::Reflect(f);
     f("sprite", Picture);
     f("color", Color);
-    f("size", Size);
+    f("size", Size).Min(0);
 }
 
 } // namespace engine

@@ -15,8 +15,8 @@ TW_REGISTER_COMPONENT(Canvas)
 
 void Canvas::Reflect(Fields& f)
 {
-    f("referenceResolution", ReferenceResolution);
-    f("match", Match);
+    f("referenceResolution", ReferenceResolution).Above(0);
+    f("match", Match).Range(0, 1);
     f("sortingOrder", SortingOrder);
 }
 

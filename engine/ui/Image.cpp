@@ -15,7 +15,7 @@ void Image::Reflect(Fields& f)
     f("sprite", Picture);
     f("color", Color);
     f("fillMethod", Fill);
-    f("fillAmount", FillAmount);
+    f("fillAmount", FillAmount).Range(0, 1);
     f("raycastTarget", RaycastTarget);
     f("preserveAspect", PreserveAspect);
 }

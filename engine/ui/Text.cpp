@@ -9,7 +9,7 @@ TW_REGISTER_COMPONENT(Text)
 void Text::Reflect(Fields& f)
 {
     f("text", Value);
-    f("fontSize", FontSize);
+    f("fontSize", FontSize).Min(0);
     f("color", Color);
     f("alignment", Align);
 }

@@ -9,7 +9,7 @@ TW_REGISTER_COMPONENT(WorldText)
 void WorldText::Reflect(Fields& f)
 {
     f("text", Value);
-    f("characterSize", CharacterSize);
+    f("characterSize", CharacterSize).Min(0);
     f("color", Color);
     f("alignment", Align);
 }

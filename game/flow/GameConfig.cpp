@@ -11,7 +11,7 @@ namespace game {
 
 TW_REGISTER_COMPONENT(GameConfig)
 
-void GameConfig::Reflect(engine::Fields& f) { f("_properties", _properties); }
+void GameConfig::Reflect(engine::Fields& f) { f("_properties", _properties).Required(); }
 
 void GameConfig::Methods(engine::MethodTable& m) { m("SetVibration", &GameConfig::ApplyVibration); }
 

@@ -8,11 +8,11 @@ TW_REGISTER_ASSET(GameProperties)
 
 void GameProperties::Reflect(engine::Fields& f)
 {
-    f("_pathDetectionRadius", _pathDetectionRadius);
-    f("_playerAttackRange", _playerAttackRange);
-    f("_playerAttackDamage", _playerAttackDamage);
-    f("_waveStartInterval", _waveStartInterval);
-    f("_gemSpawnChance", _gemSpawnChance);
+    f("_pathDetectionRadius", _pathDetectionRadius).Min(0);
+    f("_playerAttackRange", _playerAttackRange).Min(0);
+    f("_playerAttackDamage", _playerAttackDamage).Min(0);
+    f("_waveStartInterval", _waveStartInterval).Min(0);
+    f("_gemSpawnChance", _gemSpawnChance).Range(0, 100); // percent
 }
 
 } // namespace game

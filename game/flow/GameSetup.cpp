@@ -10,12 +10,16 @@
 #include "game/mobs/MobCreator.h"
 #include "game/world/TutorialObject.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <vector>
 
 namespace game {
 
 namespace {
+
+constexpr const char* DATA_FOLDER = "data";
 
 // "Level/Spawners/Spawner": the names from the scene's root down to the object.
 std::string ObjectPath(const engine::GameObject& object)
@@ -82,6 +86,19 @@ void RegisterGameFormats(engine::AssetDatabase& assets)
 {
     // Stage layouts are Tiled maps: "maps/Level1-1.tmj" loads as a layout template.
     assets.RegisterTemplateLoader(".tmj", &LayoutBuilder::LoadAsset);
+}
+
+void CheckDataFiles(engine::AssetDatabase& assets)
+{
+    const std::filesystem::path folder = assets.Root() / DATA_FOLDER;
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == ".json") files.push_back(entry.path().filename().string());
+    }
+    // In name order, so the first fault reported is the same on every machine.
+    std::sort(files.begin(), files.end());
+    for (const std::string& name : files) assets.LoadAnyAsset(std::string(DATA_FOLDER) + "/" + name);
 }
 
 void CheckAuthoredScene(const engine::Scene& scene, const std::string& file)

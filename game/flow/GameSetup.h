@@ -26,4 +26,9 @@ void CheckAuthoredScene(const engine::Scene& scene, const std::string& file);
 // naming the list's file and the level and stage.
 void CheckLevelData(const LevelData& levels);
 
+// Loads every data file (assets/data/*.json: the level list, the tuning), so that a fault in
+// one that no scene refers to yet, or in a stage map it lists, stops the game before it
+// starts. A fault is a LoadError naming the file and place.
+void CheckDataFiles(engine::AssetDatabase& assets);
+
 } // namespace game

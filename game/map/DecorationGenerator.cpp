@@ -18,10 +18,10 @@ constexpr int32_t FULL_TURN = 360;                 // degrees; the y angle is a 
 void DecorationGenerator::Reflect(engine::Fields& f)
 {
     f("_objectsToSpawn", _objectsToSpawn);
-    f("_deviation", _deviation);
-    f("_stepXZ", _stepXZ);
-    f("_indent", _indent);
-    f("_scaleMultiplier", _scaleMultiplier);
+    f("_deviation", _deviation).Min(0);
+    f("_stepXZ", _stepXZ).Min(MIN_STEP);
+    f("_indent", _indent).Min(0);
+    f("_scaleMultiplier", _scaleMultiplier).Above(0);
 }
 
 void DecorationGenerator::SetLattice(float stepXZ, float deviation, float indent, float scaleMultiplier)

@@ -17,6 +17,9 @@ namespace game {
 // layout's blocks before they exist, and decorations carry no colliders).
 class DecorationGenerator : public engine::Component {
 public:
+    // The closest the lattice's points may be, in world units.
+    static constexpr float MIN_STEP = 0.1f;
+
     // A rectangle seen from above: a floor piece or a plane, by its transform.
     struct Rect {
         engine::Vec3 Position; // world

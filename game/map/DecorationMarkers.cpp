@@ -24,7 +24,6 @@ using engine::TiledMap;
 using engine::Vec2i;
 using engine::Vec3;
 
-constexpr float MIN_STEP = 0.1f;
 // More lattice points than this would stall the stage's start.
 constexpr double MAX_LATTICE_POINTS = 250000.0;
 
@@ -34,12 +33,7 @@ std::vector<engine::Ref<engine::GameObject>> ReadObjects(const TiledMap::Object&
 {
     std::vector<engine::Ref<engine::GameObject>> objects;
     for (const std::string& path : layout.ListProperty(object, "objects")) {
-        engine::GameObject* original = nullptr;
-        try {
-            original = &layout.Assets().LoadTemplate(path);
-        } catch (const engine::LoadError& e) {
-            layout.Fail(object, "decoration \"" + path + "\": " + e.Problem());
-        }
+        engine::GameObject* original = &layout.MarkerTemplate(object, "decoration \"" + path + "\"", path);
         // A collider would block the cells, the mobs and the player it stands among.
         if (original->GetComponentInChildren<engine::Collider>(true))
             layout.Fail(object, "decoration \"" + path + "\" has a collider; decorations must not block anything");
@@ -56,7 +50,7 @@ void ReadLattice(const TiledMap::Object& object, LayoutBuilder& layout, Decorati
     const float deviation = layout.FloatProperty(object, "deviation", 0.0f);
     const float indent = layout.FloatProperty(object, "indent", 0.0f);
     const float scale = layout.FloatProperty(object, "scale", 1.0f);
-    if (!(step >= MIN_STEP)) layout.Fail(object, "\"step\" must be at least 0.1");
+    if (!(step >= DecorationGenerator::MIN_STEP)) layout.Fail(object, "\"step\" must be at least 0.1");
     if (!(deviation >= 0.0f)) layout.Fail(object, "\"deviation\" must be 0 or more");
     if (!(indent >= 0.0f)) layout.Fail(object, "\"indent\" must be 0 or more");
     if (!(scale > 0.0f)) layout.Fail(object, "\"scale\" must be above 0");

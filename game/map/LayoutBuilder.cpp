@@ -240,6 +240,18 @@ engine::GameObject& LayoutBuilder::AddPiece(const std::string& templatePath, con
     return piece;
 }
 
+engine::GameObject& LayoutBuilder::MarkerTemplate(const TiledMap::Object& object, const std::string& what,
+                                                  const std::string& path)
+{
+    try {
+        return _assets.LoadTemplate(path);
+    } catch (const engine::LoadError& e) {
+        // A fault of the path itself (no such file, leaves assets/) has no place of its own.
+        if (e.File() == path && e.Place().empty()) Fail(object, what + ": " + e.Problem());
+        Fail(object, what + ": " + e.File() + ": " + (e.Place().empty() ? "/" : e.Place()) + ": " + e.Problem());
+    }
+}
+
 // ---- Properties ----------------------------------------------------------------------------
 
 std::string LayoutBuilder::PropertyPlace(const std::string& owner, std::string_view name)

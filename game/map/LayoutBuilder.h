@@ -64,6 +64,11 @@ public:
     // object it is made for, named when the template is missing.
     engine::GameObject& AddPiece(const std::string& templatePath, const engine::Vec3& localPosition,
                                  const std::string& name, const engine::TiledMap::Object& object);
+    // The template at `path` that a marker uses as `what` (a wave, a decoration). A fault is
+    // an error naming the map, the marker and `what`, and when it lies inside another file
+    // (the template or an animation or material it uses), that file and place too.
+    engine::GameObject& MarkerTemplate(const engine::TiledMap::Object& object, const std::string& what,
+                                       const std::string& path);
 
     // An object's custom properties. Each read marks the property as used; a property that
     // the marker's builder did not read is an error when it is done, so a misspelt name shows.

@@ -8,6 +8,7 @@
 #include "game/mobs/MobBase.h"
 #include "game/mobs/MobCreator.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -32,17 +33,16 @@ WaveData ParseWave(const engine::TiledMap::Object& object, LayoutBuilder& layout
         layout.Fail(object, where + ": expected \"COUNT x TEMPLATE over SECONDS\"");
     char* end = nullptr;
     const long mobs = std::strtol(count.c_str(), &end, 10);
-    if (*end != '\0' || mobs < 0 || mobs > 100000) layout.Fail(object, where + ": the count must be a whole number of 0 or more");
+    if (count.empty() || *end != '\0' || mobs < 0 || mobs > WaveData::MAX_MOBS) {
+        layout.Fail(object, where + ": the count must be a whole number from 0 to " + std::to_string(WaveData::MAX_MOBS));
+    }
     const float duration = std::strtof(seconds.c_str(), &end);
-    if (*end != '\0' || !(duration > 0.0f)) layout.Fail(object, where + ": the duration must be a number of seconds above 0");
+    if (*end != '\0' || !(duration > 0.0f) || !std::isfinite(duration))
+        layout.Fail(object, where + ": the duration must be a number of seconds above 0");
     WaveData wave;
     wave.CountMobs = static_cast<int32_t>(mobs);
     wave.WaveDuration = duration;
-    try {
-        wave.MobPrefab = &layout.Assets().LoadTemplate(path);
-    } catch (const engine::LoadError& e) {
-        layout.Fail(object, where + ": " + e.Problem());
-    }
+    wave.MobPrefab = &layout.MarkerTemplate(object, where, path);
     if (!wave.MobPrefab->GetComponent<MobBase>()) layout.Fail(object, where + ": \"" + path + "\" is not a mob template");
     return wave;
 }

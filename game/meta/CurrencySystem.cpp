@@ -9,7 +9,7 @@ namespace game {
 
 TW_REGISTER_COMPONENT(CurrencySystem)
 
-void CurrencySystem::Reflect(engine::Fields& f) { f("money", money); }
+void CurrencySystem::Reflect(engine::Fields& f) { f("money", money).Min(0); }
 
 void CurrencySystem::Awake() { money = engine::SettingsStore::Instance().GetFloat(MONEY, money); }
 

@@ -7,7 +7,7 @@ namespace game {
 
 TW_REGISTER_COMPONENT(StatMultiplier)
 
-void StatMultiplier::Reflect(engine::Fields& f) { f("multiplier", multiplier); }
+void StatMultiplier::Reflect(engine::Fields& f) { f("multiplier", multiplier).Min(0); }
 
 std::string StatMultiplier::GetTypeName() const { return ComponentType().Name; }
 

@@ -13,8 +13,8 @@ TW_REGISTER_COMPONENT(Bullet)
 
 void Bullet::Reflect(engine::Fields& f)
 {
-    f("_speed", _speed);
-    f("_damage", _damage);
+    f("_speed", _speed).Min(0);
+    f("_damage", _damage).Min(0);
 }
 
 void Bullet::Initialize(float speed, float damage, engine::Vec3 direction)

@@ -11,7 +11,7 @@ TW_REGISTER_COMPONENT(CloseCombatMob)
 void CloseCombatMob::Reflect(engine::Fields& f)
 {
     MobBase::Reflect(f);
-    f("_coolDown", _coolDown);
+    f("_coolDown", _coolDown).Min(0);
 }
 
 void CloseCombatMob::UpdateBehaviour(float delta)

@@ -26,10 +26,10 @@ constexpr float MIN_FACING = 0.025f;
 
 void MobBase::Reflect(engine::Fields& f)
 {
-    f("_speed", _speed);
-    f("_health", _health);
-    f("_range", _range);
-    f("_damage", _damage);
+    f("_speed", _speed).Min(0);
+    f("_health", _health).Min(0);
+    f("_range", _range).Min(0);
+    f("_damage", _damage).Min(0);
     f("_animator", _animator);
     f("_mobType", _mobType);
     f("_annoyanceMask", _annoyanceMask);

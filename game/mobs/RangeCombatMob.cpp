@@ -13,8 +13,8 @@ TW_REGISTER_COMPONENT(RangeCombatMob)
 void RangeCombatMob::Reflect(engine::Fields& f)
 {
     MobBase::Reflect(f);
-    f("_coolDown", _coolDown);
-    f("_bulletSpeed", _bulletSpeed);
+    f("_coolDown", _coolDown).Min(0);
+    f("_bulletSpeed", _bulletSpeed).Min(0);
     f("_bulletSpawnPoint", _bulletSpawnPoint);
     f("_bulletPrefab", _bulletPrefab);
 }

@@ -12,7 +12,7 @@ TW_REGISTER_COMPONENT(SpawnerStarter)
 void SpawnerStarter::Reflect(engine::Fields& f)
 {
     f("_mapHandler", _mapHandler);
-    f("_paramsMultiplier", _paramsMultiplier);
+    f("_paramsMultiplier", _paramsMultiplier).Min(0);
     f("_startDelay", _startDelay);
 }
 

@@ -8,6 +8,9 @@ namespace game {
 // One wave of a spawner: how many copies of which mob template, spread evenly over how long.
 class WaveData {
 public:
+    // The most mobs one wave may have.
+    static constexpr int32_t MAX_MOBS = 1000;
+
     float WaveDuration = 0.0f;
     int32_t CountMobs = 0;
     engine::Ref<engine::GameObject> MobPrefab;
@@ -19,8 +22,8 @@ public:
 
     void Reflect(engine::Fields& f)
     {
-        f("WaveDuration", WaveDuration);
-        f("CountMobs", CountMobs);
+        f("WaveDuration", WaveDuration).Min(0);
+        f("CountMobs", CountMobs).Range(0, MAX_MOBS);
         f("MobPrefab", MobPrefab);
     }
 };

@@ -9,7 +9,7 @@ TW_REGISTER_COMPONENT(SpriteSlider)
 void SpriteSlider::Reflect(engine::Fields& f)
 {
     f("_value", _value);
-    f("maxValue", maxValue);
+    f("maxValue", maxValue).Min(0);
     f("Inside", Inside);
 }
 

@@ -15,7 +15,7 @@ public:
 
     void Reflect(engine::Fields& f) override
     {
-        f("count", count);
+        f("count", count).Range(0, MAX_COUNT);
         f("prefab", prefab);
     }
 

@@ -15,6 +15,9 @@ namespace game {
 template <class T>
 class Pool : public engine::Component {
 public:
+    // The most copies an authored pool may hold.
+    static constexpr int32_t MAX_COUNT = 1024;
+
     void Create(int32_t count, engine::GameObject& prefab)
     {
         if (poolObjects.capacity() == 0) poolObjects.reserve(static_cast<size_t>(count > 0 ? count : 0));

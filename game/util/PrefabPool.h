@@ -15,7 +15,7 @@ public:
 
     void Reflect(engine::Fields& f) override
     {
-        f("Count", Count);
+        f("Count", Count).Range(0, Pool<T>::MAX_COUNT);
         f("Prefab", Prefab);
     }
 

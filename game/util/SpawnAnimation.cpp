@@ -13,8 +13,8 @@ void SpawnAnimation::Reflect(engine::Fields& f)
     f("xcurve", xcurve);
     f("ycurve", ycurve);
     f("zcurve", zcurve);
-    f("t", t);
-    f("time", time);
+    f("t", t).Range(0, 1);
+    f("time", time).Above(0);
 }
 
 void SpawnAnimation::Start()

@@ -11,7 +11,7 @@ TW_REGISTER_COMPONENT(StayTrigger)
 
 void StayTrigger::Reflect(engine::Fields& f)
 {
-    f("timer", timer);
+    f("timer", timer).Min(0);
     f("color", color);
     f("OnActivated", OnActivated);
     f("OnDeactivated", OnDeactivated);

@@ -13,7 +13,7 @@ void AxeTower::Reflect(engine::Fields& f)
 {
     TurningTower::Reflect(f);
     f("_additionalTrigger", _additionalTrigger);
-    f("_effectTime", _effectTime);
+    f("_effectTime", _effectTime).Min(0);
 }
 
 // The mob it turned to is struck only if it is in the box, like any other.

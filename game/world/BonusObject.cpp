@@ -28,8 +28,8 @@ constexpr float MAX_BLINK_SPEED = 4.0f;
 
 void BonusObject::Reflect(engine::Fields& f)
 {
-    f("_blinkSpeed", _blinkSpeed);
-    f("_lifeTime", _lifeTime);
+    f("_blinkSpeed", _blinkSpeed).Min(0);
+    f("_lifeTime", _lifeTime).Min(0);
     f("_fx", _fx);
 }
 

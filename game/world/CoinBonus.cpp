@@ -11,7 +11,7 @@ TW_REGISTER_COMPONENT(CoinBonus)
 void CoinBonus::Reflect(engine::Fields& f)
 {
     BonusObject::Reflect(f);
-    f("_money", _money);
+    f("_money", _money).Min(0);
 }
 
 // In 64 bits: a stored level is trusted, however far it has counted.

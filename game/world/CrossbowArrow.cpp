@@ -7,7 +7,7 @@ namespace game {
 
 TW_REGISTER_COMPONENT(CrossbowArrow)
 
-void CrossbowArrow::Reflect(engine::Fields& f) { f("_lifeTime", _lifeTime); }
+void CrossbowArrow::Reflect(engine::Fields& f) { f("_lifeTime", _lifeTime).Min(0); }
 
 void CrossbowArrow::Start() { engine::Destroy(GetGameObject(), _lifeTime); }
 

@@ -12,9 +12,9 @@ TW_REGISTER_COMPONENT(EssentialController)
 
 void EssentialController::Reflect(engine::Fields& f)
 {
-    f("_speed", _speed);
-    f("_pointDelay", _pointDelay);
-    f("_startDelay", _startDelay);
+    f("_speed", _speed).Above(0);
+    f("_pointDelay", _pointDelay).Min(0);
+    f("_startDelay", _startDelay).Min(0);
     f("_essential", _essential);
     f("_line", _line);
     f("_xsprite", _xsprite);

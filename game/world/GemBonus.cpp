@@ -10,7 +10,7 @@ TW_REGISTER_COMPONENT(GemBonus)
 void GemBonus::Reflect(engine::Fields& f)
 {
     BonusObject::Reflect(f);
-    f("_gems", _gems);
+    f("_gems", _gems).Min(0);
 }
 
 bool GemBonus::PickUp(engine::GameObject& collector)

@@ -10,7 +10,7 @@ TW_REGISTER_COMPONENT(HealthBonus)
 void HealthBonus::Reflect(engine::Fields& f)
 {
     BonusObject::Reflect(f);
-    f("_percent", _percent);
+    f("_percent", _percent).Range(0, 100);
 }
 
 bool HealthBonus::PickUp(engine::GameObject& collector)

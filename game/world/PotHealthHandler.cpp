@@ -11,7 +11,7 @@ TW_REGISTER_COMPONENT(PotHealthHandler)
 void PotHealthHandler::Reflect(engine::Fields& f)
 {
     HealthHandler::Reflect(f);
-    f("_health", _health);
+    f("_health", _health).Min(0);
 }
 
 // Whatever was authored, a pot takes two hits.

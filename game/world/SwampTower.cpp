@@ -11,8 +11,8 @@ TW_REGISTER_COMPONENT(SwampTower)
 void SwampTower::Reflect(engine::Fields& f)
 {
     CycleTower::Reflect(f);
-    f("_multiplier", _multiplier);
-    f("_effectTime", _effectTime);
+    f("_multiplier", _multiplier).Min(0);
+    f("_effectTime", _effectTime).Min(0);
 }
 
 void SwampTower::Attack()

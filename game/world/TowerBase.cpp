@@ -15,10 +15,10 @@ void TowerBase::Reflect(engine::Fields& f)
 {
     WorldObject::Reflect(f);
     f("_noDegradeHealth", _noDegradeHealth);
-    f("_damage", _damage);
-    f("_attackRange", _attackRange);
-    f("_coolDown", _coolDown);
-    f("_lifeTime", _lifeTime);
+    f("_damage", _damage).Min(0);
+    f("_attackRange", _attackRange).Min(0);
+    f("_coolDown", _coolDown).Min(0);
+    f("_lifeTime", _lifeTime).Min(0);
     f("_towerType", _towerType);
     f("_mobMask", _mobMask);
 }

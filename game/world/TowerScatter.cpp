@@ -12,7 +12,7 @@ void TowerScatter::Reflect(engine::Fields& f)
 {
     f("_mapHandler", _mapHandler);
     f("_towers", _towers);
-    f("_count", _count);
+    f("_count", _count).Range(0, MAX_COUNT);
 }
 
 void TowerScatter::Start()

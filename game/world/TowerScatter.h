@@ -17,6 +17,9 @@ class TowerScatter final : public engine::Component {
     TW_COMPONENT(TowerScatter)
 
 public:
+    // The most towers it may place.
+    static constexpr int32_t MAX_COUNT = 10000;
+
     void Reflect(engine::Fields& f) override;
     void Start() override;
 

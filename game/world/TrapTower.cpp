@@ -16,7 +16,7 @@ void TrapTower::Reflect(engine::Fields& f)
 {
     TowerBase::Reflect(f);
     f("_animator", _animator);
-    f("_effectTime", _effectTime);
+    f("_effectTime", _effectTime).Min(0);
 }
 
 void TrapTower::Start()

@@ -13,11 +13,11 @@ TW_REGISTER_COMPONENT(WorldObject)
 
 void WorldObject::Reflect(engine::Fields& f)
 {
-    f("_durability", _durability);
-    f("_weight", _weight);
-    f("_cost", _cost);
+    f("_durability", _durability).Min(0);
+    f("_weight", _weight).Min(0);
+    f("_cost", _cost).Min(0);
     f("_maskObject", _maskObject);
-    f("_destroyingSpeed", _destroyingSpeed);
+    f("_destroyingSpeed", _destroyingSpeed).Above(0); // or the shrinking never ends
     f("_index", _index);
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -76,6 +77,30 @@ TEST_F(ClientProgramTest, SaysItHasAClientAndFailsWithOneLine)
     // No display to open a window on.
     EXPECT_EQ(Run("--frames 2", output, "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"), 2) << output;
     EXPECT_NE(output.find("tidewell: cannot open the game window"), std::string::npos) << output;
+}
+
+TEST_F(ClientProgramTest, APictureOrModelItCouldNotDrawStopsTheGameBeforeItStarts)
+{
+    // A copy of the assets with one file broken, as a bad export would leave it.
+    const std::pair<const char*, const char*> cases[] = {
+        {"sprites/Arrow.png", "tidewell: sprites/Arrow.png: /: the picture cannot be drawn: "},
+        {"models/decor/GrassTuft.gltf", "tidewell: models/decor/GrassTuft.gltf: /: the model cannot be drawn: "},
+    };
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(file);
+        const fs::path assets = _dir / "assets";
+        fs::remove_all(assets);
+        fs::copy(TIDEWELL_ASSETS_DIR, assets, fs::copy_options::recursive);
+        std::FILE* broken = std::fopen((assets / file).c_str(), "wb");
+        ASSERT_NE(broken, nullptr);
+        std::fputs("{ not what it says", broken);
+        std::fclose(broken);
+        std::string output;
+        EXPECT_EQ(Run("--frames 2 --assets '" + assets.string() + "'", output), 2) << output;
+        EXPECT_EQ(output.rfind(message, 0), 0u) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        EXPECT_FALSE(fs::exists(_dir / "progress.db")) << "nothing was stored";
+    }
 }
 
 } // namespace

@@ -6,8 +6,6 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace engine {
 
@@ -34,28 +32,32 @@ void JsonFieldReader::CheckUnknown(const Frame& frame) const
     }
 }
 
+std::string JsonFieldReader::PlaceOf(const char* name) const
+{
+    // An array element's frame is the element itself.
+    const Frame& frame = _frames.back();
+    return name[0] == '\0' ? frame.Place : frame.Place + "/" + PointerKey(name);
+}
+
 const json* JsonFieldReader::Find(const char* name, std::string& place)
 {
     Frame& frame = _frames.back();
+    place = PlaceOf(name);
     if (!frame.Node) return nullptr;
-    if (name[0] == '\0') {
-        // An array element: the frame is the element itself.
-        place = frame.Place;
-        return frame.Node;
-    }
+    if (name[0] == '\0') return frame.Node;
     if (!frame.Node->is_object()) Fail(frame.Place, "expected an object");
     frame.Seen.emplace_back(name);
-    place = frame.Place + "/" + PointerKey(name);
     const auto it = frame.Node->find(name);
     return it == frame.Node->end() ? nullptr : &*it;
 }
 
-float JsonFieldReader::Number(const json& j, const std::string& place) const
+void JsonFieldReader::Refuse(const char* name, const std::string& problem) { Fail(PlaceOf(name), problem); }
+
+float JsonFieldReader::Number(const json& j, const std::string& place) const { return ReadFloat(_loader, j, place); }
+
+int32_t JsonFieldReader::WholeNumber(const json& j, const std::string& place) const
 {
-    if (!j.is_number()) Fail(place, "expected a number");
-    const double d = j.get<double>();
-    if (!std::isfinite(d)) Fail(place, "expected a finite number");
-    return static_cast<float>(d);
+    return ReadInt32(_loader, j, place);
 }
 
 void JsonFieldReader::Floats(const json& j, const std::string& place, float* out, size_t min, size_t max) const
@@ -80,13 +82,7 @@ void JsonFieldReader::Field(const char* name, bool& v)
 void JsonFieldReader::Field(const char* name, int32_t& v)
 {
     std::string place;
-    if (const json* j = Find(name, place)) {
-        if (!j->is_number_integer()) Fail(place, "expected a whole number");
-        const int64_t value = j->get<int64_t>();
-        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-            Fail(place, "whole number out of the 32-bit range");
-        v = static_cast<int32_t>(value);
-    }
+    if (const json* j = Find(name, place)) v = WholeNumber(*j, place);
 }
 
 void JsonFieldReader::Field(const char* name, float& v)
@@ -128,9 +124,8 @@ void JsonFieldReader::Field(const char* name, Vec2i& v)
 {
     std::string place;
     if (const json* j = Find(name, place)) {
-        if (!j->is_array() || j->size() != 2 || !(*j)[0].is_number_integer() || !(*j)[1].is_number_integer())
-            Fail(place, "expected an array of 2 whole numbers");
-        v = {(*j)[0].get<int32_t>(), (*j)[1].get<int32_t>()};
+        if (!j->is_array() || j->size() != 2) Fail(place, "expected an array of 2 whole numbers");
+        v = {WholeNumber((*j)[0], place + "/0"), WholeNumber((*j)[1], place + "/1")};
     }
 }
 
@@ -138,10 +133,8 @@ void JsonFieldReader::Field(const char* name, Vec3i& v)
 {
     std::string place;
     if (const json* j = Find(name, place)) {
-        if (!j->is_array() || j->size() != 3 || !(*j)[0].is_number_integer() || !(*j)[1].is_number_integer() ||
-            !(*j)[2].is_number_integer())
-            Fail(place, "expected an array of 3 whole numbers");
-        v = {(*j)[0].get<int32_t>(), (*j)[1].get<int32_t>(), (*j)[2].get<int32_t>()};
+        if (!j->is_array() || j->size() != 3) Fail(place, "expected an array of 3 whole numbers");
+        v = {WholeNumber((*j)[0], place + "/0"), WholeNumber((*j)[1], place + "/1"), WholeNumber((*j)[2], place + "/2")};
     }
 }
 
@@ -186,20 +179,14 @@ void JsonFieldReader::Field(const char* name, LayerMask& v)
     const json* j = Find(name, place);
     if (!j) return;
     if (j->is_number_unsigned()) {
+        // One bit per layer: a mask of more than 32 bits names layers that do not exist.
+        if (j->get<uint64_t>() > UINT32_MAX) Fail(place, "a bit mask of the 32 layers is at most 4294967295");
         v.Value = j->get<uint32_t>();
         return;
     }
     if (!j->is_array()) Fail(place, "expected a list of layer names or a bit mask");
     LayerMask mask;
-    for (size_t i = 0; i < j->size(); ++i) {
-        const json& item = (*j)[i];
-        const std::string itemPlace = place + "/" + std::to_string(i);
-        int layer = -1;
-        if (item.is_string()) layer = Layers::NameToLayer(item.get<std::string>());
-        else if (item.is_number_integer()) layer = item.get<int>();
-        if (layer < 0 || layer >= Layers::COUNT) Fail(itemPlace, "no such layer: " + item.dump());
-        mask.Value |= 1u << layer;
-    }
+    for (size_t i = 0; i < j->size(); ++i) mask.Value |= 1u << ReadLayer(_loader, (*j)[i], place + "/" + std::to_string(i));
     v = mask;
 }
 
@@ -249,8 +236,7 @@ void JsonFieldReader::Field(const char* name, EventList& v)
                 call.Arg.Bool = arg->get<bool>();
                 break;
             case EventArg::Kind::Int:
-                if (!arg->is_number_integer()) Fail(argPlace, call.Method + " takes a whole number");
-                call.Arg.Int = arg->get<int32_t>();
+                call.Arg.Int = ReadInt32(_loader, *arg, argPlace, call.Method + " takes a whole number");
                 break;
             case EventArg::Kind::Float:
                 call.Arg.Float = Number(*arg, argPlace);
@@ -273,7 +259,8 @@ void JsonFieldReader::Enum(const char* name, const EnumField& field)
     if (!j) return;
     std::string names;
     for (const auto& [n, value] : table) {
-        if ((j->is_string() && j->get<std::string>() == n) || (j->is_number_integer() && j->get<int64_t>() == value)) {
+        const bool number = j->is_number_integer() && !(j->is_number_unsigned() && j->get<uint64_t>() > INT32_MAX);
+        if ((j->is_string() && j->get<std::string>() == n) || (number && j->get<int64_t>() == value)) {
             field.Set(field.Ptr, value);
             return;
         }

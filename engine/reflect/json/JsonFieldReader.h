@@ -41,6 +41,8 @@ public:
     void EndArray() override;
     void BeginStruct(const char* name) override;
     void EndStruct() override;
+    bool ChecksRules() const override { return true; }
+    void Refuse(const char* name, const std::string& problem) override;
 
 private:
     struct Frame {
@@ -53,6 +55,9 @@ private:
     const nlohmann::json* Find(const char* name, std::string& place);
     [[noreturn]] void Fail(const std::string& place, const std::string& problem) const;
     float Number(const nlohmann::json& j, const std::string& place) const;
+    int32_t WholeNumber(const nlohmann::json& j, const std::string& place) const;
+    // The place of field `name` in the current frame.
+    std::string PlaceOf(const char* name) const;
     void Floats(const nlohmann::json& j, const std::string& place, float* out, size_t min, size_t max) const;
     void CheckUnknown(const Frame& frame) const;
 

@@ -2,12 +2,14 @@
 
 #include "engine/physics/Layers.h"
 #include "engine/reflect/AssetDatabase.h"
-#include "engine/reflect/json/JsonFieldReader.h"
 #include "engine/reflect/LoadError.h"
+#include "engine/reflect/json/JsonDocument.h"
+#include "engine/reflect/json/JsonFieldReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace engine {
@@ -23,6 +25,39 @@ std::string PointerKey(const std::string& key)
         else out += c;
     }
     return out;
+}
+
+int32_t ReadInt32(const TreeLoader& loader, const json& value, const std::string& place, const std::string& expected)
+{
+    if (!value.is_number_integer()) loader.Fail(place, expected);
+    // An unsigned value past the int64_t range would wrap if read as one.
+    const bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                                                 : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
+    if (!fits) loader.Fail(place, "the whole number " + DescribeJson(value) + " is outside the 32-bit range");
+    return static_cast<int32_t>(value.get<int64_t>());
+}
+
+float ReadFloat(const TreeLoader& loader, const json& value, const std::string& place)
+{
+    if (!value.is_number()) loader.Fail(place, "expected a number");
+    const double d = value.get<double>();
+    // Larger numbers would turn into infinity as floats.
+    if (!(std::fabs(d) <= static_cast<double>(FLT_MAX)))
+        loader.Fail(place, "the number " + DescribeJson(value) + " is outside the range of a float");
+    return static_cast<float>(d);
+}
+
+int32_t ReadLayer(const TreeLoader& loader, const json& value, const std::string& place)
+{
+    int64_t index = -1;
+    if (value.is_string()) index = Layers::NameToLayer(value.get<std::string>());
+    else if (value.is_number_unsigned()) index = value.get<uint64_t>() < Layers::COUNT ? value.get<int64_t>() : -1;
+    else if (value.is_number_integer()) index = value.get<int64_t>();
+    if (index < 0 || index >= Layers::COUNT) {
+        loader.Fail(place, "no such layer: " + DescribeJson(value) + " (layers are 0 to " +
+                               std::to_string(Layers::COUNT - 1) + " or their names)");
+    }
+    return static_cast<int32_t>(index);
 }
 
 TreeLoader::TreeLoader(AssetDatabase& assets, Scene* scene, std::string file)
@@ -50,9 +85,23 @@ bool IsObjectKey(const std::string& key)
 
 } // namespace
 
-GameObject& TreeLoader::LoadObject(const json& node, Transform* parent, const std::string& place)
+void TreeLoader::CountObjects(size_t count, const std::string& place)
+{
+    _objects += count;
+    if (_objects > AssetDatabase::MAX_FILE_OBJECTS) {
+        Fail(place, "the file makes more than " + std::to_string(AssetDatabase::MAX_FILE_OBJECTS) +
+                        " objects, copies of templates included");
+    }
+}
+
+GameObject& TreeLoader::LoadObject(const json& node, Transform* parent, const std::string& place, int32_t depth)
 {
     if (!node.is_object()) Fail(place, "expected an object description");
+    const auto tooDeep = [&] {
+        Fail(place, "objects nest deeper than " + std::to_string(AssetDatabase::MAX_OBJECT_DEPTH) +
+                        " levels, templates included");
+    };
+    if (depth >= AssetDatabase::MAX_OBJECT_DEPTH) tooDeep();
     for (const auto& [key, value] : node.items()) {
         if (!IsObjectKey(key)) Fail(place + "/" + PointerKey(key), "unknown key \"" + key + "\"");
     }
@@ -67,22 +116,19 @@ GameObject& TreeLoader::LoadObject(const json& node, Transform* parent, const st
         const json& path = node["template"];
         if (!path.is_string()) Fail(place + "/template", "expected a template path");
         GameObject& original = _assets.LoadTemplate(path.get<std::string>(), _file, place + "/template");
+        const AssetDatabase::TemplateSize size = _assets.SizeOf(original);
+        if (depth + size.Depth > AssetDatabase::MAX_OBJECT_DEPTH) tooDeep();
+        CountObjects(size.Objects, place);
         made = &_scene->InstantiateUnsynced(original, parent);
         if (node.contains("name")) made->SetName(text("name", ""));
     } else {
+        CountObjects(1, place);
         made = &_scene->CreateUnsynced(text("name", "GameObject"), parent);
     }
     GameObject& object = *made;
     if (node.contains("id")) RegisterId(node["id"], object, place + "/id");
     if (node.contains("tag")) object.SetTag(text("tag", ""));
-    if (node.contains("layer")) {
-        const json& layer = node["layer"];
-        int index = -1;
-        if (layer.is_string()) index = Layers::NameToLayer(layer.get<std::string>());
-        else if (layer.is_number_integer()) index = layer.get<int>();
-        if (index < 0 || index >= Layers::COUNT) Fail(place + "/layer", "no such layer: " + layer.dump());
-        object.SetLayer(index);
-    }
+    if (node.contains("layer")) object.SetLayer(ReadLayer(*this, node["layer"], place + "/layer"));
     if (node.contains("active")) {
         if (!node["active"].is_boolean()) Fail(place + "/active", "expected true or false");
         object._activeSelf = node["active"].get<bool>();
@@ -94,7 +140,7 @@ GameObject& TreeLoader::LoadObject(const json& node, Transform* parent, const st
         const json& children = node["children"];
         if (!children.is_array()) Fail(place + "/children", "expected an array of objects");
         for (size_t i = 0; i < children.size(); ++i)
-            LoadObject(children[i], &object.GetTransform(), place + "/children/" + std::to_string(i));
+            LoadObject(children[i], &object.GetTransform(), place + "/children/" + std::to_string(i), depth + 1);
     }
     return object;
 }
@@ -104,11 +150,9 @@ void TreeLoader::ReadTransform(GameObject& object, const json& node, const std::
     const auto vec = [&](const char* key, Vec3& out) {
         if (!node.contains(key)) return false;
         const json& j = node[key];
-        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-            Fail(place + "/" + key, "expected an array of 3 numbers");
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-        if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z))
-            Fail(place + "/" + key, "expected finite numbers");
+        const std::string at = place + "/" + key;
+        if (!j.is_array() || j.size() != 3) Fail(at, "expected an array of 3 numbers");
+        out = {ReadFloat(*this, j[0], at + "/0"), ReadFloat(*this, j[1], at + "/1"), ReadFloat(*this, j[2], at + "/2")};
         return true;
     };
     Transform& t = object.GetTransform();
@@ -141,10 +185,10 @@ void TreeLoader::ReadComponents(GameObject& object, const json& list, const std:
             if (!item["enabled"].is_boolean()) Fail(itemPlace + "/enabled", "expected true or false");
             component->SetEnabled(item["enabled"].get<bool>());
         }
-        if (item.contains("fields")) {
-            if (!item["fields"].is_object()) Fail(itemPlace + "/fields", "expected an object of fields");
-            _pending.push_back({component, &item["fields"], itemPlace + "/fields"});
-        }
+        // Read even without fields of its own, so that the rules of its fields are checked.
+        static const json NO_FIELDS = json::object();
+        if (item.contains("fields") && !item["fields"].is_object()) Fail(itemPlace + "/fields", "expected an object of fields");
+        _pending.push_back({component, item.contains("fields") ? &item["fields"] : &NO_FIELDS, itemPlace + "/fields"});
     }
 }
 
@@ -185,7 +229,7 @@ void TreeLoader::ReadOverrides(GameObject& object, const json& list, const std::
 void TreeLoader::RegisterId(const json& id, Object& object, const std::string& place)
 {
     if (!id.is_number_integer()) Fail(place, "expected a whole-number id");
-    if (!_ids.emplace(id.get<int64_t>(), &object).second) Fail(place, "id " + id.dump() + " is used twice");
+    if (!_ids.emplace(id.get<int64_t>(), &object).second) Fail(place, "id " + DescribeJson(id) + " is used twice");
 }
 
 void TreeLoader::Finish()
@@ -204,13 +248,13 @@ Object* TreeLoader::ResolveRef(const json& value, const TypeInfo* componentType,
     Object* target = nullptr;
     if (value.is_number_integer()) {
         const auto it = _ids.find(value.get<int64_t>());
-        if (it == _ids.end()) Fail(place, "reference to nothing: no object or component with id " + value.dump());
+        if (it == _ids.end()) Fail(place, "reference to nothing: no object or component with id " + DescribeJson(value));
         target = it->second;
     } else if (value.is_object()) {
         if (!value.contains("id") || !value["id"].is_number_integer())
             Fail(place, "expected {\"id\": N, \"path\": \"child/path\"}");
         const auto it = _ids.find(value["id"].get<int64_t>());
-        if (it == _ids.end()) Fail(place, "reference to nothing: no object with id " + value["id"].dump());
+        if (it == _ids.end()) Fail(place, "reference to nothing: no object with id " + DescribeJson(value["id"]));
         auto* base = dynamic_cast<GameObject*>(it->second);
         if (!base) base = &static_cast<Component*>(it->second)->GetGameObject();
         target = base;

@@ -25,7 +25,12 @@ public:
     // `scene` may be null when only an asset's fields are read.
     TreeLoader(AssetDatabase& assets, Scene* scene, std::string file);
 
-    GameObject& LoadObject(const nlohmann::json& node, Transform* parent, const std::string& place);
+    // Builds an object (and its children) below `parent`, which stands at `depth` levels (0
+    // for none). A LoadError when the tree would nest deeper than
+    // AssetDatabase::MAX_OBJECT_DEPTH or the file would make more than
+    // AssetDatabase::MAX_FILE_OBJECTS objects, copies of templates included.
+    GameObject& LoadObject(const nlohmann::json& node, Transform* parent, const std::string& place,
+                           int32_t depth = 0);
     // Fills the fields of every component loaded so far (after all ids are known).
     void Finish();
 
@@ -45,6 +50,8 @@ private:
     void ReadComponents(GameObject& object, const nlohmann::json& list, const std::string& place);
     void ReadOverrides(GameObject& object, const nlohmann::json& list, const std::string& place);
     void RegisterId(const nlohmann::json& id, Object& object, const std::string& place);
+    // Counts objects the file makes; a LoadError past the limit.
+    void CountObjects(size_t count, const std::string& place);
 
     struct Pending {
         Component* Target;
@@ -57,10 +64,18 @@ private:
     std::string _file;
     std::unordered_map<int64_t, Object*> _ids;
     std::vector<Pending> _pending;
+    size_t _objects = 0;
 };
 
 // Escapes a key for a JSON pointer.
 std::string PointerKey(const std::string& key);
+// Reads a whole number that must fit an int32_t; a LoadError through `loader` otherwise.
+int32_t ReadInt32(const TreeLoader& loader, const nlohmann::json& value, const std::string& place,
+                  const std::string& expected = "expected a whole number");
+// Reads a number that must be finite as a float; a LoadError through `loader` otherwise.
+float ReadFloat(const TreeLoader& loader, const nlohmann::json& value, const std::string& place);
+// A layer given by name or number; a LoadError unless it names one of the 32 layers.
+int32_t ReadLayer(const TreeLoader& loader, const nlohmann::json& value, const std::string& place);
 
 } // namespace engine
 

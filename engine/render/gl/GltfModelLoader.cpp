@@ -464,7 +464,14 @@ bool GltfModelLoader::Load(const std::filesystem::path& file, const std::filesys
     out = {};
     std::vector<uint8_t> bytes;
     if (!ImageCodec::ReadFile(file, MAX_FILE_BYTES, bytes, error)) return false;
-    if (bytes.size() > static_cast<size_t>(UINT_MAX)) {
+    return LoadBytes(bytes, file, root, out, error);
+}
+
+bool GltfModelLoader::LoadBytes(const std::vector<uint8_t>& bytes, const std::filesystem::path& file,
+                                const std::filesystem::path& root, ModelData& out, std::string& error)
+{
+    out = {};
+    if (bytes.size() > MAX_FILE_BYTES || bytes.size() > static_cast<size_t>(UINT_MAX)) {
         error = file.string() + " is too large";
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine::gl {
 
@@ -20,6 +21,10 @@ public:
 
     static bool Load(const std::filesystem::path& file, const std::filesystem::path& root, ModelData& out,
                      std::string& error);
+    // The same for a model's bytes read elsewhere: `file` names it in errors and its folder is
+    // where neighbouring files are looked for.
+    static bool LoadBytes(const std::vector<uint8_t>& bytes, const std::filesystem::path& file,
+                          const std::filesystem::path& root, ModelData& out, std::string& error);
 };
 
 } // namespace engine::gl

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include "tests/support/FaultyVfs.h"
+#include "tests/support/Spawn.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -24,12 +26,11 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 using namespace engine;
 using testing_support::TempDir;
@@ -72,11 +73,6 @@ struct ChildResult {
 // Runs one of the SettingsStoreChild tests in a new process of this same binary.
 ChildResult RunChild(const std::string& test, const fs::path& store, const std::string& mode, const fs::path& output)
 {
-    const std::string filter = "--gtest_filter=SettingsStoreChild.DISABLED_" + test;
-    std::string exe = "/proc/self/exe";
-    std::string alsoDisabled = "--gtest_also_run_disabled_tests";
-    std::vector<char*> argv = {exe.data(), const_cast<char*>(filter.c_str()), alsoDisabled.data(), nullptr};
-
     // The parent's gtest settings (an XML report path, say) must not leak into the child.
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -85,18 +81,9 @@ ChildResult RunChild(const std::string& test, const fs::path& store, const std::
     }
     env.push_back(std::string(CHILD_PATH_VAR) + "=" + store.string());
     env.push_back(std::string(CHILD_MODE_VAR) + "=" + mode);
-    std::vector<char*> envp;
-    for (auto& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("posix_spawn failed");
+    const pid_t pid = testing_support::Spawn(
+        {"/proc/self/exe", "--gtest_filter=SettingsStoreChild.DISABLED_" + test, "--gtest_also_run_disabled_tests"},
+        output, false, env);
     ChildResult result;
     waitpid(pid, &result.Status, 0);
     result.Output = ReadFile(output);
@@ -563,4 +550,132 @@ TEST_F(SettingsStoreTest, IOFaultsAreNotDamageAndFailedWritesAreWrittenAgain)
         for (const auto& [key, value] : c.After) EXPECT_EQ(store.GetInt(key, -1), value) << key;
         for (const char* key : c.Absent) EXPECT_FALSE(store.HasKey(key)) << key;
     }
+}
+
+namespace {
+
+// The user a child runs as when the test runs as root (root writes to any file, whatever its
+// permissions say): nobody.
+constexpr uid_t UNPRIVILEGED = 65534;
+
+uid_t ChildUser() { return geteuid() == 0 ? UNPRIVILEGED : geteuid(); }
+
+// Lets the child's user reach `folder` and everything in it.
+void GiveToChild(const fs::path& folder)
+{
+    for (fs::path p = folder; p != p.root_path(); p = p.parent_path()) {
+        if (p == fs::temp_directory_path()) break;
+        fs::permissions(p, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (lchown(entry.path().c_str(), ChildUser(), ChildUser()) != 0) throw std::runtime_error("chown failed");
+    }
+    if (lchown(folder.c_str(), ChildUser(), ChildUser()) != 0) throw std::runtime_error("chown failed");
+}
+
+// What the child says about a store it opened: its log lines, and what it read before and
+// after its own write.
+std::vector<std::string> ReportLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        for (const char* start : {"log: ", "before: ", "after: "}) {
+            if (line.rfind(start, 0) == 0) lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsStillReadAndSaysSoOnce)
+{
+    // The store is whole; only writing it is impossible. The child reads it, stores a new
+    // value (which it must read back for the rest of its run) and ends.
+    struct Case {
+        const char* Name;
+        fs::perms Folder, File;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"read-only folder", fs::perms::owner_read | fs::perms::owner_exec, fs::perms::owner_read | fs::perms::owner_write,
+         "attempt to write a readonly database"},
+        {"read-only file", fs::perms::owner_all, fs::perms::owner_read, "the file is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path folder = dir.Path() / c.Name;
+        const fs::path file = folder / "settings.db";
+        {
+            SettingsStore store(file);
+            store.SetInt("wave", 12);
+            store.SetString("name", "Maren");
+        }
+        GiveToChild(folder);
+        fs::permissions(file, c.File);
+        fs::permissions(folder, c.Folder);
+        const auto child = RunChild("ReadAStoreItCannotWrite", file, std::to_string(ChildUser()), dir.Path() / "ro.out");
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_TRUE(WIFEXITED(child.Status) && WEXITSTATUS(child.Status) == 0) << child.Output;
+        EXPECT_EQ(ReportLines(child.Output),
+                  (std::vector<std::string>{"log: SettingsStore: " + file.string() + " cannot be written (" + c.Reason +
+                                                "); its progress is read, but this run saves nothing",
+                                            "before: wave=12 name=Maren", "after: wave=13 name=Maren"}));
+        // Nothing of the child's run reached the file, and nothing of SQLite's was left beside it
+        // (files it cannot remove would make the store read-only for good).
+        EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+        EXPECT_FALSE(fs::exists(file.string() + "-shm"));
+        SettingsStore store(file);
+        EXPECT_EQ(store.GetInt("wave"), 12);
+        store.SetInt("wave", 14);
+        EXPECT_TRUE(log.Lines.empty()) << "writable again, it writes as ever: " << log.Lines[0];
+    }
+}
+
+TEST_F(SettingsStoreTest, ASecondGameOnTheSameStoreReadsItAndSaysItSavesNothing)
+{
+    SettingsStore first(path);
+    first.SetInt("wave", 12);
+    first.SetString("name", "Maren");
+    const auto child = RunChild("ReadAStoreItCannotWrite", path, "", dir.Path() / "second.out");
+    ASSERT_TRUE(WIFEXITED(child.Status) && WEXITSTATUS(child.Status) == 0) << child.Output;
+    EXPECT_EQ(ReportLines(child.Output),
+              (std::vector<std::string>{"log: SettingsStore: another game is using " + path.string() +
+                                            "; its progress is read, but this run saves nothing",
+                                        "before: wave=12 name=Maren", "after: wave=13 name=Maren"}));
+    EXPECT_EQ(first.GetInt("wave"), 12) << "the second game's write stayed in its own run";
+    first.SetInt("wave", 20);
+    EXPECT_TRUE(log.Lines.empty());
+    // Once the first game has ended, the next one has the store to itself.
+    SettingsStore alsoMine(path);
+    EXPECT_EQ(alsoMine.GetInt("wave"), 20);
+}
+
+TEST(SettingsStoreChild, DISABLED_ReadAStoreItCannotWrite)
+{
+    const char* file = std::getenv(CHILD_PATH_VAR);
+    const char* user = std::getenv(CHILD_MODE_VAR);
+    if (!file || !user) {
+        GTEST_SKIP() << "only run by SettingsStoreTest";
+    }
+    if (*user != '\0' && geteuid() == 0) {
+        const auto id = static_cast<uid_t>(std::stoul(user));
+        ASSERT_EQ(setgid(id), 0);
+        ASSERT_EQ(setuid(id), 0);
+        // Changing the user makes a process undumpable, which would keep the leak checker of
+        // sanitizer builds from looking at it.
+        prctl(PR_SET_DUMPABLE, 1);
+    }
+    LogCapture log;
+    std::string report;
+    {
+        SettingsStore store(file);
+        report += "before: wave=" + std::to_string(store.GetInt("wave")) + " name=" + store.GetString("name") + "\n";
+        store.SetInt("wave", 13);
+        report += "after: wave=" + std::to_string(store.GetInt("wave")) + " name=" + store.GetString("name") + "\n";
+    }
+    for (const std::string& line : log.Lines) std::printf("log: %s\n", line.c_str());
+    std::printf("%s", report.c_str());
 }

@@ -109,7 +109,9 @@ TEST_F(CommandLineTest, SpawnerWavesTheGameCannotPlayAreRefusedAtSceneLoad)
     const std::pair<std::string, std::string> cases[] = {
         {R"({"WaveDuration": 4, "CountMobs": 2})", "object \"Spawners/Spawner\", MobCreator _waves/1: no mob template"},
         {R"({"WaveDuration": 4, "CountMobs": -2, "MobPrefab": "templates/mobs/Grunt.json"})",
-         "object \"Spawners/Spawner\", MobCreator _waves/1: the count must be 0 or more, not -2"},
+         "/objects/0/children/0/components/0/fields/_waves/1/CountMobs: must be 0 to 1000, not -2"},
+        {R"({"WaveDuration": 4, "CountMobs": 100000, "MobPrefab": "templates/mobs/Grunt.json"})",
+         "/objects/0/children/0/components/0/fields/_waves/1/CountMobs: must be 0 to 1000, not 100000"},
     };
     for (const auto& [wave, message] : cases) {
         SCOPED_TRACE(wave);
@@ -147,4 +149,42 @@ TEST_F(CommandLineTest, RunsThatCannotDoWhatTheyAskEndWithOneLineAndStatusTwo)
     shot += Quote(dir.Path() / "shot.png");
     ExpectRefusedBeforeTheRun(Run(shot + " " + DataDir()), "tidewell: --screenshot");
     EXPECT_FALSE(fs::exists(dir.Path() / "shot.png"));
+}
+
+TEST_F(CommandLineTest, DataFilesAndWhatTheyListAreCheckedBeforeTheRunEvenWhenNoSceneUsesThem)
+{
+    // Each case changes one file of a copy of the assets, as a careless edit would.
+    struct Case {
+        const char* Name;
+        const char* File;
+        std::string From, To;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"a stage path that leaves assets/", "data/LevelData.json", "\"maps/Level1-2.tmj\"", "\"../maps/Level1-2.tmj\"",
+         "data/LevelData.json: /fields/_levels/0/_stagesPrefabs/1: asset path \"../maps/Level1-2.tmj\" leaves assets/"},
+        {"a typo in an animation a stage's mob uses", "anim/MobIdle.json", "\"loop\"", "\"lop\"",
+         "maps/Level1-1.tmj: object 3 (\"Spawner3\"): wave 1 (\"3 x templates/mobs/Grunt.json over 9\"): "
+         "anim/MobIdle.json: /fields/lop: unknown field \"lop\""},
+        {"the tuning out of range", "data/GameProperties.json", "\"_gemSpawnChance\": 20", "\"_gemSpawnChance\": 2000",
+         "data/GameProperties.json: /fields/_gemSpawnChance: must be 0 to 100, not 2000"},
+        {"a game configuration without its tuning", "templates/Systems.json",
+         R"({"type": "GameConfig", "fields": {"_properties": "data/GameProperties.json"}})", R"({"type": "GameConfig"})",
+         "templates/Systems.json: /root/components/0/fields/_properties: required: the path of a GameProperties file"},
+        {"a pool of half a billion", "templates/Pools.json", "\"count\": 30", "\"count\": 536870912",
+         "templates/Pools.json: /root/components/0/fields/count: must be 0 to 1024, not 536870912"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testing_support::TempDir copy;
+        const fs::path assets = testing_support::CopyAssets(copy);
+        std::string text = testing_support::ReadFile(assets / c.File);
+        const size_t at = text.find(c.From);
+        ASSERT_NE(at, std::string::npos) << c.File << " no longer has " << c.From;
+        text.replace(at, c.From.size(), c.To);
+        std::ofstream(assets / c.File, std::ios::binary | std::ios::trunc) << text;
+        std::string args = "--headless --frames 10 --assets ";
+        args += Quote(assets);
+        ExpectRefusedBeforeTheRun(Run(args + " " + DataDir()), "tidewell: " + c.Message);
+    }
 }

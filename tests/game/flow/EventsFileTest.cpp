@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -22,9 +24,11 @@ using testing_support::ToolRun;
 class EventsFileTest : public ::testing::Test {
 protected:
     // A stage with its spawners running.
-    ToolRun Play(const std::string& events, const std::string& dataDir, const std::string& more = "") const
+    // `input`: who plays, the autoplayer or an input script ("--input FILE").
+    ToolRun Play(const std::string& events, const std::string& dataDir, const std::string& more = "",
+                 const std::string& input = "--autoplay") const
     {
-        std::string args = "--headless --scene StageScene --seconds 40 --seed 5 --autoplay --assets ";
+        std::string args = "--headless --scene StageScene --seconds 40 --seed 5 " + input + " --assets ";
         args += Quote(assets);
         args += " --data-dir ";
         args += dataDir;
@@ -79,4 +83,35 @@ TEST_F(EventsFileTest, EventsLostOnTheWayMakeTheRunFail)
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Err, "tidewell: could not write every event to /dev/full\n");
     EXPECT_NE(run.Out.find("tidewell: ran"), std::string::npos) << "the run itself went on";
+}
+
+TEST_F(EventsFileTest, RunAfterRunTheSameSeedAndScriptGiveTheSameBytes)
+{
+    // 3 runs of each here; scripts/reliability.sh --determinism 20 runs 20 in a row.
+    const char* setting = std::getenv("TIDEWELL_DETERMINISM_RUNS");
+    const int runs = setting ? std::max(2, std::atoi(setting)) : 3;
+    // The autoplayer, and a script that walks the player about and taps the screen.
+    dir.Write("walk.json", R"({"events": [{"frame": 30, "joystick": [1, 0]}, {"frame": 200, "joystick": [0, -1]},
+        {"frame": 420, "tap": [640, 360]}, {"frame": 600, "joystick": [-0.5, 0.5]}, {"frame": 900, "joystick": null},
+        {"frame": 1400, "joystick": [0, 1]}]})");
+    const std::pair<const char*, std::string> inputs[] = {
+        {"autoplay", "--autoplay"},
+        {"input script", "--input " + Quote(dir.Path() / "walk.json")},
+    };
+    for (const auto& [name, input] : inputs) {
+        SCOPED_TRACE(name);
+        std::string first;
+        for (int run = 0; run < runs; ++run) {
+            const std::string file = "run" + std::to_string(run) + ".jsonl";
+            const ToolRun played = Play(file, "data" + std::to_string(run), "", input);
+            ASSERT_EQ(played.Status, 0) << played.Err;
+            const std::string text = ReadFile(dir.Path() / file);
+            if (run == 0) {
+                first = text;
+                EXPECT_GE(Lines(text).size(), 4u) << "a run with events to compare";
+            } else {
+                ASSERT_EQ(text, first) << "run " << run << " differs from the first";
+            }
+        }
+    }
 }

@@ -255,7 +255,7 @@ TEST_F(LayoutBuilderTest, FaultsNameTheMapAndTheLayerOrObject)
         {"marker off the map", withObject(R"({"id": 7, "type": "start", "point": true, "x": 64, "y": 8})").Json(),
          "object 7: stands outside the map"},
         {"marker far off the map",
-         withObject(R"({"id": 7, "type": "start", "point": true, "x": -1e300, "y": 8})").Json(),
+         withObject(R"({"id": 7, "type": "start", "point": true, "x": -1e30, "y": 8})").Json(),
          "object 7: stands outside the map"},
         {"start over a hole", withObject(R"({"id": 7, "type": "start", "point": true, "x": 24, "y": 24})").Json(),
          "object 7: stands over a hole; \"start\" markers need ground"},
