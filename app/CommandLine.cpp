@@ -27,6 +27,7 @@ const char* UsageText()
            "  --autoplay [passive] let the built-in player play; passive, it starts the stage and\n"
            "                       walks to and fro without fighting, so the stage is lost\n"
            "  --stats              print frame and physics step times and the speed at the end\n"
+           "  --debug-console      show the testers' panel in the hub that jumps to any stage\n"
            "  --events FILE        write the run's game events to FILE as JSON lines\n"
            "  --screenshot FILE    render the last frame into a PNG file (in the window, not --headless)\n"
            "  --size WxH           window size (default 1280x720)\n";
@@ -86,6 +87,7 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args)
             }
         }
         else if (a == "--stats") o.Stats = true;
+        else if (a == "--debug-console") o.DebugConsole = true;
         else if (a == "--screenshot") o.Screenshot = value();
         else if (a == "--events") o.EventsFile = value();
         else if (a == "--has-client") o.HasClientQuery = true;

@@ -32,6 +32,8 @@ struct GameOptions {
     bool Autoplay = false;
     // `--autoplay passive`: the built-in player only starts the stage and never fights.
     bool AutoplayPassive = false;
+    // `--debug-console`: the testers' stage jump panel shows in the hub.
+    bool DebugConsole = false;
     std::optional<std::filesystem::path> Screenshot;
     std::optional<std::filesystem::path> EventsFile;
     int Width = 1280;

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameSetup.h"
+#include "game/flow/LevelDebugConsole.h"
 #include "game/flow/StageManager.h"
 #include "game/player/AutoPlayer.h"
 
@@ -181,6 +182,7 @@ int GameSession::Run()
     game::AutoPlayer autoplayer(_options.Seed, _options.AutoplayPassive ? game::AutoPlayer::Mode::PASSIVE
                                                                         : game::AutoPlayer::Mode::ACTIVE);
     StageTally stages;
+    game::LevelDebugConsole::SetEnabled(_options.DebugConsole);
     if (script) runtime.SetBeforeInput([&script](int64_t frame) { script->Apply(frame); });
     if (_options.Autoplay) runtime.SetBeforeInput([&autoplayer](int64_t frame) { autoplayer.Step(frame); });
 

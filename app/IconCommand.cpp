@@ -9,6 +9,7 @@
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelIcon.h"
 #include "game/meta/InventoryData.h"
+#include "game/meta/PlayerSkins.h"
 #include "game/world/WorldObjectData.h"
 
 #include <cstdio>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr const char* CATALOGUE = "data/InventoryData.json";
 constexpr const char* LEVELS = "data/LevelData.json";
+constexpr const char* PLAYER = "templates/Player.json";
 
 // Every stage map of the level list without a picture of its own, once each.
 void AddMaps(const game::LevelData& levels, const std::filesystem::path& root, std::vector<IconJob>& jobs)
@@ -35,6 +37,16 @@ void AddMaps(const game::LevelData& levels, const std::filesystem::path& root, s
             if (icon && icon->LevelSprite && icon->LevelSprite->Path() != path) continue;
             jobs.push_back({IconJob::Kind::Map, layout, layout->Name(), root / path});
         }
+    }
+}
+
+// Every skin model of the player, for the skin shop's items.
+void AddSkins(engine::GameObject& player, const std::filesystem::path& root, std::vector<IconJob>& jobs)
+{
+    const auto* skins = player.GetComponent<game::PlayerSkins>();
+    if (!skins) return;
+    for (const engine::Ref<engine::GameObject>& skin : skins->Skins()) {
+        if (skin) jobs.push_back({IconJob::Kind::Item, skin.Get(), skin->Name(), root / game::PlayerSkins::PicturePath(skin->Name())});
     }
 }
 
@@ -84,6 +96,7 @@ int IconCommand::Run(std::ostream& out) const
         }
     }
     AddMaps(*runtime.Assets().Load<game::LevelData>(LEVELS), outDir ? *outDir : assetsDir, jobs);
+    AddSkins(runtime.Assets().LoadTemplate(PLAYER), outDir ? *outDir : assetsDir, jobs);
     return RenderIcons(jobs, side, out);
 }
 

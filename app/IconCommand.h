@@ -30,7 +30,9 @@ struct IconJob {
 // background, cropped to the model with a small margin. It renders the stage maps of the
 // level list (data/LevelData.json) too, as the level camera sees them from the south, into
 // "sprites/maps/" + the map's name + ".png" (N pixels along the longer side), the towers
-// panel's map picture for maps without an "icon" of their own. It needs the windowed client
+// panel's map picture for maps without an "icon" of their own, and the player's skin models
+// (PlayerSkins on templates/Player.json) into "sprites/skins/" + the model's name + ".png",
+// the skin shop's pictures. It needs the windowed client
 // and a display (Xvfb serves). Faults are thrown (UsageError, LoadError) or reported on
 // stderr with status 2.
 class IconCommand {

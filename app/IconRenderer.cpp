@@ -216,6 +216,8 @@ int RenderIcons(const std::vector<IconJob>& jobs, int side, std::ostream& out)
     int status = 0;
     for (const IconJob& job : jobs) {
         engine::GameObject& model = scene.Instantiate(*job.Template);
+        // A skin model other than the worn one is authored switched off.
+        model.SetActive(true);
         KeepMeshesOnly(model);
         const bool item = job.View == IconJob::Kind::Item;
         AimCamera(*camera, ModelBounds(model), item ? ITEM_VIEW : MAP_VIEW);

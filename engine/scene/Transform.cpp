@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine {
@@ -99,6 +100,21 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     else MarkChanged();
     if (PhysicsParentChanged) PhysicsParentChanged(*this);
     scene.SyncHierarchy(GetGameObject());
+}
+
+void Transform::SetAsFirstSibling()
+{
+    Scene& scene = GetGameObject().GetScene();
+    if (_parent) {
+        auto& siblings = _parent->_children;
+        const auto it = std::find(siblings.begin(), siblings.end(), this);
+        std::rotate(siblings.begin(), it, it + 1);
+    } else {
+        auto& roots = scene._roots;
+        const auto it = std::find(roots.begin(), roots.end(), &GetGameObject());
+        if (it != roots.end()) std::rotate(roots.begin(), it, it + 1);
+    }
+    scene.StructureChanged();
 }
 
 Transform* Transform::Find(std::string_view path) const

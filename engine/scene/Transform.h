@@ -56,6 +56,9 @@ public:
     // children are being walked. std::logic_error for a parent below itself or in another
     // scene.
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    // Moves this object to the front of its parent's children (or of the scene's roots), so
+    // it is walked, and drawn, before its siblings. Keeps its placement and activation.
+    void SetAsFirstSibling();
     // The children in order. The list changes when children are reparented, made or deleted:
     // copy it before a walk that calls out.
     const std::vector<Transform*>& Children() const { return _children; }

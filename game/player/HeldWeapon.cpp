@@ -14,9 +14,11 @@ void HeldWeapon::Reflect(engine::Fields& f)
 
 void HeldWeapon::LateUpdate()
 {
-    if (!_held || !_thrown) return;
+    if (!_thrown) return;
     const bool out = _thrown->ActiveSelf();
-    if (_held->ActiveSelf() == out) _held->SetActive(!out);
+    for (const engine::Ref<engine::GameObject>& held : _held) {
+        if (held && held->ActiveSelf() == out) held->SetActive(!out);
+    }
 }
 
 } // namespace game

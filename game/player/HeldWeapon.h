@@ -4,10 +4,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
+#include <vector>
+
 namespace game {
 
 // The weapon drawn in the player's hands: shown while the thrown weapon is not out, hidden
-// while it flies, so the player never seems to hold and throw it at once.
+// while it flies, so the player never seems to hold and throw it at once. Each skin model
+// holds its own; all of them follow the thrown one.
 class HeldWeapon final : public engine::Component {
     TW_COMPONENT(HeldWeapon)
 
@@ -16,7 +19,7 @@ public:
     void LateUpdate() override;
 
 private:
-    engine::Ref<engine::GameObject> _held;
+    std::vector<engine::Ref<engine::GameObject>> _held;
     engine::Ref<engine::GameObject> _thrown;
 };
 

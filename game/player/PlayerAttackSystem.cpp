@@ -24,7 +24,7 @@ constexpr float AIM_ABOVE = 0.4f;
 void PlayerAttackSystem::Reflect(engine::Fields& f)
 {
     f("_boomerang", _boomerang);
-    f("_attackPoint", _attackPoint);
+    f("_attackPoints", _attackPoints);
     f("_params", _params);
     f("_boomerangSpeed", _boomerangSpeed);
     f("_cooldown", _cooldown);
@@ -54,12 +54,12 @@ engine::Routine PlayerAttackSystem::Attacking(float wait)
 
 void PlayerAttackSystem::Attempt(float radius)
 {
-    if (!_inHand || GameConfig::Pause() || !_stateMachine || !_stateMachine->InIdle() || !_attackPoint) return;
+    if (!_inHand || GameConfig::Pause() || !_stateMachine || !_stateMachine->InIdle() || !AttackPoint()) return;
     const int count = engine::Physics::OverlapSphere(GetTransform().Position(), radius, _found.data(), MAX_FOUND, _attackMask);
     engine::Collider* target = ChooseTarget(count, radius);
     if (!target) return;
     const engine::Vec3 direction =
-        target->GetTransform().Position() - _attackPoint->Position() + engine::Vec3::Up() * AIM_ABOVE;
+        target->GetTransform().Position() - AttackPoint()->Position() + engine::Vec3::Up() * AIM_ABOVE;
     if (InSight(*target, direction)) Throw(*target, direction);
 }
 
@@ -70,7 +70,7 @@ engine::Collider* PlayerAttackSystem::ChooseTarget(int count, float radius) cons
     // never chosen. Ties keep the earlier collider.
     float best = 2.0f * radius;
     engine::Collider* target = nullptr;
-    const engine::Vec3 hand = _attackPoint->Position();
+    const engine::Vec3 hand = AttackPoint()->Position();
     for (int i = 0; i < count; ++i) {
         engine::Collider* c = _found[static_cast<size_t>(i)];
         const float d = engine::Vec3::SqrDistance(c->GetTransform().Position(), hand);
@@ -85,7 +85,7 @@ engine::Collider* PlayerAttackSystem::ChooseTarget(int count, float radius) cons
 bool PlayerAttackSystem::InSight(const engine::Collider& target, engine::Vec3 direction) const
 {
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(_attackPoint->Position(), direction, hit,
+    if (!engine::Physics::Raycast(AttackPoint()->Position(), direction, hit,
                                   std::numeric_limits<float>::infinity(), _rayMask))
         return false;
     return hit.HitCollider == &target;
@@ -124,16 +124,26 @@ void PlayerAttackSystem::Hit(engine::Ref<engine::Transform> target, engine::Vec3
             }
         }
     }
-    if (!_attackPoint || !MovementSystem::instance) {
+    engine::Transform* hand = AttackPoint();
+    if (!hand || !MovementSystem::instance) {
         Returned();
         return;
     }
     engine::Ref<PlayerAttackSystem> self(this);
-    MovementSystem::instance->MoveToWorld(weapon, *_attackPoint, MovementSystem::Towards, _boomerangSpeed,
+    MovementSystem::instance->MoveToWorld(weapon, *hand, MovementSystem::Towards, _boomerangSpeed,
                                           [self]() {
                                               if (self) self->Returned();
                                           },
                                           0.0f);
+}
+
+engine::Transform* PlayerAttackSystem::AttackPoint() const
+{
+    for (const engine::Ref<engine::Transform>& point : _attackPoints) {
+        if (point && point->GetGameObject().ActiveInHierarchy()) return point.Get();
+    }
+    // No model shown (none authored active): the first hand still serves.
+    return _attackPoints.empty() ? nullptr : _attackPoints.front().Get();
 }
 
 void PlayerAttackSystem::Returned()

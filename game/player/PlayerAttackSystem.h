@@ -10,6 +10,8 @@
 
 #include <array>
 
+#include <vector>
+
 namespace game {
 
 class CharacterStateMachine;
@@ -39,10 +41,13 @@ private:
     bool InSight(const engine::Collider& target, engine::Vec3 direction) const;
     void Throw(engine::Collider& target, engine::Vec3 direction);
     void Hit(engine::Ref<engine::Transform> target, engine::Vec3 direction);
+    engine::Transform* AttackPoint() const;
     void Returned();
 
     engine::Ref<engine::Transform> _boomerang;
-    engine::Ref<engine::Transform> _attackPoint;
+    // The hand the weapon leaves from and returns to: one per skin model, the first that is
+    // active in the scene is the one shown.
+    std::vector<engine::Ref<engine::Transform>> _attackPoints;
     engine::Ref<TowerParamsMultiplier> _params;
     float _boomerangSpeed = 10.0f;
     float _cooldown = 1.0f;

@@ -34,6 +34,7 @@ void GlobalUI::Reflect(engine::Fields& f)
     f("_losePanel", _losePanel);
     f("_winPanel", _winPanel);
     f("_statsPanel", _statsPanel);
+    f("_skinfill", _skinfill);
     f("_endlessPanel", _endlessPanel);
     f("_bestStatsPanel", _bestStatsPanel);
     f("_endlessTimerText", _endlessTimerText);
@@ -57,9 +58,9 @@ void GlobalUI::SetActive(const engine::Ref<engine::GameObject>& object, bool act
     if (object) object->SetActive(active);
 }
 
-void GlobalUI::InitTower(int32_t /*level*/, int32_t /*stage*/, int32_t /*maxStage*/,
-                         const std::shared_ptr<engine::Sprite>& /*sprite*/)
+void GlobalUI::InitTower(int32_t level, int32_t stage, int32_t maxStage, const std::shared_ptr<engine::Sprite>& sprite)
 {
+    if (_skinfill) _skinfill->Init(level, stage, maxStage, sprite);
 }
 
 void GlobalUI::SetLevel(int32_t level, int32_t stage)

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
+#include "game/meta/Skinfill.h"
 #include "game/ui/Fader.h"
 #include "game/ui/StatsPanel.h"
 
@@ -26,8 +27,9 @@ public:
     engine::Ref<engine::Toggle> VibrationToggle;
 
     Fader* FadePanel() const { return _fader.Get(); }
-    // The progress toward the next tower, shown after a won stage that has one to unlock.
-    // The stage-fill picture is not part of the HUD yet, so this shows nothing for now.
+    // The progress toward the next tower, shown after a won stage that has one to unlock:
+    // hands all four to the stage-fill picture (Skinfill::Init), which fills once the
+    // complete panel shows.
     void InitTower(int32_t level, int32_t stage, int32_t maxStage, const std::shared_ptr<engine::Sprite>& sprite);
     void SetLevel(int32_t level, int32_t stage);
     void SetEndless();
@@ -69,6 +71,7 @@ private:
     engine::Ref<engine::GameObject> _losePanel;
     engine::Ref<engine::GameObject> _winPanel;
     engine::Ref<StatsPanel> _statsPanel;
+    engine::Ref<Skinfill> _skinfill;
     engine::Ref<engine::GameObject> _endlessPanel;
     engine::Ref<StatsPanel> _bestStatsPanel;
     engine::Ref<engine::Text> _endlessTimerText;

@@ -6,11 +6,18 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace testing_support {
 
+template <class T>
+struct IsPointerVector : std::false_type {};
+template <class T>
+struct IsPointerVector<std::vector<T*>> : std::true_type {};
+
 // Sets one authored field of a component (or any reflected object) by its name, the way a
-// scene file would: tests build fixtures in code without setters made only for them.
+// scene file would: tests build fixtures in code without setters made only for them. A
+// std::vector of pointers fills an array of references.
 template <class Value>
 class FieldSetter final : public engine::Fields {
 public:
@@ -46,6 +53,11 @@ public:
                 ref.Set(ref.Ref, const_cast<engine::Object*>(static_cast<const engine::Object*>(_value)));
                 _done = true;
             }
+        } else if constexpr (IsPointerVector<Value>::value) {
+            if (_inArray && _depth == 1) {
+                ref.Set(ref.Ref, const_cast<engine::Object*>(static_cast<const engine::Object*>(_value[_element])));
+                _done = true;
+            }
         }
     }
     void AssetReference(const char* n, const engine::AssetField& asset) override
@@ -57,14 +69,24 @@ public:
             }
         }
     }
-    size_t BeginArray(const char*, size_t size) override
+    size_t BeginArray(const char* n, size_t size) override
     {
+        if constexpr (IsPointerVector<Value>::value) {
+            if (_name == n && _depth == 0) {
+                _inArray = true;
+                ++_depth;
+                return _value.size();
+            }
+        }
         ++_depth;
         return size;
     }
-    void BeginElement(size_t) override {}
+    void BeginElement(size_t index) override { _element = index; }
     void EndElement() override {}
-    void EndArray() override { --_depth; }
+    void EndArray() override
+    {
+        if (--_depth == 0) _inArray = false;
+    }
     void BeginStruct(const char*) override { ++_depth; }
     void EndStruct() override { --_depth; }
 
@@ -84,6 +106,8 @@ private:
     const Value& _value;
     int _depth = 0;
     bool _done = false;
+    bool _inArray = false;
+    size_t _element = 0;
 };
 
 template <class Target, class Value>

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -135,13 +136,8 @@ GameObject& TreeLoader::LoadObject(const json& node, Transform* parent, const st
     }
     ReadTransform(object, node, place);
     if (node.contains("components")) ReadComponents(object, node["components"], place + "/components");
-    if (node.contains("overrides")) ReadOverrides(object, node["overrides"], place + "/overrides");
-    if (node.contains("children")) {
-        const json& children = node["children"];
-        if (!children.is_array()) Fail(place + "/children", "expected an array of objects");
-        for (size_t i = 0; i < children.size(); ++i)
-            LoadObject(children[i], &object.GetTransform(), place + "/children/" + std::to_string(i), depth + 1);
-    }
+    if (node.contains("overrides")) ReadOverrides(object, node["overrides"], place + "/overrides", depth);
+    if (node.contains("children")) LoadChildren(node["children"], object.GetTransform(), place + "/children", depth + 1);
     return object;
 }
 
@@ -192,38 +188,53 @@ void TreeLoader::ReadComponents(GameObject& object, const json& list, const std:
     }
 }
 
-void TreeLoader::ReadOverrides(GameObject& object, const json& list, const std::string& place)
+void TreeLoader::ReadOverrides(GameObject& object, const json& list, const std::string& place, int depth)
 {
-    if (!list.is_array()) Fail(place, "expected an array of overrides {path, type, fields}");
+    if (!list.is_array()) Fail(place, "expected an array of overrides {path, type, fields} or {path, children}");
     for (size_t i = 0; i < list.size(); ++i) {
         const json& item = list[i];
         const std::string itemPlace = place + "/" + std::to_string(i);
-        if (!item.is_object() || !item.contains("type") || !item["type"].is_string() || !item.contains("fields") ||
-            !item["fields"].is_object())
-            Fail(itemPlace, "an override needs a component \"type\" and its \"fields\"");
+        const bool addsChildren = item.is_object() && item.contains("children");
+        const bool setsFields = item.is_object() && (item.contains("type") || item.contains("fields"));
+        if (!item.is_object() || (!addsChildren && !setsFields) ||
+            (setsFields && (!item.contains("type") || !item["type"].is_string() || !item.contains("fields") ||
+                            !item["fields"].is_object())))
+            Fail(itemPlace, "an override needs a component \"type\" and its \"fields\", or \"children\" to add");
         for (const auto& [key, value] : item.items()) {
-            if (key != "path" && key != "type" && key != "fields")
+            if (key != "path" && key != "type" && key != "fields" && key != "children")
                 Fail(itemPlace + "/" + PointerKey(key), "unknown key \"" + key + "\"");
         }
         Transform* target = &object.GetTransform();
+        int targetDepth = depth;
         if (item.contains("path")) {
             if (!item["path"].is_string()) Fail(itemPlace + "/path", "expected a child path");
-            target = object.GetTransform().Find(item["path"].get<std::string>());
-            if (!target) Fail(itemPlace + "/path", "no child at \"" + item["path"].get<std::string>() + "\"");
+            const std::string path = item["path"].get<std::string>();
+            target = object.GetTransform().Find(path);
+            if (!target) Fail(itemPlace + "/path", "no child at \"" + path + "\"");
+            targetDepth += 1 + static_cast<int>(std::count(path.begin(), path.end(), '/'));
         }
-        const std::string typeName = item["type"].get<std::string>();
-        const TypeInfo* type = TypeRegistry::FindComponent(typeName);
-        if (!type) Fail(itemPlace + "/type", "no component type named \"" + typeName + "\"");
-        Component* component = nullptr;
-        for (const auto& c : target->GetGameObject().Components()) {
-            if (type->IsInstance(*c)) {
-                component = c.get();
-                break;
+        if (setsFields) {
+            const std::string typeName = item["type"].get<std::string>();
+            const TypeInfo* type = TypeRegistry::FindComponent(typeName);
+            if (!type) Fail(itemPlace + "/type", "no component type named \"" + typeName + "\"");
+            Component* component = nullptr;
+            for (const auto& c : target->GetGameObject().Components()) {
+                if (type->IsInstance(*c)) {
+                    component = c.get();
+                    break;
+                }
             }
+            if (!component) Fail(itemPlace + "/type", "the object has no " + typeName);
+            _pending.push_back({component, &item["fields"], itemPlace + "/fields"});
         }
-        if (!component) Fail(itemPlace + "/type", "the object has no " + typeName);
-        _pending.push_back({component, &item["fields"], itemPlace + "/fields"});
+        if (addsChildren) LoadChildren(item["children"], *target, itemPlace + "/children", targetDepth + 1);
     }
+}
+
+void TreeLoader::LoadChildren(const json& children, Transform& parent, const std::string& place, int depth)
+{
+    if (!children.is_array()) Fail(place, "expected an array of objects");
+    for (size_t i = 0; i < children.size(); ++i) LoadObject(children[i], &parent, place + "/" + std::to_string(i), depth);
 }
 
 void TreeLoader::RegisterId(const json& id, Object& object, const std::string& place)

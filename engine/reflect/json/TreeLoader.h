@@ -48,7 +48,11 @@ public:
 private:
     void ReadTransform(GameObject& object, const nlohmann::json& node, const std::string& place);
     void ReadComponents(GameObject& object, const nlohmann::json& list, const std::string& place);
-    void ReadOverrides(GameObject& object, const nlohmann::json& list, const std::string& place);
+    // Field changes on the parts of a template's copy, and objects added under its parts;
+    // `depth` is the copy's own level.
+    void ReadOverrides(GameObject& object, const nlohmann::json& list, const std::string& place, int depth);
+    // The objects of `children` made under `parent`, each at level `depth`.
+    void LoadChildren(const nlohmann::json& children, Transform& parent, const std::string& place, int depth);
     void RegisterId(const nlohmann::json& id, Object& object, const std::string& place);
     // Counts objects the file makes; a LoadError past the limit.
     void CountObjects(size_t count, const std::string& place);

@@ -36,7 +36,7 @@ public:
         SetField(*params, "_specificKey", std::string("Player"));
         Attack = player.AddComponent<PlayerAttackSystem>();
         SetField(*Attack, "_boomerang", &weapon.GetTransform());
-        SetField(*Attack, "_attackPoint", &hand.GetTransform());
+        SetField(*Attack, "_attackPoints", std::vector<Transform*>{&hand.GetTransform()});
         SetField(*Attack, "_params", params);
         SetField(*Attack, "_boomerangSpeed", speed);
         SetField(*Attack, "_cooldown", cooldown);
