@@ -162,6 +162,41 @@ TEST_F(ReflectTest, SceneFileBuildsObjectsAndResolvesReferencesAndTemplates)
     EXPECT_EQ(placed->GetComponent<Sample>()->Hits, 5);
 }
 
+TEST_F(ReflectTest, AnOverrideAddsObjectsUnderAPartOfATemplatesCopy)
+{
+    dir.Write("templates/Body.json", R"({"root": {"name": "Body", "children": [{"name": "Torso", "children": [
+        {"name": "Head", "components": [{"type": "Sample", "fields": {"_number": 1}}]}]}]}})");
+    dir.Write("templates/Knight.json", R"({"root": {"template": "templates/Body.json", "name": "Knight", "overrides": [
+        {"path": "Torso/Head", "type": "Sample", "fields": {"_number": 2}},
+        {"path": "Torso/Head", "children": [{"name": "Plume", "id": 5, "components": [
+            {"type": "Sample", "fields": {"_target": {"id": 5}}}]}]}]}})");
+    AssetDatabase assets(dir.Path());
+    GameObject& copy = Instantiate(assets.LoadTemplate("templates/Knight.json"));
+    const Transform* plume = copy.GetTransform().Find("Torso/Head/Plume");
+    ASSERT_NE(plume, nullptr);
+    EXPECT_EQ(plume->GetGameObject().GetComponent<Sample>()->Target.Get(), &plume->GetGameObject());
+    EXPECT_EQ(copy.GetTransform().Find("Torso/Head")->GetGameObject().GetComponent<Sample>()->Number, 2);
+    EXPECT_EQ(assets.LoadTemplate("templates/Body.json").GetTransform().Find("Torso/Head/Plume"), nullptr)
+        << "the template itself keeps its parts";
+
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"path": "Torso/Neck", "children": []})", "/objects/0/overrides/0/path: no child at \"Torso/Neck\""},
+        {R"({"path": "Torso"})", "/objects/0/overrides/0: an override needs"},
+        {R"({"path": "Torso", "children": {}})", "/objects/0/overrides/0/children: expected an array of objects"},
+    };
+    for (const auto& [item, expected] : bad) {
+        dir.Write("scenes/Bad.json", std::string(R"({"objects": [{"template": "templates/Body.json", "overrides": [)") + item + "]}]}");
+        Scene scene("Bad", -1, true);
+        try {
+            assets.LoadSceneFile(scene, "scenes/Bad.json");
+            ADD_FAILURE() << "no error for " << item;
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
+        scene.Unload();
+    }
+}
+
 TEST_F(ReflectTest, LoadErrorsNameFilePlaceAndProblem)
 {
     struct Case {

@@ -70,6 +70,27 @@ TEST_F(SceneLifecycleTest, FrameRunsPhasesInTreeOrder)
     EXPECT_EQ(g_calls, expected);
 }
 
+TEST_F(SceneLifecycleTest, AnObjectMovedToTheFrontOfItsSiblingsIsWalkedFirst)
+{
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& first = scene.CreateObject("first", &parent.GetTransform());
+    GameObject& last = scene.CreateObject("last", &parent.GetTransform());
+    GameObject& root = scene.CreateObject("root");
+    AddRecorder(first, "f");
+    AddRecorder(last, "l");
+    AddRecorder(root, "r");
+    rt.Frames(1, 0.02f);
+    last.GetTransform().SetAsFirstSibling();
+    root.GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(parent.GetTransform().GetChild(0), &last.GetTransform());
+    EXPECT_EQ(parent.GetTransform().GetChild(1), &first.GetTransform());
+    EXPECT_EQ(scene.Roots().front(), &root);
+    g_calls.clear();
+    rt.Frames(1, 0.001f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Update", "l.Update", "f.Update", "r.LateUpdate", "l.LateUpdate",
+                                                 "f.LateUpdate"}));
+}
+
 TEST_F(SceneLifecycleTest, DestructionWaitsForTheEndOfTheFrameAndTakesChildren)
 {
     GameObject& killer = scene.CreateObject("killer");

@@ -1,4 +1,7 @@
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameConfig.h"
+#include "game/flow/LevelDebugConsole.h"
 #include "game/flow/Progress.h"
 #include "game/world/PortalObject.h"
 #include "tests/support/StageFixture.h"
@@ -79,4 +82,54 @@ TEST_F(HubManagerTest, ANewPlayerGoesStraightIntoTheFirstStage)
     stage.Frames(1);
     EXPECT_EQ(stage.Active().Name(), "LevelScene") << "without a fade";
     EXPECT_EQ(stage.Store().GetInt(Progress::CURRENT_STAGE, -1), 0);
+}
+
+namespace {
+
+// The testers' stage jump panel of the hub, shown only when the run enables it.
+class LevelDebugConsoleTest : public HubManagerTest {
+protected:
+    ~LevelDebugConsoleTest() override { LevelDebugConsole::SetEnabled(false); }
+    LevelDebugConsole* Console() { return stage.Active().FindObjectOfType<LevelDebugConsole>(true); }
+    std::string Text() { return Console()->GetGameObject().GetTransform().Find("Panel/Text")->GetGameObject().GetComponent<engine::Text>()->Value; }
+    float SliderValue() { return Console()->GetGameObject().GetTransform().Find("Panel/Slider")->GetGameObject().GetComponent<Slider>()->Value(); }
+};
+
+} // namespace
+
+TEST_F(LevelDebugConsoleTest, PlayersNeverSeeIt)
+{
+    OpenHub(1);
+    ASSERT_NE(Console(), nullptr);
+    EXPECT_FALSE(Console()->GetGameObject().ActiveInHierarchy());
+}
+
+TEST_F(LevelDebugConsoleTest, ItPicksAnAbsoluteStageWithinTheLevelListAndLoadsIt)
+{
+    LevelDebugConsole::SetEnabled(true);
+    OpenHub(1);
+    ASSERT_TRUE(Console()->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(Console()->CurrentIndex(), 5);
+    EXPECT_EQ(Text(), "2-1 -- 6");
+    const std::pair<const char*, int32_t> presses[] = {{"Next1", 6}, {"Next1", 7}, {"Back5", 2}, {"Back5", 0}, {"Back1", 0}};
+    for (const auto& [button, index] : presses) {
+        stage.Press(button);
+        EXPECT_EQ(Console()->CurrentIndex(), index) << button;
+        EXPECT_EQ(SliderValue(), static_cast<float>(index));
+    }
+    Console()->ChangeLevel(7);
+    EXPECT_EQ(Text(), "2-3 -- 8");
+    Console()->ChangeLevel(-20);
+    EXPECT_EQ(Console()->CurrentIndex(), 0) << "held at the first stage";
+    Console()->ChangeLevel(1000);
+    EXPECT_EQ(Console()->CurrentIndex(), 49) << "held at the last stage of the ten levels";
+    EXPECT_EQ(Text(), "10-5 -- 50");
+    Console()->ChangeLevel(-41);
+    stage.Store().SetString(Progress::INVENTORY, "Axe");
+    stage.Press("Load");
+    stage.Frames(60);
+    EXPECT_EQ(stage.Active().Name(), "LevelScene");
+    EXPECT_EQ(stage.Store().GetInt(Progress::CURRENT_LEVEL, -1), 1);
+    EXPECT_EQ(stage.Store().GetInt(Progress::CURRENT_STAGE, -1), 3);
+    EXPECT_FALSE(stage.Store().HasKey(Progress::INVENTORY)) << "a new tower choice";
 }
