@@ -8,6 +8,9 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/WorldText.h"
 #include "game/map/MapHandler.h"
+#include "game/meta/CurrencySystem.h"
+#include "game/meta/Shop.h"
+#include "game/meta/ShopItem.h"
 #include "game/meta/TowerSelectionManager.h"
 #include "game/mobs/MobCreator.h"
 #include "game/player/InventoryStrip.h"
@@ -15,6 +18,7 @@
 #include "game/player/PlayerHealthHandler.h"
 #include "game/world/EssentialObject.h"
 #include "game/world/PortalObject.h"
+#include "game/world/PotObject.h"
 #include "game/world/TutorialObject.h"
 #include "game/world/WorldObjectData.h"
 
@@ -41,6 +45,7 @@ constexpr int64_t PANEL_LOOK = 45;           // a panel shows this long before i
 constexpr int64_t BUILD_LOOK = 30;           // between looks for a build cell while none is found
 constexpr int64_t GUARD_LOOK = 60;           // between looks for a cell beside the essential
 constexpr int64_t RELOOK = 120;              // between looks at what a scene holds
+constexpr int64_t SHOP_TAP = 40;             // between taps in the skin shop
 constexpr float LOOK_RADIUS = 9.0f;          // how far it takes notice of mobs and gems
 constexpr float ATTACK_REACH = 3.0f;         // mobs this near are worth standing still for
 constexpr float DANGER = 4.5f;               // with low health, mobs this near are fled from
@@ -58,6 +63,9 @@ constexpr int MAX_SEEN = 64;
 constexpr const char* START_BUTTON = "Start";
 constexpr const char* PANEL_BUTTONS[] = {START_BUTTON, "NextStageButton", "ContinueButton"};
 constexpr const char* LEVEL_PORTAL_CAPTION = "Level";
+// The hub's button that opens the skin shop, and the shop's own close control.
+constexpr const char* SHOP_OPENER = "Skins";
+constexpr const char* SHOP_CLOSER = "Close";
 // The distance over the ground from `at` to the nearest of `objects`; infinite for none.
 template <class T>
 float FlatDistance(const std::vector<engine::Ref<T>>& objects, const engine::Vec3& at)
@@ -238,6 +246,8 @@ void AutoPlayer::Forget()
     _goal = Goal::None;
     _panelSince = -1;
     _buildPauseUntil = _standUntil = _buildLookAt = 0;
+    _skinTapped = false;
+    _shopTapAt = 0;
 }
 
 void AutoPlayer::Refresh(int64_t frame)
@@ -274,6 +284,17 @@ void AutoPlayer::Refresh(int64_t frame)
     std::vector<EssentialObject*> essentials;
     scene.FindObjectsOfType(essentials);
     _seen.Essentials.assign(essentials.begin(), essentials.end());
+    std::vector<PotObject*> pots;
+    scene.FindObjectsOfType(pots, true);
+    _seen.Pots.assign(pots.begin(), pots.end());
+    _seen.SkinShop = scene.FindObjectOfType<Shop>();
+    _seen.Currency = scene.FindObjectOfType<CurrencySystem>();
+    for (engine::Button* b : buttons) {
+        if (b->GetGameObject().Name() == SHOP_OPENER) _seen.ShopOpener = b;
+        if (_seen.SkinShop && b->GetGameObject().Name() == SHOP_CLOSER &&
+            b->GetTransform().IsChildOf(_seen.SkinShop->GetTransform()))
+            _seen.ShopCloser = b;
+    }
 }
 
 bool AutoPlayer::Look()
@@ -340,7 +361,7 @@ bool AutoPlayer::Reserved(Vec2i cell) const
 void AutoPlayer::StepScene(int64_t frame)
 {
     _frame = frame;
-    if (!Look()) {
+    if (!Look() || Shopping(frame)) {
         Steer({0.0f, 0.0f});
         return;
     }
@@ -363,7 +384,7 @@ void AutoPlayer::StepScene(int64_t frame)
     if (frame >= _replanAt) {
         _replanAt = frame + REPLAN_FRAMES;
         if (!Plan()) {
-            if (_goal == Goal::Build) _refused.push_back(_target);
+            if (_goal == Goal::Build || _goal == Goal::Pot) _refused.push_back(_target);
             _target = {-1, -1};
             Steer({0.0f, 0.0f});
             return;
@@ -372,7 +393,7 @@ void AutoPlayer::StepScene(int64_t frame)
     // Walking into a wall for a while: give the goal up for another.
     if (frame >= _progressCheckAt) {
         if (Vec3::Distance(_player, _progressMark) < 0.2f && !_path.empty()) {
-            if (_goal == Goal::Build) _refused.push_back(_target);
+            if (_goal == Goal::Build || _goal == Goal::Pot) _refused.push_back(_target);
             // Something the grid does not show stands in the way (a mob, a stopped wagon):
             // the next plan walks round that cell for a while.
             _avoid.push_back({_path.back(), frame + AVOID_FRAMES});
@@ -414,6 +435,7 @@ AutoPlayer::Goal AutoPlayer::Choose(int64_t frame)
             _buildLookAt = frame + BUILD_LOOK;
         }
     }
+    if (!_hasMobNear && ChoosePot()) return Goal::Pot;
     if (_hasMobNear && Vec3::Distance(_nearestMob, _player) < ATTACK_REACH) {
         _standUntil = frame + STAND_TO_ATTACK;
         return Goal::Attack;
@@ -460,6 +482,59 @@ bool AutoPlayer::ChoosePortal()
     if (!choice) return false;
     _target = CellOf(choice->GetTransform().Position());
     return _target.x >= 0;
+}
+
+bool AutoPlayer::ChoosePot()
+{
+    // Walked into, a pot breaks; the bonus it drops is then a pickup like a gem.
+    float best = std::numeric_limits<float>::infinity();
+    Vec2i choice{-1, -1};
+    for (const auto& pot : _seen.Pots) {
+        if (!pot || pot->IsDestroyed() || !pot->GetGameObject().ActiveInHierarchy()) continue;
+        const Vec3 at = pot->GetTransform().Position();
+        const Vec2i cell = CellOf(at);
+        if (cell.x < 0 || std::find(_refused.begin(), _refused.end(), cell) != _refused.end()) continue;
+        const float d = std::hypot(at.x - _player.x, at.z - _player.z);
+        if (d < best) {
+            best = d;
+            choice = cell;
+        }
+    }
+    _target = choice;
+    return choice.x >= 0;
+}
+
+int32_t AutoPlayer::SkinToBuy() const
+{
+    const Shop* shop = _seen.SkinShop.Get();
+    const CurrencySystem* currency = _seen.Currency.Get();
+    if (!shop || !currency || !currency->HasMoney(static_cast<float>(shop->ItemCost()))) return -1;
+    for (const auto& item : shop->Items()) {
+        if (item && !shop->IsPurchased(item->index)) return item->index;
+    }
+    return -1;
+}
+
+bool AutoPlayer::Shopping(int64_t frame)
+{
+    // Only where the shop has its own button on screen (the hub), as a person would see it.
+    const engine::Button* opener = _seen.ShopOpener.Get();
+    const Shop* shop = _seen.SkinShop.Get();
+    if (!opener || !shop || _mode == Mode::PASSIVE) return false;
+    const bool open = _seen.ShopCloser && _seen.ShopCloser->IsActiveAndEnabled();
+    const int32_t wanted = _skinTapped ? -1 : SkinToBuy();
+    if (wanted < 0 && !open) return false;
+    if (frame < _shopTapAt) return true;
+    _shopTapAt = frame + SHOP_TAP;
+    if (!open) return TapObject(opener->GetGameObject());
+    if (wanted < 0) return TapObject(_seen.ShopCloser->GetGameObject());
+    for (const auto& item : shop->Items()) {
+        if (item && item->index == wanted) {
+            _skinTapped = true;
+            return TapObject(item->GetGameObject());
+        }
+    }
+    return false;
 }
 
 bool AutoPlayer::ChooseBuildCell()

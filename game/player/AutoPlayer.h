@@ -17,6 +17,7 @@ class GameObject;
 
 namespace game {
 
+class CurrencySystem;
 class EssentialObject;
 class MapHandler;
 class MobCreator;
@@ -24,6 +25,8 @@ class GroundObject;
 class PlayerController;
 class PlayerHealthHandler;
 class PortalObject;
+class PotObject;
+class Shop;
 class TowerSelectionManager;
 class TutorialObject;
 
@@ -36,8 +39,10 @@ class TutorialObject;
 // confirms the start, places the tower the tutorial mark asks for on the mark,
 // walks to good free cells and places towers while it has the gems, stands still so its
 // weapon flies at mobs in range, collects gems, keeps away from mobs when its health is
-// low, guards the essentials while nothing comes, walks into the portal once it opens and
-// presses the end panel's control. In the hub it walks into the level portal. Elsewhere
+// low, walks into pots while no mob is near (and picks up what they drop), guards the
+// essentials while nothing comes, walks into the portal once it opens and presses the end
+// panel's control. In the hub it buys the first skin it can pay for in the skin shop (which
+// then wears it) and walks into the level portal. Elsewhere
 // (menus) it steers at random and taps the buttons on screen now and then.
 //
 // Passive, it chooses and places only the tutorial mark's tower and confirms the start, then keeps
@@ -62,7 +67,7 @@ public:
     int ItemTaps() const { return _itemTaps; }
 
 private:
-    enum class Goal { None, Tutorial, Portal, Build, Gem, Flee, Attack, Roam, Guard, Patrol };
+    enum class Goal { None, Tutorial, Portal, Build, Gem, Pot, Flee, Attack, Roam, Guard, Patrol };
 
     // What the scene shows; found again when the scene changes.
     struct Seen {
@@ -76,6 +81,12 @@ private:
         std::vector<engine::Ref<TutorialObject>> Marks;
         std::vector<engine::Ref<MobCreator>> Spawners;
         std::vector<engine::Ref<EssentialObject>> Essentials;
+        std::vector<engine::Ref<PotObject>> Pots;
+        // The skin shop, where a button on screen opens it (the hub).
+        engine::Ref<Shop> SkinShop;
+        engine::Ref<CurrencySystem> Currency;
+        engine::Ref<engine::Button> ShopOpener;
+        engine::Ref<engine::Button> ShopCloser;
         int64_t LookedAt = -1;
     };
 
@@ -101,6 +112,12 @@ private:
     bool ChooseBuildCell();
     bool ChooseFleeCell();
     bool ChooseGuardCell();
+    // The cell of the nearest whole pot it has not given up on.
+    bool ChoosePot();
+    // The skin shop's taps: open it, buy one skin, close it. True while it is busy with the shop.
+    bool Shopping(int64_t frame);
+    // The first skin not owned yet that the balance covers; none when there is none.
+    int32_t SkinToBuy() const;
     void ChoosePatrolCell();
     bool FindNearest(int layerMask, float radius, engine::Vec3& out) const;
     bool TryBuild(int64_t frame);
@@ -146,7 +163,9 @@ private:
     int64_t _turnAt = 0;
     engine::Vec3 _progressMark;
     int64_t _progressCheckAt = 0;
-    std::vector<engine::Vec2i> _refused; // build cells that proved unreachable or unusable
+    std::vector<engine::Vec2i> _refused; // build and pot cells that proved unreachable or unusable
+    int64_t _shopTapAt = 0;
+    bool _skinTapped = false; // one skin bought per visit to a scene
     struct Avoid {
         engine::Vec2i Cell;
         int64_t Until;

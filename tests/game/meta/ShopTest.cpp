@@ -11,6 +11,7 @@
 #include "game/meta/PlayerSkins.h"
 #include "game/meta/Shop.h"
 #include "game/meta/ShopItem.h"
+#include "game/player/AutoPlayer.h"
 #include "game/player/PlayerParameters.h"
 #include "tests/support/FieldSetter.h"
 #include "tests/support/GameTestRuntime.h"
@@ -202,4 +203,24 @@ TEST(ShopScenesTest, TheSavedSkinIsWornInTheHubAndInTheLevelWithItsOwnAnimatorAn
         EXPECT_EQ(player->GetComponent<PlayerParameters>()->AnimController(), worn.GetComponent<Animator>());
         EXPECT_TRUE(worn.GetTransform().Find("HandR/Grip/Weapon")->GetGameObject().ActiveSelf()) << "the weapon in the worn hand";
     }
+}
+
+TEST(ShopScenesTest, TheAutoplayerBuysOneSkinInTheHubAndWalksOnThroughTheLevelPortal)
+{
+    testing_support::StageFixture stage({{testing_support::StageFixture::Map(
+        testing_support::StageFixture::Field(), testing_support::StageFixture::Lighthouse(10, 3, 1) + ", " +
+                                                    testing_support::StageFixture::Spawner(11, 7, 0, 0, "1 x templates/mobs/Grunt.json over 5"))}});
+    stage.SetProgress(1, 0);
+    stage.Store().SetFloat(Progress::MONEY, 400.0f);
+    AutoPlayer autoplayer(3);
+    stage.Runtime().SetBeforeInput([&autoplayer](int64_t frame) { autoplayer.Step(frame); });
+    stage.Load("LevelHub");
+    const float price = static_cast<float>(stage.Active().FindObjectOfType<Shop>()->ItemCost());
+    for (int i = 0; i < 1800 && stage.Active().Name() == "LevelHub"; ++i) stage.Frames(1);
+    EXPECT_EQ(stage.Active().Name(), "LevelScene");
+    EXPECT_EQ(stage.Store().GetInt(Progress::PurchasedKey("Skin", 1), 0), 1);
+    EXPECT_FALSE(stage.Store().HasKey(Progress::PurchasedKey("Skin", 2))) << "one skin a visit";
+    EXPECT_EQ(stage.Store().GetInt(Progress::SelectedKey("Skin"), 0), 1);
+    EXPECT_EQ(stage.Store().GetFloat(Progress::MONEY, 0.0f), 400.0f - price);
+    stage.Runtime().SetBeforeInput({});
 }

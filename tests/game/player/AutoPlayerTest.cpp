@@ -1,5 +1,9 @@
+#include "engine/reflect/AssetDatabase.h"
+#include "engine/scene/SceneManager.h"
 #include "game/player/AutoPlayer.h"
 #include "game/player/PlayerHealthHandler.h"
+#include "game/world/BonusObject.h"
+#include "game/world/PotObject.h"
 #include "tests/support/ScriptedLevel.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +83,21 @@ TEST_F(AutoPlayerTest, WithAMobInReachAndNothingToPlaceItStandsStill)
     Run(100);
     EXPECT_LT(Vec3::Distance(Position(), before), 0.05f);
     EXPECT_TRUE(playerObject->GetComponent<CharacterStateMachine>()->InIdle());
+}
+
+TEST_F(AutoPlayerTest, WithNoMobNearItWalksIntoAPotAndTakesWhatItDrops)
+{
+    inventory->AddGems(-2);
+    AssetDatabase& assets = rt.Runtime().Assets();
+    Instantiate(assets.LoadTemplate("templates/Pools.json"));
+    GameObject& potObject = Instantiate(assets.LoadTemplate("templates/pots/Pot.json"),
+                                        testing_support::GridFixture::Centre(grid->At(7, 4)) + Vec3{0.0f, 0.6f, 0.0f},
+                                        Quat::Identity());
+    auto* pot = potObject.GetComponent<PotObject>();
+    pot->SetBonuses({assets.LoadTemplate("templates/pickups/Gem.json").GetComponent<BonusObject>()});
+    const Ref<PotObject> ref(pot);
+    Run(240);
+    EXPECT_FALSE(ref) << "broken";
+    Run(120);
+    EXPECT_EQ(inventory->Gems(), 1) << "its gem picked up";
 }
