@@ -2,6 +2,7 @@
 
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/AssetDatabase.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/render/gl/Font.h"
 #include "engine/render/gl/TextLayout.h"
 #include "engine/ui/Button.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <random>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -174,6 +176,25 @@ TEST_F(PanelsLayoutTest, TheTowersPanelAndTheUpgradeListFitPhonesInBothOrientati
         Frame(3);
         CheckLayout(Find("UpgradesPanel"), size.Width, size.Height, "upgrade list");
         Find("UpgradesPanel/Frame/Close").GetComponent<Button>()->Click();
+    }
+}
+
+TEST_F(PanelsLayoutTest, TheSkinShopAndItsButtonFitPhonesInBothOrientationsAndTheDesktop)
+{
+    AssetDatabase& assets = AssetDatabase::Instance();
+    GameObject& shop = Instantiate(assets.LoadTemplate("templates/ui/SkinShop.json"));
+    GameObject& opener = Instantiate(assets.LoadTemplate("templates/ui/ShopButton.json"));
+    shop.GetTransform().Find("Sheet")->GetGameObject().SetActive(true);
+    Frame(2);
+    for (const auto& size : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{2340, 1080}, std::pair{1080, 2340}}) {
+        GameWindow().SetSize(size.first, size.second);
+        Frame(3);
+        CheckLayout(shop, size.first, size.second, "skin shop");
+        Vec2 min, max;
+        Rect(opener.GetTransform().Find("Skins")->GetGameObject(), min, max);
+        EXPECT_GE(std::min(max.x - min.x, max.y - min.y), 140.0f * static_cast<float>(std::min(size.first, size.second)) / 1080.0f)
+            << "the shop's button at " << size.first << "x" << size.second;
+        EXPECT_TRUE(min.x >= 0.0f && max.x <= static_cast<float>(size.first) && min.y >= 0.0f && max.y <= static_cast<float>(size.second));
     }
 }
 
