@@ -58,6 +58,11 @@ public:
                std::to_string(index) + R"(}, {"name": "waves", "type": "string", "value": ")" + waves + "\"}]}";
     }
     static std::string Lighthouse(int id, int c, int r) { return Point(id, "essential", c, r) + "}"; }
+    // The field with a lighthouse and one spawner of one grunt: a stage for scenes around it.
+    static std::string QuietStage()
+    {
+        return Map(Field(), Lighthouse(10, 3, 1) + ", " + Spawner(11, 7, 0, 0, "1 x templates/mobs/Grunt.json over 5"));
+    }
     static std::string Tutorial(int id, int c, int r, const std::string& tower)
     {
         return Point(id, "tutorial", c, r) + R"(, "properties": [{"name": "tower", "type": "string", "value": ")" + tower +

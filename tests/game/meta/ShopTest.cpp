@@ -185,9 +185,7 @@ TEST_F(ShopTest, ASavedSelectionOfNoItemSelectsNothingAtTheStart)
 
 TEST(ShopScenesTest, TheSavedSkinIsWornInTheHubAndInTheLevelWithItsOwnAnimatorAndHand)
 {
-    testing_support::StageFixture stage({{testing_support::StageFixture::Map(
-        testing_support::StageFixture::Field(), testing_support::StageFixture::Lighthouse(10, 3, 1) + ", " +
-                                                    testing_support::StageFixture::Spawner(11, 7, 0, 0, "1 x templates/mobs/Grunt.json over 5"))}});
+    testing_support::StageFixture stage({{testing_support::StageFixture::QuietStage()}});
     stage.SetProgress(1, 0);
     stage.Store().SetInt(Progress::PurchasedKey("Skin", 3), 1);
     stage.Store().SetInt(Progress::SelectedKey("Skin"), 3);
@@ -207,9 +205,7 @@ TEST(ShopScenesTest, TheSavedSkinIsWornInTheHubAndInTheLevelWithItsOwnAnimatorAn
 
 TEST(ShopScenesTest, TheAutoplayerBuysOneSkinInTheHubAndWalksOnThroughTheLevelPortal)
 {
-    testing_support::StageFixture stage({{testing_support::StageFixture::Map(
-        testing_support::StageFixture::Field(), testing_support::StageFixture::Lighthouse(10, 3, 1) + ", " +
-                                                    testing_support::StageFixture::Spawner(11, 7, 0, 0, "1 x templates/mobs/Grunt.json over 5"))}});
+    testing_support::StageFixture stage({{testing_support::StageFixture::QuietStage()}});
     stage.SetProgress(1, 0);
     stage.Store().SetFloat(Progress::MONEY, 400.0f);
     AutoPlayer autoplayer(3);

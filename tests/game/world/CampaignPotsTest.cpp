@@ -13,8 +13,7 @@ using testing_support::StageFixture;
 // A coin dropped by a pot of a stage reaches the scene's money when the player walks into it.
 TEST(CampaignPotsTest, ThePlayerOfTheLevelAndTheHubCollectsCoins)
 {
-    StageFixture stage({{StageFixture::Map(StageFixture::Field(), StageFixture::Lighthouse(10, 3, 1) + ", " +
-                                                                    StageFixture::Spawner(11, 7, 0, 0, "1 x templates/mobs/Grunt.json over 5"))}});
+    StageFixture stage({{StageFixture::QuietStage()}});
     stage.SetProgress(1, 0);
     for (const char* scene : {"LevelScene", "LevelHub"}) {
         SCOPED_TRACE(scene);
