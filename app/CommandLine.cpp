@@ -14,7 +14,7 @@ const char* UsageText()
            "       tidewell progress [--data-dir DIR] list | get KEY | set KEY VALUE | reset\n"
            "                                     show or edit the saved progress\n"
            "       tidewell icons [--out DIR] [--size N]\n"
-           "                                     draw the catalogue items' pictures from their models\n"
+           "                                     draw the pictures of the catalogue items, stage maps and skins\n"
            "options:\n"
            "  --headless           run without a window at a constant frame time\n"
            "  --seconds S          stop after S seconds of game time\n"
