@@ -97,6 +97,28 @@ TEST_F(UiLayoutTest, AGridFillsRowsFromTheTopCentredAndShrinksToFitItsHeight)
     EXPECT_FLOAT_EQ(cells[1].first.x - cells[0].second.x, 20 * layout->CellScale()) << "no gap where the cell is off";
 }
 
+TEST_F(UiLayoutTest, RowsThatAreNotCentredStartAtTheLeftEdgeOrEndAtTheRightOne)
+{
+    GameObject& canvas = AddCanvas();
+    GameObject& grid = AddRect(canvas, 100, 100, 350, 400);
+    auto* layout = grid.AddComponent<GridLayout>();
+    layout->CellSize = {100, 150};
+    layout->Spacing = {20, 10};
+    layout->CenterRows = false;
+    for (int i = 0; i < 2; ++i) AddRect(grid, 0, 0, 10, 10);
+    const struct {
+        bool Right;
+        float FirstLeft, LastRight;
+    } cases[] = {{false, 100, 320}, {true, 230, 450}};
+    for (const auto& c : cases) {
+        layout->AlignRight = c.Right;
+        layout->Arrange();
+        const auto cells = Cells(grid);
+        EXPECT_FLOAT_EQ(cells[0].first.x, c.FirstLeft) << c.Right;
+        EXPECT_FLOAT_EQ(cells[1].second.x, c.LastRight) << c.Right;
+    }
+}
+
 TEST_F(UiLayoutTest, AnOrientedRectTakesThePlacementOfTheScreensShape)
 {
     GameObject& canvas = AddCanvas();
