@@ -295,7 +295,7 @@ void AutoPlayer::Refresh(int64_t frame)
     std::vector<PotObject*> pots;
     scene.FindObjectsOfType(pots, true);
     _seen.Pots.assign(pots.begin(), pots.end());
-    _seen.SkinShop = scene.FindObjectOfType<Shop>();
+    _seen.SkinShop = scene.FindObjectOfType<game::Shop>();
     _seen.Currency = scene.FindObjectOfType<CurrencySystem>();
     for (engine::Button* b : buttons) {
         if (b->GetGameObject().Name() == SHOP_OPENER) _seen.ShopOpener = b;
@@ -513,7 +513,7 @@ bool AutoPlayer::ChoosePot()
 
 int32_t AutoPlayer::SkinToBuy() const
 {
-    const Shop* shop = _seen.SkinShop.Get();
+    const game::Shop* shop = _seen.SkinShop.Get();
     const CurrencySystem* currency = _seen.Currency.Get();
     if (!shop || !currency || !currency->HasMoney(static_cast<float>(shop->ItemCost()))) return -1;
     for (const auto& item : shop->Items()) {
@@ -526,7 +526,7 @@ bool AutoPlayer::Shopping(int64_t frame)
 {
     // Only where the shop has its own button on screen (the hub), as a person would see it.
     const engine::Button* opener = _seen.ShopOpener.Get();
-    const Shop* shop = _seen.SkinShop.Get();
+    const game::Shop* shop = _seen.SkinShop.Get();
     if (!opener || !shop || _mode == Mode::PASSIVE) return false;
     const bool open = _seen.ShopCloser && _seen.ShopCloser->IsActiveAndEnabled();
     const int32_t wanted = _skinTapped ? -1 : SkinToBuy();

@@ -85,7 +85,7 @@ private:
         std::vector<engine::Ref<EssentialObject>> Essentials;
         std::vector<engine::Ref<PotObject>> Pots;
         // The skin shop, where a button on screen opens it (the hub).
-        engine::Ref<Shop> SkinShop;
+        engine::Ref<game::Shop> SkinShop;
         engine::Ref<CurrencySystem> Currency;
         engine::Ref<engine::Button> ShopOpener;
         engine::Ref<engine::Button> ShopCloser;
