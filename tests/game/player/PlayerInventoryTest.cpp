@@ -1,9 +1,11 @@
+#include "engine/anim/AnimatorController.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/ui/Canvas.h"
 #include "game/mobs/MobCreator.h"
 #include "game/player/IdleState.h"
 #include "game/player/InventoryStrip.h"
 #include "game/player/PlacingState.h"
+#include "game/player/PlayerHealthHandler.h"
 #include "game/player/TargetingState.h"
 #include "game/player/WalkState.h"
 #include "game/ui/GlobalUI.h"
@@ -279,4 +281,30 @@ TEST_F(PlayerInventoryTest, WithNoOtherCellInItsHistoryThePlayerIsReleasedWithou
     f.PlaceEvents->Animated();
     f.Frames(1);
     EXPECT_EQ(placed.size(), 1u);
+}
+
+TEST_F(PlayerInventoryTest, ADeadPlayerPlacesNothingAndStaysDead)
+{
+    // The player's own animator, so an item's tap could pull it out of the death pose.
+    f.Anim->Controller = f.rt.Runtime().Assets().Load<AnimatorController>("anim/Player.json");
+    f.Anim->Awake();
+    Item("Axe", 3);
+    ArriveFrom(2, 2, 3, 2);
+    auto& health = *f.Player->AddComponent<PlayerHealthHandler>();
+    SetField(health, "_health", 5.0f);
+    f.Frames(1);
+    health.DoDamage(5.0f, false);
+    f.Frames(2);
+    ASSERT_EQ(f.Anim->CurrentState(), "Dead");
+
+    f.Inventory->ItemSelected(0);
+    EXPECT_EQ(f.Inventory->Gems(), 3);
+    EXPECT_FALSE(f.Inventory->IsPlacing());
+    EXPECT_TRUE(f.Grid->At(3, 2).Trigger->Enabled());
+    FinishPlacing();
+    EXPECT_TRUE(placed.empty());
+    EXPECT_EQ(f.Anim->CurrentState(), "Dead");
+    f.Anim->SetTrigger("Place"); // nor does the place animation start from the death pose
+    f.Frames(2);
+    EXPECT_EQ(f.Anim->CurrentState(), "Dead");
 }
