@@ -243,6 +243,33 @@ TEST_F(PlayerInventoryTest, NothingIsPlacedNextToASpawner)
     EXPECT_EQ(f.Inventory->Gems(), 3);
 }
 
+TEST_F(PlayerInventoryTest, ALevelsSpawnerKeepsTowersOffItsCellAndItsEdge)
+{
+    // The spawner of the levels, standing over its cell as the map puts it.
+    const GameObject& piece = f.rt.Runtime().Assets().LoadTemplate("templates/Spawner.json");
+    Instantiate(piece, f.Cell(3, 2) + Vec3{0.0f, 0.7f, 0.0f}, Quat::Identity());
+    Item("Axe", 3);
+    f.Frames(1);
+    const struct {
+        const char* where;
+        Vec3 at;
+        bool places;
+    } cases[] = {
+        {"on the spawner's cell", f.Cell(3, 2) + Vec3{0.2f, 0.0f, -0.1f}, false},
+        {"on the next cell, within 0.3 of the spawner", f.Cell(4, 2) + Vec3{-0.25f, 0.0f, 0.0f}, false},
+        {"in the middle of the next cell", f.Cell(4, 2), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        f.Machine->SwitchState<IdleState>();
+        f.Player->GetTransform().SetPosition(c.at);
+        f.Frames(1);
+        f.Inventory->ItemSelected(0);
+        EXPECT_EQ(f.Inventory->IsPlacing(), c.places);
+        EXPECT_EQ(f.Inventory->Gems(), c.places ? 0 : 3);
+    }
+}
+
 TEST_F(PlayerInventoryTest, ASecondTapWhileBeingPulledPlacesOnTheOtherCellWithTheSameEnd)
 {
     Item("Axe", 3);
