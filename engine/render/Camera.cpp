@@ -23,11 +23,12 @@ namespace {
 
 constexpr const char* MAIN_TAG = "MainCamera";
 
-// The cameras that are switched on, in the order they came on (every scene's).
+// The cameras that are switched on, in the order they came on (every scene's). Never freed,
+// so a camera switched off while the program ends still finds it.
 std::vector<Ref<Camera>>& SwitchedOn()
 {
-    static std::vector<Ref<Camera>> cameras;
-    return cameras;
+    static auto* const cameras = new std::vector<Ref<Camera>>();
+    return *cameras;
 }
 
 bool IsMainIn(const Camera& camera, const Scene& scene)
