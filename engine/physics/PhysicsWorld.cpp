@@ -755,7 +755,10 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     ClosestRay ray(from, to);
     ray.Mask = mask;
     ray.Triggers = Layers::QueriesHitTriggers();
+    // Only the trees of the mask's layers are walked; the world's own ray tests see all.
+    _impl->Broadphase.SetRayMask(mask);
     _impl->World.rayTest(from, to, ray);
+    _impl->Broadphase.SetRayMask(LayerMask{0xFFFFFFFFu});
     if (!ray.hasHit()) return false;
     hit.Point = FromBt(ray.m_hitPointWorld);
     hit.Normal = FromBt(ray.m_hitNormalWorld).Normalized();
