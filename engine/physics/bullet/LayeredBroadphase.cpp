@@ -141,10 +141,16 @@ void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, bt
 void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                                 const btVector3& aabbMin, const btVector3& aabbMax)
 {
+    RayTest(rayFrom, rayTo, LayerMask{0xFFFFFFFFu}, rayCallback, aabbMin, aabbMax);
+}
+
+void LayeredBroadphase::RayTest(const btVector3& rayFrom, const btVector3& rayTo, LayerMask mask,
+                                btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin, const btVector3& aabbMax)
+{
     auto visit = [&](btBroadphaseProxy* proxy) { rayCallback.process(proxy); };
     LeafVisitor<decltype(visit)> visitor(visit);
     for (int layer = 0; layer < LAYERS; ++layer) {
-        if (!_rayMask.Contains(layer)) continue;
+        if (!mask.Contains(layer)) continue;
         Settle(layer);
         for (btDbvt* tree : {&_trees[static_cast<size_t>(layer)], &_fixed[static_cast<size_t>(layer)]}) {
             // The persistent stack and the callback's precomputed inverse direction: a ray test

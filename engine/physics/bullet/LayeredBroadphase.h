@@ -46,9 +46,10 @@ public:
     void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                  const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
-    // The layers the next ray tests visit (every layer unless a query says otherwise): Bullet's
-    // world ray test cannot pass a mask down, so a masked query sets it for the call.
-    void SetRayMask(LayerMask mask) { _rayMask = mask; }
+    // The same, visiting only the layers in `mask`; `rayCallback` has its inverse direction,
+    // signs and length set, as Bullet's world ray test sets them.
+    void RayTest(const btVector3& rayFrom, const btVector3& rayTo, LayerMask mask, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0));
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
     // The same, visiting only the layers in `mask`.
     void AabbTest(const btVector3& aabbMin, const btVector3& aabbMax, LayerMask mask, btBroadphaseAabbCallback& callback);
@@ -84,7 +85,6 @@ private:
     btAlignedObjectArray<const btDbvtNode*> _stack;
     // Kept apart from `_stack`: a ray's callback may start an overlap query.
     btAlignedObjectArray<const btDbvtNode*> _rayStack;
-    LayerMask _rayMask{0xFFFFFFFFu};
     int _nextId = 1;
 };
 
