@@ -58,6 +58,7 @@ public:
     float StockSpawnTimer() const { return _stockSpawnTimer; }
     int32_t CurrentCreator() const { return _currentCreator; }
     const std::vector<engine::Ref<EndlessMobCreator>>& MobCreators() const { return _mobCreators; }
+    const std::vector<engine::Ref<MobBase>>& MobKit() const { return _mobKit; }
     // Money paid for `seconds` survived, truncated.
     int32_t Reward(float seconds) const;
 

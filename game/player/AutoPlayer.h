@@ -17,6 +17,7 @@ class GameObject;
 
 namespace game {
 
+class EndlessMobCreator;
 class EssentialObject;
 class MapHandler;
 class MobCreator;
@@ -37,8 +38,10 @@ class TutorialObject;
 // walks to good free cells and places towers while it has the gems, stands still so its
 // weapon flies at mobs in range, collects gems, keeps away from mobs when its health is
 // low, guards the essentials while nothing comes, walks into the portal once it opens and
-// presses the end panel's control. In the hub it walks into the level portal. Elsewhere
-// (menus) it steers at random and taps the buttons on screen now and then.
+// presses the end panel's control. In the endless arena it fights as in a level for as long
+// as it survives, but lets the mobs, which all hunt the player there, come to it. In the hub
+// it walks into the level portal. Elsewhere (menus) it steers at random and taps the buttons
+// on screen now and then.
 //
 // Passive, it chooses and places only the tutorial mark's tower and confirms the start, then keeps
 // walking to and fro near where the mobs come from, so its weapon never flies: a stage can
@@ -76,6 +79,7 @@ private:
         std::vector<engine::Ref<TutorialObject>> Marks;
         std::vector<engine::Ref<MobCreator>> Spawners;
         std::vector<engine::Ref<EssentialObject>> Essentials;
+        std::vector<engine::Ref<EndlessMobCreator>> ArenaSpawners; // the endless arena's
         int64_t LookedAt = -1;
     };
 
