@@ -110,6 +110,8 @@ void EndlessMobCreator::ShowPointer()
         return;
     }
     PointerSystem::instance->Add(_pointer.Get(), ImageOf(_mobPrefab.Get()), false);
+    // The widget's number: the one mob coming from here.
+    PointerSystem::instance->UpdateInfo(_pointer.Get(), 1);
     _pointerShown = true;
 }
 
