@@ -62,12 +62,7 @@ void EndlessMobCreator::MakePhantom()
 {
     if (_phantomMob) engine::Destroy(_phantomMob->GetGameObject());
     _phantomMob = nullptr;
-    if (!_mobPrefab) return;
-    engine::GameObject& copy = engine::Instantiate(_mobPrefab->GetGameObject());
-    auto* phantom = copy.AddComponent<PhantomMob>();
-    phantom->Initialize(_transparentMaterial);
-    copy.GetTransform().SetPosition(GetTransform().Position());
-    _phantomMob = phantom;
+    if (_mobPrefab) _phantomMob = &PhantomMob::Make(_mobPrefab->GetGameObject(), _transparentMaterial, GetTransform().Position());
 }
 
 void EndlessMobCreator::UpdateCreator(float delta)

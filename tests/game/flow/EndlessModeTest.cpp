@@ -15,6 +15,7 @@
 #include "game/mobs/MobBase.h"
 #include "game/player/CameraConfig.h"
 #include "game/player/PlayerHealthHandler.h"
+#include "game/ui/MobPanelUI.h"
 #include "game/ui/PointerSystem.h"
 #include "tests/support/FieldSetter.h"
 #include "tests/support/TempDir.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -122,6 +124,9 @@ TEST_F(EndlessModeTest, BeforeTheStartTheTowersPanelShowsTheBestAndNothingComes)
     EXPECT_EQ(TextOf("EndlessPanel", "Best/Time"), "Time Spent: <color=green>01:15</color>");
     EXPECT_EQ(TextOf("EndlessPanel", "Best/Kills"), "Mobs Killed:  <color=red>37</color>") << "a whole count shows no decimals";
     EXPECT_EQ(Manager().MobCreators().size(), 8u) << "the arena's spawners";
+    std::vector<MobPanelUI*> cards;
+    runtime.Scenes().Active().FindObjectsOfType(cards);
+    EXPECT_EQ(cards.size(), std::size(MOB_KIT)) << "the panel shows the kinds of the mob kit";
     Frames(600);
     EXPECT_FALSE(Manager().Generating());
     EXPECT_EQ(runtime.Scenes().Active().FindObjectOfType<MobBase>(), nullptr);
