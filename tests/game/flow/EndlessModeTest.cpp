@@ -13,11 +13,14 @@
 #include "game/flow/Progress.h"
 #include "game/meta/CurrencySystem.h"
 #include "game/mobs/MobBase.h"
+#include "game/world/PortalObject.h"
 #include "game/player/CameraConfig.h"
+#include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthHandler.h"
 #include "game/ui/MobPanelUI.h"
 #include "game/ui/PointerSystem.h"
 #include "tests/support/FieldSetter.h"
+#include "tests/support/StageFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
 
@@ -308,4 +311,29 @@ TEST(SlowEndlessRunTest, TheAutoplayerPlaysTheArenaHeadlessTheSameWayEveryRun)
     EXPECT_EQ(printed[2], ended[2]);
     EXPECT_GE(std::stof(ended[1]), 30.0f) << "it survives a while";
     EXPECT_GE(SpawnsIn(texts[0]).size(), 6u);
+}
+
+// The way in and out: the hub's arena portal, once open, and the loss panel's controls.
+TEST(EndlessFlowTest, TheOpenArenaPortalLeadsToTheArenaAndItsLossPanelBackToTheHub)
+{
+    using testing_support::StageFixture;
+    StageFixture game({{StageFixture::Map(StageFixture::Field(), StageFixture::Lighthouse(10, 3, 2) + ", " +
+                                                                     StageFixture::Spawner(11, 8, 0, 0, "1 x templates/mobs/Grunt.json over 30"))}});
+    for (const char* control : {"ContinueButton", "HubButton"}) {
+        SCOPED_TRACE(control);
+        game.SetProgress(1, 0); // one whole pass of the one-level list
+        game.Load("LevelHub");
+        GameObject* portal = game.Active().FindObject("EndlessPortal");
+        ASSERT_TRUE(portal->GetComponent<PortalObject>()->IsOpen());
+        game.Active().FindObjectOfType<PlayerController>()->GetTransform().SetPosition(portal->GetTransform().Position());
+        game.Frames(60);
+        ASSERT_EQ(game.Active().Name(), "EndlessLevelScene");
+
+        game.Press("Start");
+        game.Active().FindObjectOfType<PlayerHealthHandler>()->DoDamage(1e9f, false);
+        game.Frames(600);
+        game.Press(control);
+        game.Frames(60);
+        EXPECT_EQ(game.Active().Name(), "LevelHub");
+    }
 }
