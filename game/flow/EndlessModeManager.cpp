@@ -74,12 +74,11 @@ void EndlessModeManager::Start()
             });
         }
     }
-    if (GlobalUI* hud = Hud()) {
-        if (Fader* fader = hud->FadePanel()) fader->FadeOut([] {}, FADE_SPEED);
-    }
+    GlobalUI* hud = Hud();
+    if (hud && hud->FadePanel()) hud->FadePanel()->FadeOut([] {}, FADE_SPEED);
     ShowBest();
     PlacePlayer();
-    if (GlobalUI* hud = Hud()) hud->SetActiveTowersPanel(true);
+    if (hud) hud->SetActiveTowersPanel(true);
 }
 
 void EndlessModeManager::InitializeCreators()
