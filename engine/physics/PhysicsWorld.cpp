@@ -742,6 +742,89 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// A box is met exactly, and several times faster than by Bullet's iterative cast of a point at
+// a convex shape, by clipping the ray to the box's slabs in the box's own frame. False when the
+// ray misses, or starts inside the box (left to Bullet, which has its own answer for that).
+bool RayBox(const btBoxShape& box, const btTransform& world, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal)
+{
+    const btTransform toLocal = world.inverse();
+    const btVector3 a = toLocal(from), d = toLocal(to) - a;
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    btScalar side = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < SIMD_EPSILON) {
+            if (a[i] < -half[i] || a[i] > half[i]) return false;
+            continue;
+        }
+        // The ray enters through the face it moves toward the box from.
+        btScalar near = (-half[i] - a[i]) / d[i], far = (half[i] - a[i]) / d[i];
+        btScalar face = -1;
+        if (near > far) {
+            std::swap(near, far);
+            face = 1;
+        }
+        if (near > enter) {
+            enter = near;
+            axis = i;
+            side = face;
+        }
+        leave = std::min(leave, far);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;
+    btVector3 local(0, 0, 0);
+    local[axis] = side;
+    fraction = enter;
+    normal = world.getBasis() * local;
+    return true;
+}
+
+// The broadphase's leaves in the ray's layers, each met by the narrow test of its shape.
+struct RayPass final : btBroadphaseRayCallback {
+    ClosestRay& Ray;
+    btTransform From, To;
+
+    RayPass(ClosestRay& ray, const btVector3& from, const btVector3& to) : Ray(ray)
+    {
+        From.setIdentity();
+        From.setOrigin(from);
+        To.setIdentity();
+        To.setOrigin(to);
+        // What the tree walk needs, set as Bullet's own world ray test sets it.
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (Ray.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!Ray.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            btScalar fraction = 1;
+            btVector3 normal;
+            if (RayBox(*static_cast<const btBoxShape*>(shape), object->getWorldTransform(), From.getOrigin(),
+                       To.getOrigin(), fraction, normal)) {
+                if (fraction < Ray.m_closestHitFraction) {
+                    btCollisionWorld::LocalRayResult result(object, nullptr, normal, fraction);
+                    Ray.addSingleResult(result, true);
+                }
+                return true;
+            }
+        }
+        btCollisionWorld::rayTestSingle(From, To, object, shape, object->getWorldTransform(), Ray);
+        return true;
+    }
+};
+
 } // namespace
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask)
@@ -755,7 +838,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     ClosestRay ray(from, to);
     ray.Mask = mask;
     ray.Triggers = Layers::QueriesHitTriggers();
-    _impl->World.rayTest(from, to, ray);
+    // Only the trees of the mask's layers are walked.
+    RayPass pass(ray, from, to);
+    _impl->Broadphase.RayTest(from, to, mask, pass);
     if (!ray.hasHit()) return false;
     hit.Point = FromBt(ray.m_hitPointWorld);
     hit.Normal = FromBt(ray.m_hitNormalWorld).Normalized();

@@ -156,6 +156,48 @@ TEST_F(PhysicsTest, QueriesFilterByMaskAndReportInCreationOrder)
     EXPECT_EQ(hit.HitCollider->GetGameObject().Name(), "far");
 }
 
+// Rays at a box turned 90 degrees about Y (its long side now along Z) and scaled: each
+// row says where it enters, through which face, or that it misses.
+TEST_F(PhysicsTest, RaysMeetTurnedAndScaledBoxesOnTheirFaces)
+{
+    GameObject& box = Box("box", {2, 0, 0}, false);
+    box.GetTransform().SetRotation(Quat::AngleAxis(90.0f, Vec3::Up()));
+    box.GetTransform().SetLocalScale({4, 1, 2}); // 4 x 1 x 2 before the turn: 2 along X, 4 along Z after
+    struct Row {
+        Vec3 From, Direction;
+        float Length;
+        bool Hits;
+        Vec3 Point, Normal;
+    };
+    const Row rows[] = {
+        {{-5, 0, 0}, {1, 0, 0}, 100, true, {1, 0, 0}, {-1, 0, 0}},
+        {{9, 0, 1.5f}, {-1, 0, 0}, 100, true, {3, 0, 1.5f}, {1, 0, 0}},
+        {{2, 5, 1.9f}, {0, -1, 0}, 100, true, {2, 0.5f, 1.9f}, {0, 1, 0}},
+        {{2, -5, -1}, {0, 1, 0}, 100, true, {2, -0.5f, -1}, {0, -1, 0}},
+        {{2, 0, -9}, {0, 0, 1}, 100, true, {2, 0, -2}, {0, 0, -1}},
+        {{2, 5, 2.1f}, {0, -1, 0}, 100, false, {}, {}},  // just past the long side
+        {{-5, 0, 0}, {1, 0, 0}, 5.9f, false, {}, {}},     // stops short of the face
+        {{-5, 0.6f, 0}, {1, 0, 0}, 100, false, {}, {}},   // passes over the top
+        {{0, 2, 0}, {1, -1, 0}, 100, true, {1.5f, 0.5f, 0}, {0, 1, 0}}, // slanted, onto the top
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "from " << row.From.x << "," << row.From.y << "," << row.From.z);
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast(row.From, row.Direction, hit, row.Length, Physics::AllLayers()), row.Hits);
+        if (!row.Hits) continue;
+        EXPECT_NEAR(Vec3::Distance(hit.Point, row.Point), 0.0f, 1e-4f);
+        EXPECT_NEAR(Vec3::Distance(hit.Normal, row.Normal), 0.0f, 1e-4f);
+        EXPECT_NEAR(hit.Distance, Vec3::Distance(row.From, row.Point), 1e-4f);
+    }
+    // A box turned 45 degrees about Z is a diamond in XY inside a larger bounding box: a ray
+    // through the corner of the bounding box, along no face, passes the diamond by.
+    GameObject& diamond = Box("diamond", {0, 0, 10}, false);
+    diamond.GetTransform().SetRotation(Quat::AngleAxis(45.0f, Vec3::Forward()));
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0.69f - 5.0f, 0.69f + 2.5f, 10}, {1, -0.5f, 0}, hit, 100, Physics::AllLayers()));
+    EXPECT_TRUE(Physics::Raycast({0.3f - 5.0f, 0.3f + 2.5f, 10}, {1, -0.5f, 0}, hit, 100, Physics::AllLayers()));
+}
+
 TEST_F(PhysicsTest, MovedObjectsAreSeenByQueriesAtOnce)
 {
     GameObject& box = Box("box", {0, 0, 0}, false);

@@ -139,14 +139,26 @@ void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, bt
 }
 
 void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
-                                const btVector3&, const btVector3&)
+                                const btVector3& aabbMin, const btVector3& aabbMax)
+{
+    RayTest(rayFrom, rayTo, LayerMask{0xFFFFFFFFu}, rayCallback, aabbMin, aabbMax);
+}
+
+void LayeredBroadphase::RayTest(const btVector3& rayFrom, const btVector3& rayTo, LayerMask mask,
+                                btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin, const btVector3& aabbMax)
 {
     auto visit = [&](btBroadphaseProxy* proxy) { rayCallback.process(proxy); };
     LeafVisitor<decltype(visit)> visitor(visit);
-    SettleAll();
-    for (const auto* trees : {&_trees, &_fixed}) {
-        for (const btDbvt& tree : *trees) {
-            if (tree.m_root) btDbvt::rayTest(tree.m_root, rayFrom, rayTo, visitor);
+    for (int layer = 0; layer < LAYERS; ++layer) {
+        if (!mask.Contains(layer)) continue;
+        Settle(layer);
+        for (btDbvt* tree : {&_trees[static_cast<size_t>(layer)], &_fixed[static_cast<size_t>(layer)]}) {
+            // The persistent stack and the callback's precomputed inverse direction: a ray test
+            // allocates nothing. The box widens the ray for swept shapes.
+            if (tree->m_root)
+                tree->rayTestInternal(tree->m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse,
+                                      rayCallback.m_signs, rayCallback.m_lambda_max, aabbMin, aabbMax, _rayStack,
+                                      visitor);
         }
     }
 }

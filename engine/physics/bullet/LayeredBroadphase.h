@@ -46,6 +46,10 @@ public:
     void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                  const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    // The same, visiting only the layers in `mask`; `rayCallback` has its inverse direction,
+    // signs and length set, as Bullet's world ray test sets them.
+    void RayTest(const btVector3& rayFrom, const btVector3& rayTo, LayerMask mask, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0));
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
     // The same, visiting only the layers in `mask`.
     void AabbTest(const btVector3& aabbMin, const btVector3& aabbMax, LayerMask mask, btBroadphaseAabbCallback& callback);
@@ -79,6 +83,8 @@ private:
     std::array<std::vector<Proxy*>, LAYERS> _waiting;
     btHashedOverlappingPairCache _pairs;
     btAlignedObjectArray<const btDbvtNode*> _stack;
+    // Kept apart from `_stack`: a ray's callback may start an overlap query.
+    btAlignedObjectArray<const btDbvtNode*> _rayStack;
     int _nextId = 1;
 };
 

@@ -107,19 +107,35 @@ std::string IntegrityCheck(const fs::path& file)
     return verdict;
 }
 
-// How far the saved progress has come: the absolute stage index (level x 5 + stage), which
-// only the game writes and only ever moves on.
-int64_t StageIndex(const Rows& rows)
+// The saved progress, level and stage, which only the game writes.
+struct Stage {
+    int64_t Level = 0;
+    int64_t Index = 0;
+};
+
+Stage StageOf(const Rows& rows)
 {
     const auto number = [&](const char* key) {
         const auto it = rows.find(key);
         return it == rows.end() ? 0 : std::atoll(it->second.c_str());
     };
-    return number("CurrentLevel") * 5 + number("CurrentStage");
+    return {number("CurrentLevel"), number("CurrentStage")};
 }
 
-// What the store must still hold after a kill: every row seen before it, the stage index no
-// lower, and the values of `Rising` no lower (a write loop only raises them).
+// Progress kept: the level never goes back, and the stage only to the first one, which the hub
+// does on purpose when a level in progress is left for it (the level starts again from its
+// first stage with a new choice of towers).
+bool ProgressKept(const Stage& before, const Stage& after)
+{
+    if (after.Level != before.Level) return after.Level > before.Level;
+    return after.Index >= before.Index || after.Index == 0;
+}
+
+// The key the hub takes away with that restart: the level's choice of towers.
+constexpr const char* HUB_RESET_KEY = "Inventory";
+
+// What the store must still hold after a kill: every row seen before it (but the one the hub
+// resets), the progress kept, and the values of `Rising` no lower (a write loop only raises them).
 struct Before {
     Rows Seen;
     std::vector<std::string> Rising;
@@ -228,15 +244,17 @@ TEST_F(KillCampaignTest, EveryKillLeavesAWholeStoreWithNoProgressLost)
         EXPECT_EQ(verdict, "ok");
         damaged += verdict != "ok" || !logged.empty();
         if (!before) continue;
-        bool kept = StageIndex(after) >= StageIndex(before->Seen);
-        for (const auto& [key, value] : before->Seen) kept = kept && after.count(key);
+        bool kept = ProgressKept(StageOf(before->Seen), StageOf(after));
+        for (const auto& [key, value] : before->Seen) kept = kept && (after.count(key) || key == HUB_RESET_KEY);
         for (const std::string& key : before->Rising) {
             const auto was = before->Seen.find(key), is = after.find(key);
             if (was != before->Seen.end()) kept = kept && is != after.end() && std::atof(is->second.c_str()) >= std::atof(was->second.c_str());
         }
         if (const auto v = after.find("Vibration"); v != after.end()) kept = kept && (v->second == "0" || v->second == "1");
         if (!kept) ++lost;
-        EXPECT_TRUE(kept) << "stage " << StageIndex(before->Seen) << " -> " << StageIndex(after);
+        const Stage was = StageOf(before->Seen), is = StageOf(after);
+        EXPECT_TRUE(kept) << "level " << was.Level << " stage " << was.Index << " -> level " << is.Level << " stage "
+                          << is.Index;
     }
     std::printf("kill campaign: %d kills, %d damaged stores, %d with progress lost (%d read nothing before the kill)\n",
                 kills, damaged, lost, unread);
