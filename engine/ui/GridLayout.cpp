@@ -22,6 +22,7 @@ void GridLayout::Reflect(Fields& f)
     f("spacing", Spacing);
     f("centerRows", CenterRows);
     f("centerBlock", CenterBlock);
+    f("alignRight", AlignRight);
     f("minScale", MinScale);
 }
 
@@ -84,7 +85,8 @@ void GridLayout::Arrange()
         const int row = i / _columns, column = i % _columns;
         const int inRow = std::min(_columns, count - row * _columns);
         const float rowWidth = static_cast<float>(inRow) * cell.x + static_cast<float>(inRow - 1) * gap.x;
-        const float left = CenterRows ? (size.x - rowWidth) * 0.5f : 0.0f;
+        const float free = size.x - rowWidth;
+        const float left = CenterRows ? free * 0.5f : (AlignRight ? free : 0.0f);
         UiRect& c = *cells[static_cast<size_t>(i)];
         // Cells hang from the top-left corner, their pivot in their middle.
         c.AnchorMin = c.AnchorMax = {0.0f, 1.0f};

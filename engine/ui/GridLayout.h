@@ -10,7 +10,7 @@ namespace engine {
 class UiRect;
 
 // Lays the active children of its rectangle out in a grid of equal cells: as many to a row
-// as the width holds, rows from the top, each row centred (or from the left). When the rows
+// as the width holds, rows from the top, each row centred (or from the left or right edge). When the rows
 // would not fit the height, the cells are scaled down together until they do, so a longer
 // list stays on screen. It lays out again when its size or its number of active children
 // changes (checked after the updates), and at once on Arrange().
@@ -25,6 +25,8 @@ public:
     // the height (else from the top edge).
     bool CenterRows = true;
     bool CenterBlock = false;
+    // Rows that are not centred end at the right edge instead of starting at the left one.
+    bool AlignRight = false;
     // How small the cells may get to fit, as a factor of CellSize.
     float MinScale = 0.5f;
 

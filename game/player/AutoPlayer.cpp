@@ -11,7 +11,7 @@
 #include "game/map/MapHandler.h"
 #include "game/meta/TowerSelectionManager.h"
 #include "game/mobs/MobCreator.h"
-#include "game/player/InventoryStrip.h"
+#include "game/ui/GlobalUI.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthHandler.h"
 #include "game/world/EssentialObject.h"
@@ -160,6 +160,13 @@ bool AutoPlayer::ChooseTowers()
     return false;
 }
 
+bool AutoPlayer::Shop()
+{
+    if (_mode != Mode::ACTIVE || !_seen.Selection) return false;
+    const engine::GameObject* control = _shopper.NextTap(*_seen.Selection);
+    return control && TapObject(*control);
+}
+
 bool AutoPlayer::PressPanel(int64_t frame)
 {
     const engine::Button* shown = nullptr;
@@ -175,7 +182,7 @@ bool AutoPlayer::PressPanel(int64_t frame)
     // towers panel the towers are chosen one tap at a time before the start.
     if (frame - _panelSince >= PANEL_LOOK) {
         const std::string& name = shown->GetGameObject().Name();
-        if (name != START_BUTTON || !ChooseTowers()) TapNamed(name);
+        if (name != START_BUTTON || (!Shop() && !ChooseTowers())) TapNamed(name);
         _panelSince = frame;
     }
     return true;
@@ -238,6 +245,7 @@ void AutoPlayer::Forget()
     _wantItem.clear();
     _goal = Goal::None;
     _panelSince = -1;
+    _shopper.Reset();
     _buildPauseUntil = _standUntil = _buildLookAt = 0;
 }
 
@@ -408,9 +416,8 @@ AutoPlayer::Goal AutoPlayer::Choose(int64_t frame)
         _target = CellOf(gem);
         if (_target.x >= 0) return Goal::Gem;
     }
-    const bool affordable = InventoryStrip::instance &&
-                            std::any_of(InventoryStrip::instance->Slots().begin(), InventoryStrip::instance->Slots().end(),
-                                        [](const auto& slot) { return slot && slot->Usable(); });
+    const bool affordable = std::any_of(ItemPanels().begin(), ItemPanels().end(),
+                                        [](const auto& panel) { return panel && panel->Usable(); });
     if (affordable) {
         if (_goal == Goal::Build && _target.x >= 0) return Goal::Build;
         if (frame >= _buildLookAt) {
@@ -441,8 +448,8 @@ bool AutoPlayer::ChooseTutorial()
     for (const auto& mark : _seen.Marks) {
         if (!mark || !mark->GetGameObject().ActiveInHierarchy() || !mark->TowerExample()) continue;
         const auto* data = mark->TowerExample()->GetComponent<WorldObjectData>();
-        if (!data || !InventoryStrip::instance) return false;
-        const auto& slots = InventoryStrip::instance->Slots();
+        if (!data) return false;
+        const auto& slots = ItemPanels();
         const bool carried = std::any_of(slots.begin(), slots.end(), [&](const auto& slot) {
             return slot && slot->Usable() && slot->GetGameObject().Name() == data->ItemName();
         });
@@ -640,7 +647,7 @@ bool AutoPlayer::TryBuild(int64_t frame)
     if (_stillSince < 0) _stillSince = frame;
     if (frame - _stillSince < STILL_BEFORE_TAP) return true;
     std::vector<const engine::UiRect*> lit;
-    for (const auto& slot : InventoryStrip::instance->Slots()) {
+    for (const auto& slot : ItemPanels()) {
         if (!slot || !slot->Usable()) continue;
         if (!_wantItem.empty() && slot->GetGameObject().Name() != _wantItem) continue;
         if (const auto* rect = slot->GetComponent<engine::UiRect>()) lit.push_back(rect);
@@ -655,6 +662,12 @@ bool AutoPlayer::TryBuild(int64_t frame)
     _target = {-1, -1};
     _buildPauseUntil = frame + AFTER_PLACING;
     return true;
+}
+
+const std::vector<engine::Ref<InventoryItemUI>>& AutoPlayer::ItemPanels()
+{
+    static const std::vector<engine::Ref<InventoryItemUI>> none;
+    return GlobalUI::instance ? GlobalUI::instance->ItemsUI() : none;
 }
 
 bool AutoPlayer::Avoided(Vec2i cell) const

@@ -5,6 +5,7 @@
 #include "engine/core/Vec2i.h"
 #include "engine/core/Vec3.h"
 #include "engine/scene/Ref.h"
+#include "game/player/UpgradeShopper.h"
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,7 @@ class EssentialObject;
 class MapHandler;
 class MobCreator;
 class GroundObject;
+class InventoryItemUI;
 class PlayerController;
 class PlayerHealthHandler;
 class PortalObject;
@@ -33,8 +35,8 @@ class TutorialObject;
 // buttons and panels show, how much health is left) and acts only through the inputs a
 // person has: the joystick and taps on the screen.
 //
-// In a level it chooses its towers on the towers panel (the tutorial mark's first) and
-// confirms the start, places the tower the tutorial mark asks for on the mark,
+// In a level it buys the upgrades its money pays for on the towers panel's upgrade list,
+// chooses its towers on the panel (the tutorial mark's first) and confirms the start, places the tower the tutorial mark asks for on the mark,
 // walks to good free cells and places towers while it has the gems, stands still so its
 // weapon flies at mobs in range, collects gems, keeps away from mobs when its health is
 // low, guards the essentials while nothing comes, walks into the portal once it opens and
@@ -93,6 +95,8 @@ private:
     bool TapNamed(const std::string& name);
     // A tap on the next tower to choose on the towers panel; false when the choice is made.
     bool ChooseTowers();
+    // A tap toward buying upgrades on the towers panel; false when there is nothing to buy.
+    bool Shop();
     // A panel control on screen: tapped once it has shown for a moment. True while one shows.
     bool PressPanel(int64_t frame);
 
@@ -108,6 +112,8 @@ private:
     void ChoosePatrolCell();
     bool FindNearest(int layerMask, float radius, engine::Vec3& out) const;
     bool TryBuild(int64_t frame);
+    // The item panels of the HUD's inventory strip, by slot.
+    static const std::vector<engine::Ref<InventoryItemUI>>& ItemPanels();
     // Walks the grid from the player's cell to `_target`; false when it cannot be reached.
     bool Plan();
     void Follow();
@@ -131,6 +137,7 @@ private:
 
     Seen _seen;
     int64_t _panelSince = -1;
+    UpgradeShopper _shopper; // buys upgrades on the towers panel (not when passive)
 
     // Level play.
     MapHandler* _map = nullptr; // this frame's

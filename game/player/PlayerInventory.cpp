@@ -11,7 +11,6 @@
 #include "game/mobs/MobCreator.h"
 #include "game/player/CharacterStateMachine.h"
 #include "game/player/GroundChecker.h"
-#include "game/player/InventoryStrip.h"
 #include "game/player/PlacingState.h"
 #include "game/player/TargetingState.h"
 #include "game/ui/GlobalUI.h"
@@ -63,9 +62,9 @@ void PlayerInventory::AddItem(const InventoryItem& item)
 {
     _items.push_back(item);
     _gems += Price(static_cast<int32_t>(_items.size()) - 1);
-    if (InventoryStrip::instance) {
+    if (GlobalUI::instance) {
         engine::Ref<PlayerInventory> self(this);
-        InventoryStrip::instance->UpdateInventory(_items, [self](int32_t index) {
+        GlobalUI::instance->UpdateInventory(_items, [self](int32_t index) {
             if (self) self->ItemSelected(index);
         });
     }
@@ -80,10 +79,10 @@ void PlayerInventory::AddGems(int32_t count)
 
 void PlayerInventory::UpdateItems()
 {
-    if (GlobalUI::instance) GlobalUI::instance->UpdateGemsText(_gems);
-    if (!InventoryStrip::instance) return;
+    if (!GlobalUI::instance) return;
+    GlobalUI::instance->UpdateGemsText(_gems);
     for (int32_t i = 0; i < static_cast<int32_t>(_items.size()); ++i)
-        InventoryStrip::instance->ActivateItemMode(i, _gems >= Price(i));
+        GlobalUI::instance->ActivateItemMode(i, _gems >= Price(i));
 }
 
 void PlayerInventory::ItemSelected(int32_t index)

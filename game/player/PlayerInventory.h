@@ -24,8 +24,8 @@ class WorldObject;
 // and the tower is built when the animation ends. A placed tower's price comes back when it
 // is destroyed, and its cell opens again.
 //
-// The gem count goes to the heads-up display; the item buttons to the level's inventory
-// strip, which greys out the towers the purse cannot pay for.
+// The gem count and the item panels go to the heads-up display, whose inventory strip greys
+// out the towers the purse cannot pay for.
 class PlayerInventory final : public engine::Component {
     TW_COMPONENT(PlayerInventory)
 

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneSingleton.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/VibratorWrapper.h"
+#include "game/world/WorldObject.h"
 
 #include <cstdio>
 
@@ -20,6 +21,7 @@ void GlobalUI::Reflect(engine::Fields& f)
 {
     f("_inventoryPanel", _inventoryPanel);
     f("_tutorialArrow", _tutorialArrow);
+    f("_itemUIPrefab", _itemUIPrefab);
     f("_gemsCount", _gemsCount);
     f("VibrationToggle", VibrationToggle);
     f("_moneyText", _moneyText);
@@ -125,6 +127,38 @@ void GlobalUI::SetActiveNextWavePanel(bool active) { SetActive(_nextWavePanel, a
 void GlobalUI::SetNextWaveTime(float time)
 {
     if (_timerNextWaveText) _timerNextWaveText->SetText(FloatToStringTime(time));
+}
+
+void GlobalUI::UpdateInventory(const std::vector<InventoryItem>& items, const std::function<void(int32_t)>& listener)
+{
+    _itemsUI.assign(items.size(), nullptr);
+    if (!_inventoryPanel) return;
+    engine::Transform& strip = _inventoryPanel->GetTransform();
+    const std::vector<engine::Transform*> old = strip.Children();
+    for (engine::Transform* child : old) {
+        // Off at once, so the strip's layout this frame counts only the new panels.
+        child->GetGameObject().SetActive(false);
+        engine::Destroy(child->GetGameObject());
+    }
+    if (!_itemUIPrefab) return;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const InventoryItem& item = items[i];
+        const auto index = static_cast<int32_t>(i);
+        InventoryItemUI& panel = engine::Instantiate(*_itemUIPrefab, &strip);
+        panel.GetGameObject().SetName(item.ItemName());
+        panel.Initialize(item.ItemSprite(), item.ItemName(), index);
+        panel.UpdatePanel(item.UpgradeLevel(), 0, 1);
+        if (const WorldObject* prefab = item.ItemWorldObject()) panel.SetGemCost(prefab->Cost());
+        panel.OnClicked.Clear();
+        panel.OnClicked.Add(listener);
+        _itemsUI[i] = &panel;
+    }
+}
+
+void GlobalUI::ActivateItemMode(int32_t index, bool active)
+{
+    if (index < 0 || index >= static_cast<int32_t>(_itemsUI.size())) return;
+    if (InventoryItemUI* panel = _itemsUI[static_cast<size_t>(index)].Get()) panel->SetActive(active);
 }
 
 std::string GlobalUI::FloatToStringTime(float time)

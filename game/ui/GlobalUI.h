@@ -6,17 +6,21 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
+#include "game/meta/InventoryItem.h"
 #include "game/ui/Fader.h"
+#include "game/ui/InventoryItemUI.h"
 #include "game/ui/StatsPanel.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace game {
 
-// The heads-up display of a scene: counters, captions, panels and the fader. Every text is
-// written when a manager calls; it keeps no game state of its own.
+// The heads-up display of a scene: counters, captions, panels, the inventory strip of carried
+// towers and the fader. Every text is written when a manager calls; it keeps no game state of
+// its own beyond the item panels it built last.
 class GlobalUI final : public engine::Component {
     TW_COMPONENT(GlobalUI)
 
@@ -44,6 +48,14 @@ public:
     void SetActiveTutorialArrow(bool active);
     void SetActiveNextWavePanel(bool active);
     void SetNextWaveTime(float time);
+    // Rebuilds the inventory strip: one panel per item, in order, showing the item's picture,
+    // name, upgrade level (from 1) and gem cost, named after the item (so a script taps it by
+    // that name); a click on panel i calls `listener(i)`.
+    void UpdateInventory(const std::vector<InventoryItem>& items, const std::function<void(int32_t)>& listener);
+    // Panel `index` of the last UpdateInventory usable, or greyed out and unclickable.
+    void ActivateItemMode(int32_t index, bool active);
+    // The panels of the last UpdateInventory, by slot; an entry is null once its panel is gone.
+    const std::vector<engine::Ref<InventoryItemUI>>& ItemsUI() const { return _itemsUI; }
     // Seconds as minutes and seconds, each at least two digits: 75.9 reads "01:15".
     static std::string FloatToStringTime(float time);
 
@@ -56,6 +68,7 @@ private:
 
     engine::Ref<engine::UiRect> _inventoryPanel;
     engine::Ref<engine::GameObject> _tutorialArrow;
+    engine::Ref<InventoryItemUI> _itemUIPrefab;
     engine::Ref<engine::Text> _gemsCount;
     engine::Ref<engine::Text> _moneyText;
     engine::Ref<engine::Text> _timerNextWaveText;
@@ -72,6 +85,7 @@ private:
     engine::Ref<engine::GameObject> _endlessPanel;
     engine::Ref<StatsPanel> _bestStatsPanel;
     engine::Ref<engine::Text> _endlessTimerText;
+    std::vector<engine::Ref<InventoryItemUI>> _itemsUI;
 };
 
 } // namespace game

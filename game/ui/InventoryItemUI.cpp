@@ -90,6 +90,11 @@ void InventoryItemUI::Click()
     OnClicked.Invoke(_index);
 }
 
+void InventoryItemUI::Press()
+{
+    if (auto* button = GetComponent<engine::Button>()) button->Click();
+}
+
 std::shared_ptr<engine::Sprite> InventoryItemUI::GetSprite() const { return _itemImage ? _itemImage->Picture : nullptr; }
 
 bool InventoryItemUI::Usable() const

@@ -49,6 +49,8 @@ public:
     // A press of the panel's button or its purchase button: the tutorial mark goes, then
     // OnClicked hears the index.
     void Click();
+    // Presses the panel's own button as a tap does: nothing while greyed out or in upgrade mode.
+    void Press();
     void SetItem(const InventoryItem& item) { _inventoryItem = item; }
     const InventoryItem& GetItem() const { return _inventoryItem; }
     std::shared_ptr<engine::Sprite> GetSprite() const;

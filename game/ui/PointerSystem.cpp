@@ -25,6 +25,7 @@ void PointerSystem::Reflect(engine::Fields& f)
     f("arrowsParent", arrowsParent);
     f("player", player);
     f("cam", cam);
+    f("_keepClear", _keepClear);
 }
 
 void PointerSystem::Awake()
@@ -87,7 +88,27 @@ void PointerSystem::LateUpdate()
     cam->CalculateFrustumPlanes(planes);
     // The bottom plane moves inward, so widgets stop short of the screen's bottom edge.
     planes[2].Distance += engine::Vec3::Dot(planes[2].Normal, BOTTOM_SHIFT);
+    FindClearAreas();
     for (const PointerInfo& info : pointers) Place(info, planes);
+}
+
+void PointerSystem::FindClearAreas()
+{
+    _clearAreas.clear();
+    for (const auto& area : _keepClear) {
+        if (!area || !area->GetGameObject().ActiveInHierarchy()) continue;
+        engine::Vec2 min{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+        engine::Vec2 max{-min.x, -min.y};
+        for (const engine::Transform* child : area->GetTransform().Children()) {
+            const auto* rect = child->GetGameObject().GetComponent<engine::UiRect>();
+            if (!rect || !child->GetGameObject().ActiveInHierarchy()) continue;
+            engine::Vec2 a, b;
+            rect->ScreenRect(a, b);
+            min = {std::min(min.x, a.x), std::min(min.y, a.y)};
+            max = {std::max(max.x, b.x), std::max(max.y, b.y)};
+        }
+        if (min.x <= max.x) _clearAreas.emplace_back(min, max);
+    }
 }
 
 void PointerSystem::Place(const PointerInfo& info, const engine::Plane planes[6]) const
@@ -110,7 +131,9 @@ void PointerSystem::Place(const PointerInfo& info, const engine::Plane planes[6]
     ui->GetGameObject().SetActive(f < length);
     // Near the top of a perspective view 15 % of the way is only a few pixels, so the
     // widget is held wholly on screen.
-    ui->UpdateTransform(ui->KeepOnScreen(screen), engine::Quat::Euler(0.0f, 0.0f, angle));
+    engine::Vec3 at = ui->KeepOnScreen(screen);
+    for (const auto& [min, max] : _clearAreas) at = ui->KeepClearOf(at, min, max);
+    ui->UpdateTransform(at, engine::Quat::Euler(0.0f, 0.0f, angle));
 }
 
 } // namespace game

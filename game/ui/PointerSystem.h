@@ -4,10 +4,12 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/UiRect.h"
 #include "game/ui/Pointer.h"
 #include "game/ui/PointerUI.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -17,7 +19,8 @@ namespace game {
 // arrow turned toward it; in view the widget is hidden. Widgets are placed after every frame's
 // updates, so they match the camera as it is drawn.
 //
-// The tracked object's `Pointer` is the key. Every operation that takes a key acts on the
+// Widgets keep off the screen areas given to `_keepClear` (the inventory strip), so they never
+// hide a control. The tracked object's `Pointer` is the key. Every operation that takes a key acts on the
 // first entry with that key and ignores keys that are not registered; registering a key twice
 // makes two widgets. The system does not notice a tracked object's destruction: its owner
 // removes the key first.
@@ -57,6 +60,8 @@ public:
 
 private:
     PointerUI* Create(const engine::Ref<engine::GameObject>& prefab);
+    // The screen boxes of `_keepClear` this frame, into `_clearAreas`.
+    void FindClearAreas();
     void Place(const PointerInfo& info, const engine::Plane planes[6]) const;
 
     std::vector<PointerInfo> pointers;
@@ -66,6 +71,10 @@ private:
     engine::Ref<engine::Transform> arrowsParent;
     engine::Ref<engine::Transform> player;
     engine::Ref<engine::Camera> cam;
+    // Screen areas the widgets keep off (the HUD's inventory strip): each is the box around
+    // the rectangle's active children, so an empty strip keeps nothing clear.
+    std::vector<engine::Ref<engine::UiRect>> _keepClear;
+    std::vector<std::pair<engine::Vec2, engine::Vec2>> _clearAreas;
 };
 
 } // namespace game

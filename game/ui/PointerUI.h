@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Quat.h"
+#include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
@@ -30,6 +31,10 @@ public:
     // `position` moved just enough that the widget's whole rectangle stays on the screen; a
     // widget without a rectangle keeps it.
     engine::Vec3 KeepOnScreen(engine::Vec3 position) const;
+    // `position` (already on screen) moved by the shortest way that takes the widget's
+    // rectangle off the screen box [areaMin, areaMax] and keeps it on screen; kept when the
+    // widget does not touch the box or no such way exists.
+    engine::Vec3 KeepClearOf(engine::Vec3 position, const engine::Vec2& areaMin, const engine::Vec2& areaMax) const;
     void UpdateInfo(int32_t countBlocks);
     void UpdateFilling(float filling);
 

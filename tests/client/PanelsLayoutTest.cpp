@@ -6,11 +6,18 @@
 #include "engine/render/gl/TextLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/flow/GameSetup.h"
 #include "game/flow/Progress.h"
+#include "game/ui/GlobalUI.h"
+#include "game/ui/Pointer.h"
+#include "game/ui/PointerSystem.h"
+#include "game/ui/PointerUI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -21,15 +28,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The towers panel and the upgrade list of the panels demo, drawn in a window of each phone
-// and desktop size: every widget whole on screen, no two independent widgets over each other,
-// every text inside its box at a readable size, every control a finger wide.
+// The game's screens drawn in a window of each phone and desktop size: every widget whole on
+// screen, no two independent widgets over each other, every text inside its box at a readable
+// size, every control a finger wide.
 class PanelsLayoutTest : public ClientFixture {
 protected:
     struct Widget {
         std::string Path;
         Vec2 Min, Max;
+        int Layer; // widgets of one layer are drawn over nothing but the covers below them
     };
+    struct Size {
+        int Width, Height;
+    };
+    static constexpr Size SIZES[] = {{1280, 720}, {720, 1280}, {2340, 1080}, {1080, 2340}};
 
     void SetUp() override
     {
@@ -40,11 +52,9 @@ protected:
         _store = std::make_unique<SettingsStore>(_dir / "progress.db");
         // The third level offers every tower of the catalogue: the fullest the panel gets.
         game::Progress::SetCurrentLevel(3);
-        AssetDatabase& assets = AssetDatabase::Instance();
-        game::RegisterGameFormats(assets);
-        assets.LoadSceneFile(Scene(), "scenes/PanelsDemo.json");
+        game::RegisterGameFormats(AssetDatabase::Instance());
         std::string error;
-        ASSERT_TRUE(_font.Load(assets.Root() / "fonts/DejaVuSans.ttf", error)) << error;
+        ASSERT_TRUE(_font.Load(AssetDatabase::Instance().Root() / "fonts/DejaVuSans.ttf", error)) << error;
     }
     void TearDown() override
     {
@@ -53,10 +63,18 @@ protected:
         std::error_code ec;
         fs::remove_all(_dir, ec);
     }
-
-    GameObject& Find(const std::string& path)
+    void Load(const char* scene) { AssetDatabase::Instance().LoadSceneFile(Scene(), scene); }
+    void Resize(const Size& size)
     {
-        Transform* t = Scene().FindObject("TowersPanel")->GetTransform().Find(path);
+        GameWindow().SetSize(size.Width, size.Height);
+        Frame(3);
+        ASSERT_EQ(GameWindow().DrawableWidth(), size.Width);
+        ASSERT_EQ(GameWindow().DrawableHeight(), size.Height);
+    }
+
+    GameObject& Find(const std::string& path, const char* root = "TowersPanel")
+    {
+        Transform* t = Scene().FindObject(root)->GetTransform().Find(path);
         EXPECT_NE(t, nullptr) << path;
         return t->GetGameObject();
     }
@@ -66,80 +84,108 @@ protected:
             return true;
         if (const auto* text = o.GetComponent<Text>(); text && text->IsActiveAndEnabled() && !text->Value.empty())
             return true;
+        return Control(o);
+    }
+    static bool Control(const GameObject& o)
+    {
         const auto* button = o.GetComponent<Button>();
-        return button && button->IsActiveAndEnabled();
+        const auto* toggle = o.GetComponent<Toggle>();
+        return (button && button->IsActiveAndEnabled()) || (toggle && toggle->IsActiveAndEnabled());
+    }
+    static void Rect(const GameObject& o, Vec2& min, Vec2& max) { o.GetComponent<UiRect>()->ScreenRect(min, max); }
+    // A dimming backdrop over the whole screen that takes the presses: what lies under it is
+    // out of play while it shows.
+    static bool Cover(const GameObject& o)
+    {
+        const auto* image = o.GetComponent<Image>();
+        if (!image || !image->IsActiveAndEnabled() || !image->RaycastTarget || !o.GetComponent<UiRect>()) return false;
+        Vec2 min, max;
+        Rect(o, min, max);
+        return min.x <= 0.5f && min.y <= 0.5f && max.x >= Screen::Width() - 0.5f && max.y >= Screen::Height() - 0.5f;
     }
     static bool Background(const GameObject& o)
     {
-        // The dimming backdrops and the frames behind a panel's contents lie under them by design.
-        return o.Name() == "Backdrop" || o.Name() == "Frame" || o.GetComponent<Canvas>();
+        // The frames and cards behind a panel's contents lie under them by design.
+        return Cover(o) || o.Name() == "Frame" || o.Name() == "Card" || o.GetComponent<Canvas>();
     }
-    static void Rect(const GameObject& o, Vec2& min, Vec2& max) { o.GetComponent<UiRect>()->ScreenRect(min, max); }
 
-    // The independent widgets below `root`: the first object down each branch that draws
-    // something; what lies below it is its own parts.
-    static void Collect(const GameObject& o, const std::string& path, std::vector<Widget>& out)
+    // The independent widgets below `o`: the first object down each branch that draws
+    // something; what lies below it is its own parts. A cover starts a new layer.
+    static void Collect(const GameObject& o, const std::string& path, int& layer, std::vector<Widget>& out)
     {
         if (!o.ActiveInHierarchy()) return;
         const std::string here = path.empty() ? o.Name() : path + "/" + o.Name();
+        if (Cover(o)) ++layer;
         if (o.GetComponent<UiRect>() && !Background(o) && Draws(o)) {
-            Widget w{here, {}, {}};
+            Widget w{here, {}, {}, layer};
             Rect(o, w.Min, w.Max);
             out.push_back(w);
             return;
         }
-        for (const Transform* child : o.GetTransform().Children()) Collect(child->GetGameObject(), here, out);
+        for (const Transform* child : o.GetTransform().Children()) Collect(child->GetGameObject(), here, layer, out);
     }
 
-    void CheckLayout(const GameObject& root, int width, int height, const std::string& state)
+    // Every widget of `roots` (canvases in the order they are drawn, or parts of one).
+    void CheckLayout(const std::vector<const GameObject*>& roots, const std::string& state)
     {
+        const int width = Screen::Width(), height = Screen::Height();
         SCOPED_TRACE(state + " at " + std::to_string(width) + "x" + std::to_string(height));
         // 9 mm at 400 dpi is about 140 pixels on a phone 1080 pixels across; in proportion on
         // the smaller screens.
         const float finger = 140.0f * static_cast<float>(std::min(width, height)) / 1080.0f;
         constexpr float READABLE_PX = 14.0f;
-        const auto onScreen = [&](const Vec2& min, const Vec2& max) {
-            return min.x >= -0.5f && min.y >= -0.5f && max.x <= width + 0.5f && max.y <= height + 0.5f;
-        };
 
         std::vector<Widget> widgets;
-        Collect(root, "", widgets);
+        int layer = 0;
+        for (const GameObject* root : roots) Collect(*root, "", layer, widgets);
         ASSERT_GT(widgets.size(), 5u);
-        std::vector<UiRect*> parts;
-        root.GetComponentsInChildren<UiRect>(parts);
-        for (const UiRect* part : parts) {
-            const GameObject& o = part->GetGameObject();
-            Vec2 min, max;
-            part->ScreenRect(min, max);
-            if (Draws(o)) {
-                EXPECT_TRUE(onScreen(min, max)) << o.Name() << " leaves the screen";
-            }
-            if (const auto* button = o.GetComponent<Button>(); button && button->IsActiveAndEnabled()) {
-                EXPECT_GE(std::min(max.x - min.x, max.y - min.y), finger) << o.Name() << " is smaller than a finger";
-            }
-            const auto* text = o.GetComponent<Text>();
-            if (!text || !text->IsActiveAndEnabled() || text->Value.empty()) continue;
-            gl::TextLayout layout;
-            gl::TextLayout::Settings s;
-            s.Size = static_cast<float>(text->FontSize);
-            s.BoxWidth = part->Size().x;
-            s.Wrap = true;
-            const gl::InlineIcon coin[] = {{U'@', 1.0f}};
-            layout.Build(_font, text->Value, s, coin);
-            EXPECT_LE(layout.Height(), part->Size().y + 0.5f) << "\"" << text->Value << "\" does not fit " << o.Name();
-            EXPECT_LE(layout.Width(), part->Size().x + 0.5f) << "\"" << text->Value << "\" does not fit " << o.Name();
-            // The transform's scale holds the canvas's and a shrunk grid cell's.
-            EXPECT_GE(static_cast<float>(text->FontSize) * part->GetTransform().LossyScale().y, READABLE_PX)
-                << "\"" << text->Value << "\" is too small to read";
+        for (const GameObject* root : roots) {
+            std::vector<UiRect*> parts;
+            root->GetComponentsInChildren<UiRect>(parts);
+            for (const UiRect* part : parts) CheckPart(*part, finger, READABLE_PX);
         }
         for (size_t i = 0; i < widgets.size(); ++i) {
             for (size_t j = i + 1; j < widgets.size(); ++j) {
                 const Widget &a = widgets[i], &b = widgets[j];
-                const float w = std::min(a.Max.x, b.Max.x) - std::max(a.Min.x, b.Min.x);
-                const float h = std::min(a.Max.y, b.Max.y) - std::max(a.Min.y, b.Min.y);
-                EXPECT_FALSE(w > 0.5f && h > 0.5f) << a.Path << " overlaps " << b.Path;
+                EXPECT_FALSE(a.Layer == b.Layer && Overlap(a.Min, a.Max, b.Min, b.Max)) << a.Path << " overlaps " << b.Path;
             }
         }
+    }
+    static bool OnScreen(const Vec2& min, const Vec2& max)
+    {
+        return min.x >= -0.5f && min.y >= -0.5f && max.x <= Screen::Width() + 0.5f && max.y <= Screen::Height() + 0.5f;
+    }
+    static bool Overlap(const Vec2& aMin, const Vec2& aMax, const Vec2& bMin, const Vec2& bMax)
+    {
+        const float w = std::min(aMax.x, bMax.x) - std::max(aMin.x, bMin.x);
+        const float h = std::min(aMax.y, bMax.y) - std::max(aMin.y, bMin.y);
+        return w > 0.5f && h > 0.5f;
+    }
+    void CheckPart(const UiRect& part, float finger, float readable)
+    {
+        const GameObject& o = part.GetGameObject();
+        Vec2 min, max;
+        part.ScreenRect(min, max);
+        if (Draws(o)) {
+            EXPECT_TRUE(OnScreen(min, max)) << o.Name() << " leaves the screen";
+        }
+        if (Control(o)) {
+            EXPECT_GE(std::min(max.x - min.x, max.y - min.y), finger) << o.Name() << " is smaller than a finger";
+        }
+        const auto* text = o.GetComponent<Text>();
+        if (!text || !text->IsActiveAndEnabled() || text->Value.empty()) return;
+        gl::TextLayout layout;
+        gl::TextLayout::Settings s;
+        s.Size = static_cast<float>(text->FontSize);
+        s.BoxWidth = part.Size().x;
+        s.Wrap = true;
+        const gl::InlineIcon coin[] = {{U'@', 1.0f}};
+        layout.Build(_font, text->Value, s, coin);
+        EXPECT_LE(layout.Height(), part.Size().y + 0.5f) << "\"" << text->Value << "\" does not fit " << o.Name();
+        EXPECT_LE(layout.Width(), part.Size().x + 0.5f) << "\"" << text->Value << "\" does not fit " << o.Name();
+        // The transform's scale holds the canvas's and a shrunk grid cell's.
+        EXPECT_GE(static_cast<float>(text->FontSize) * part.GetTransform().LossyScale().y, readable)
+            << "\"" << text->Value << "\" is too small to read";
     }
 
     fs::path _dir;
@@ -149,32 +195,120 @@ protected:
 
 TEST_F(PanelsLayoutTest, TheTowersPanelAndTheUpgradeListFitPhonesInBothOrientationsAndTheDesktop)
 {
-    const struct {
-        int Width, Height;
-    } sizes[] = {{1280, 720}, {720, 1280}, {2340, 1080}, {1080, 2340}};
+    Load("scenes/PanelsDemo.json");
     Frame(2);
     Button& crossbow = *Find("Frame/Available/ChooseCrossbow").GetComponent<Button>();
     Button& tesla = *Find("Frame/Available/ChooseTesla").GetComponent<Button>();
-    for (const auto& size : sizes) {
-        GameWindow().SetSize(size.Width, size.Height);
-        Frame(3);
-        ASSERT_EQ(GameWindow().DrawableWidth(), size.Width);
-        ASSERT_EQ(GameWindow().DrawableHeight(), size.Height);
+    const GameObject* panel = Scene().FindObject("TowersPanel");
+    for (const Size& size : SIZES) {
+        Resize(size);
         // Nothing chosen yet: the hint asks for towers.
-        CheckLayout(*Scene().FindObject("TowersPanel"), size.Width, size.Height, "towers panel");
+        CheckLayout({panel}, "towers panel");
         // Two towers taken and in their slots, as a player leaves the panel before the start.
         crossbow.Click();
         tesla.Click();
         Frame(1);
-        CheckLayout(*Scene().FindObject("TowersPanel"), size.Width, size.Height, "towers panel with a choice");
+        CheckLayout({panel}, "towers panel with a choice");
         crossbow.Click();
         tesla.Click();
 
         Find("Frame/Upgrades").GetComponent<Button>()->Click();
         Frame(3);
-        CheckLayout(Find("UpgradesPanel"), size.Width, size.Height, "upgrade list");
+        CheckLayout({&Find("UpgradesPanel")}, "upgrade list");
         Find("UpgradesPanel/Frame/Close").GetComponent<Button>()->Click();
     }
+}
+
+// A stage of the level scene: its towers panel over the HUD, the HUD in play with four towers
+// carried and the off-screen pointers, and the end panels.
+class LevelLayoutTest : public PanelsLayoutTest {
+protected:
+    // Every canvas of the scene but the pointers' overlay, in the order they are drawn.
+    std::vector<const GameObject*> Canvases()
+    {
+        std::vector<const GameObject*> canvases;
+        for (const GameObject* root : Scene().Roots()) {
+            if (root->GetComponent<Canvas>() && root->Name() != "Pointers") canvases.push_back(root);
+        }
+        std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
+            return a->GetComponent<Canvas>()->SortingOrder < b->GetComponent<Canvas>()->SortingOrder;
+        });
+        return canvases;
+    }
+    void CheckEverySize(const std::string& state, int pointers = 0)
+    {
+        for (const Size& size : SIZES) {
+            Resize(size);
+            CheckLayout(Canvases(), state);
+            CheckPointers(pointers);
+        }
+    }
+    // Pointer widgets are whole on screen and off the carried towers' panels.
+    void CheckPointers(int atLeast)
+    {
+        std::vector<game::PointerUI*> widgets;
+        Scene().FindObject("Pointers")->GetComponentsInChildren<game::PointerUI>(widgets);
+        int shown = 0;
+        for (const game::PointerUI* widget : widgets) {
+            Vec2 min, max;
+            Rect(widget->GetGameObject(), min, max);
+            EXPECT_TRUE(OnScreen(min, max)) << "a pointer leaves the screen";
+            shown += 1;
+            for (const auto& panel : game::GlobalUI::instance->ItemsUI()) {
+                Vec2 pMin, pMax;
+                Rect(panel->GetGameObject(), pMin, pMax);
+                EXPECT_FALSE(Overlap(min, max, pMin, pMax)) << "a pointer lies on " << panel->GetGameObject().Name();
+            }
+        }
+        EXPECT_GE(shown, atLeast);
+    }
+    // Targets all round the player, far out of view, so widgets come to every screen edge.
+    void AddPointersAllRound()
+    {
+        const Vec3 player = Scene().FindObject("Player")->GetTransform().Position();
+        for (int i = 0; i < 32; ++i) {
+            const float angle = static_cast<float>(i) * 6.2831853f / 32.0f;
+            GameObject& target = Scene().CreateObject("Target");
+            target.GetTransform().SetPosition(player + Vec3{std::cos(angle), 0.0f, std::sin(angle)} * 60.0f);
+            game::PointerSystem::instance->Add(target.AddComponent<game::Pointer>(), nullptr, true);
+        }
+    }
+};
+
+TEST_F(LevelLayoutTest, TheHudAndThePanelsOfAStageFitPhonesInBothOrientationsAndTheDesktop)
+{
+    Load("scenes/LevelScene.json");
+    Frame(30);
+    // The towers panel before the stage, four towers chosen.
+    std::vector<Button*> cards;
+    Find("Frame/Available").GetComponentsInChildren<Button>(cards);
+    ASSERT_GE(cards.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) cards[i]->Click();
+    CheckEverySize("towers panel");
+
+    // In play: four towers carried, one greyed, the hints and the countdown shown, the widest
+    // figures the counters take.
+    Find("Frame/Start").GetComponent<Button>()->Click();
+    game::GlobalUI& hud = *game::GlobalUI::instance;
+    ASSERT_EQ(hud.ItemsUI().size(), 4u);
+    hud.ActivateItemMode(1, false);
+    hud.SetLevel(10, 5);
+    hud.UpdateMoneyText(99999);
+    hud.UpdateGemsText(999);
+    hud.SetActiveNextWavePanel(true);
+    hud.SetNextWaveTime(10);
+    hud.UpdateStagePanel(2);
+    AddPointersAllRound();
+    CheckEverySize("stage in play", 16);
+
+    // The end panels over the HUD, with the statistics.
+    hud.UpdateStagePanel(5);
+    hud.UpdateStatistics("12:34", "1234", "12345");
+    hud.ShowCompletePanel(true);
+    CheckEverySize("won stage");
+    Find("CompletePanel/Card/WinPanel", "Hud").SetActive(false);
+    hud.ShowCompletePanel(false);
+    CheckEverySize("lost stage");
 }
 
 } // namespace

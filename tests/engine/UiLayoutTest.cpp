@@ -42,6 +42,17 @@ protected:
         return o;
     }
 
+    // A 350 x 400 grid of 100 x 150 cells, 20 apart in a row and 10 between rows, its
+    // bottom-left corner at (100, 100) of the canvas.
+    GameObject& AddGrid()
+    {
+        GameObject& grid = AddRect(AddCanvas(), 100, 100, 350, 400);
+        auto* layout = grid.AddComponent<GridLayout>();
+        layout->CellSize = {100, 150};
+        layout->Spacing = {20, 10};
+        return grid;
+    }
+
     // Screen corners of each child of `grid`.
     static std::vector<std::pair<Vec2, Vec2>> Cells(GameObject& grid)
     {
@@ -60,11 +71,8 @@ protected:
 
 TEST_F(UiLayoutTest, AGridFillsRowsFromTheTopCentredAndShrinksToFitItsHeight)
 {
-    GameObject& canvas = AddCanvas();
-    GameObject& grid = AddRect(canvas, 100, 100, 350, 400);
-    auto* layout = grid.AddComponent<GridLayout>();
-    layout->CellSize = {100, 150};
-    layout->Spacing = {20, 10};
+    GameObject& grid = AddGrid();
+    auto* layout = grid.GetComponent<GridLayout>();
     for (int i = 0; i < 4; ++i) AddRect(grid, 0, 0, 10, 10);
     layout->Arrange();
 
@@ -95,6 +103,25 @@ TEST_F(UiLayoutTest, AGridFillsRowsFromTheTopCentredAndShrinksToFitItsHeight)
         EXPECT_LE(max.y, 500 + 1e-3f);
     }
     EXPECT_FLOAT_EQ(cells[1].first.x - cells[0].second.x, 20 * layout->CellScale()) << "no gap where the cell is off";
+}
+
+TEST_F(UiLayoutTest, RowsThatAreNotCentredStartAtTheLeftEdgeOrEndAtTheRightOne)
+{
+    GameObject& grid = AddGrid();
+    auto* layout = grid.GetComponent<GridLayout>();
+    layout->CenterRows = false;
+    for (int i = 0; i < 2; ++i) AddRect(grid, 0, 0, 10, 10);
+    const struct {
+        bool Right;
+        float FirstLeft, LastRight;
+    } cases[] = {{false, 100, 320}, {true, 230, 450}};
+    for (const auto& c : cases) {
+        layout->AlignRight = c.Right;
+        layout->Arrange();
+        const auto cells = Cells(grid);
+        EXPECT_FLOAT_EQ(cells[0].first.x, c.FirstLeft) << c.Right;
+        EXPECT_FLOAT_EQ(cells[1].second.x, c.LastRight) << c.Right;
+    }
 }
 
 TEST_F(UiLayoutTest, AnOrientedRectTakesThePlacementOfTheScreensShape)

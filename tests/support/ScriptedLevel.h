@@ -4,7 +4,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/physics/Layers.h"
 #include "game/meta/PlayerTowersManager.h"
-#include "game/player/InventoryStrip.h"
+#include "game/ui/GlobalUI.h"
 #include "game/world/TowerBase.h"
 #include "tests/support/PlayerFixture.h"
 
@@ -14,8 +14,8 @@
 
 namespace testing_support {
 
-// The player of the game's own template with the level's controls (joystick and inventory
-// strip) on a small field, carrying one tower kind (a block of 2 gems, handed out by a
+// The player of the game's own template with the level's controls (the joystick, and the
+// HUD with its inventory strip) on a small field, carrying one tower kind (a block of 2 gems, handed out by a
 // catalogue), played through its inputs the way the executable plays a level.
 class ScriptedLevel {
 public:
@@ -27,6 +27,7 @@ public:
         grid = std::make_unique<GridFixture>(scene, field);
         engine::AssetDatabase& assets = rt.Runtime().Assets();
         engine::Instantiate(assets.LoadTemplate("templates/ui/Controls.json"));
+        engine::Instantiate(assets.LoadTemplate("templates/ui/Hud.json"));
         engine::GameObject& player = engine::Instantiate(assets.LoadTemplate("templates/Player.json"));
         player.GetTransform().SetPosition(GridFixture::Centre(grid->At(1, 2)));
         SetField(*player.GetComponent<game::PlayerParameters>(), "_mapHandler", grid->Map);
@@ -62,7 +63,7 @@ public:
     }
     bool ButtonLit() const
     {
-        return game::InventoryStrip::instance && game::InventoryStrip::instance->Slots().at(0)->Usable();
+        return game::GlobalUI::instance && game::GlobalUI::instance->ItemsUI().at(0)->Usable();
     }
     engine::Vec3 Position() const { return playerObject->GetTransform().Position(); }
 

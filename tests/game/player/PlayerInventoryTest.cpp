@@ -2,7 +2,6 @@
 #include "engine/ui/Canvas.h"
 #include "game/mobs/MobCreator.h"
 #include "game/player/IdleState.h"
-#include "game/player/InventoryStrip.h"
 #include "game/player/PlacingState.h"
 #include "game/player/TargetingState.h"
 #include "game/player/WalkState.h"
@@ -33,11 +32,10 @@ protected:
         auto* ui = hud.AddComponent<GlobalUI>();
         SetField(*ui, "_gemsCount", gems);
         GameObject& stripObject = scene.CreateObject("Strip", &hud.GetTransform());
-        auto* content = stripObject.AddComponent<UiRect>();
-        strip = stripObject.AddComponent<InventoryStrip>();
-        SetField(*strip, "_content", content);
-        SetField(*strip, "_slotPrefab",
-                 f.rt.Runtime().Assets().LoadTemplate("templates/ui/InventoryStripSlot.json").GetComponent<InventoryStripSlot>());
+        SetField(*ui, "_inventoryPanel", stripObject.AddComponent<UiRect>());
+        SetField(*ui, "_itemUIPrefab",
+                 f.rt.Runtime().Assets().LoadTemplate("templates/ui/HudItemUI.json").GetComponent<InventoryItemUI>());
+        hudUI = ui;
         pointers = scene.CreateObject("Pointers").AddComponent<PointerSystem>();
         f.Inventory->OnObjectPlaced.Add([this](WorldObject* w) { placed.emplace_back(w); });
         Vibrator::Instance().ClearPulses();
@@ -53,7 +51,7 @@ protected:
         f.Frames(2);
     }
     void Item(const std::string& name, int32_t cost) { f.Inventory->AddItem(InventoryItem(&f.TowerTemplate(name, cost))); }
-    bool SlotUsable(size_t i) const { return strip->Slots().at(i)->Usable(); }
+    bool SlotUsable(size_t i) const { return hudUI->ItemsUI().at(i)->Usable(); }
     // Runs frames until the place animation would end, then ends it.
     void FinishPlacing()
     {
@@ -66,7 +64,7 @@ protected:
 
     PlayerFixture f{FIELD};
     Text* gems = nullptr;
-    InventoryStrip* strip = nullptr;
+    GlobalUI* hudUI = nullptr;
     PointerSystem* pointers = nullptr;
     std::vector<Ref<WorldObject>> placed;
 };
@@ -80,15 +78,15 @@ TEST_F(PlayerInventoryTest, EachCarriedKindBringsItsPriceAndAStripButton)
     Item("Saw", 5);
     EXPECT_EQ(f.Inventory->Gems(), 11);
     EXPECT_EQ(gems->Value, "11");
-    ASSERT_EQ(strip->Slots().size(), 3u);
+    ASSERT_EQ(hudUI->ItemsUI().size(), 3u);
     const std::string names[] = {"Axe", "Axe", "Saw"};
     for (size_t i = 0; i < 3; ++i) {
-        const InventoryStripSlot& slot = *strip->Slots()[i];
+        const InventoryItemUI& slot = *hudUI->ItemsUI()[i];
         EXPECT_EQ(slot.GetGameObject().Name(), names[i]) << "named after its item";
         EXPECT_EQ(slot.Index(), static_cast<int32_t>(i));
         EXPECT_TRUE(slot.Usable());
     }
-    EXPECT_EQ(strip->Slots()[2]->GetGameObject().GetTransform().Find("Gem/Cost")->GetComponent<Text>()->Value, "5");
+    EXPECT_EQ(hudUI->ItemsUI()[2]->GetGameObject().GetTransform().Find("Gem/Cost")->GetComponent<Text>()->Value, "5");
     f.Inventory->AddGems(4);
     EXPECT_EQ(gems->Value, "15");
 }

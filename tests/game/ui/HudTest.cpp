@@ -1,11 +1,21 @@
+#include "engine/input/Input.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/Vibrator.h"
+#include "engine/reflect/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/flow/GameConfig.h"
+#include "game/flow/Progress.h"
+#include "game/meta/StatMultiplier.h"
 #include "game/ui/GlobalUI.h"
+#include "game/world/WorldObject.h"
 #include "tests/support/GameTestRuntime.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace engine;
 using namespace game;
@@ -29,6 +39,16 @@ protected:
         throw std::logic_error("no " + path);
     }
     std::string TextAt(const std::string& path) { return Find(path).GetComponent<Text>()->Value; }
+    InventoryItem Item(const std::string& name)
+    {
+        return InventoryItem(rt.Runtime().Assets().LoadTemplate("templates/towers/" + name + ".json").GetComponent<WorldObject>());
+    }
+    static std::string TextIn(const InventoryItemUI& panel, const char* path)
+    {
+        return panel.GetTransform().Find(path)->GetGameObject().GetComponent<Text>()->Value;
+    }
+    static bool Covered(const InventoryItemUI& panel) { return panel.GetTransform().Find("Cover")->GetGameObject().ActiveSelf(); }
+    size_t StripPanels() { return Find("InventoryPanel").GetTransform().Children().size(); }
     int Checked()
     {
         int n = 0;
@@ -62,4 +82,73 @@ TEST_F(HudTest, CaptionsCountersAndStageMarksShowWhatTheyAreGiven)
     Hud().UpdateStagePanel(5);
     Hud().UpdateStagePanel(3);
     EXPECT_EQ(Checked(), 5) << "marks are never taken off";
+}
+
+TEST_F(HudTest, TheInventoryStripIsRebuiltWithAPanelPerItemThatReportsItsSlot)
+{
+    const InventoryItem crossbow = Item("Crossbow");
+    SettingsStore::Instance().SetInt(Progress::LevelKey(crossbow.ItemMultiplier()->GetTypeName()), 2);
+    std::vector<int32_t> clicks;
+    const auto listener = [&clicks](int32_t i) { clicks.push_back(i); };
+    Hud().UpdateInventory({Item("Axe"), crossbow}, listener);
+    rt.Frames(1);
+    ASSERT_EQ(Hud().ItemsUI().size(), 2u);
+    ASSERT_EQ(StripPanels(), 2u);
+    const InventoryItemUI& axe = *Hud().ItemsUI()[0];
+    const InventoryItemUI& second = *Hud().ItemsUI()[1];
+    EXPECT_EQ(second.GetGameObject().Name(), "Crossbow") << "named after its item, for scripts";
+    EXPECT_EQ(TextIn(second, "Name"), "Crossbow");
+    EXPECT_EQ(TextIn(axe, "Level/Value"), "1");
+    EXPECT_EQ(TextIn(second, "Level/Value"), "3") << "the stored upgrade level, counted from 1";
+    EXPECT_EQ(TextIn(second, "Gem/Cost"), std::to_string(crossbow.ItemWorldObject()->Cost()));
+    EXPECT_EQ(second.GetSprite(), crossbow.ItemSprite());
+
+    second.GetComponent<Button>()->Click();
+    Input::QueueKey(Key::Alpha1, true);
+    rt.Frames(1);
+    Input::QueueKey(Key::Alpha1, false);
+    EXPECT_EQ(clicks, (std::vector<int32_t>{1, 0})) << "a tap on the second panel, then the key 1";
+
+    // A panel the purse cannot pay for is greyed and takes no tap or key.
+    Hud().ActivateItemMode(0, false);
+    EXPECT_TRUE(Covered(axe));
+    axe.GetComponent<Button>()->Click();
+    Input::QueueKey(Key::Alpha1, true);
+    rt.Frames(1);
+    Input::QueueKey(Key::Alpha1, false);
+    EXPECT_EQ(clicks.size(), 2u);
+    Hud().ActivateItemMode(0, true);
+    EXPECT_FALSE(Covered(axe));
+    EXPECT_FALSE(Covered(second));
+
+    // A new list replaces every panel; an empty one clears the strip.
+    Hud().UpdateInventory({Item("Tesla")}, listener);
+    rt.Frames(1);
+    ASSERT_EQ(Hud().ItemsUI().size(), 1u);
+    EXPECT_EQ(StripPanels(), 1u);
+    EXPECT_EQ(Hud().ItemsUI()[0]->GetGameObject().Name(), "Tesla");
+    Hud().UpdateInventory({}, listener);
+    rt.Frames(1);
+    EXPECT_TRUE(Hud().ItemsUI().empty());
+    EXPECT_EQ(StripPanels(), 0u);
+}
+
+TEST_F(HudTest, TheEndPanelShowsTheWinOrTheLossWithAPulseWhileVibrationIsOn)
+{
+    const struct {
+        bool Win, Vibration;
+        std::vector<int64_t> Pulses;
+    } cases[] = {{true, true, {120}}, {false, true, {120}}, {true, false, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Win ? "win" : "loss") + (c.Vibration ? ", vibration on" : ", vibration off"));
+        for (const char* panel : {"CompletePanel", "CompletePanel/Card/WinPanel", "CompletePanel/Card/LosePanel"})
+            Find(panel).SetActive(false);
+        GameConfig::SetVibration(c.Vibration);
+        Vibrator::Instance().ClearPulses();
+        Hud().ShowCompletePanel(c.Win);
+        EXPECT_TRUE(Find("CompletePanel").ActiveSelf());
+        EXPECT_EQ(Find("CompletePanel/Card/WinPanel").ActiveSelf(), c.Win);
+        EXPECT_EQ(Find("CompletePanel/Card/LosePanel").ActiveSelf(), !c.Win);
+        EXPECT_EQ(Vibrator::Instance().Pulses(), c.Pulses);
+    }
 }
