@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -18,16 +19,59 @@ void Camera::Reflect(Fields& f)
     f("background", Background);
 }
 
+namespace {
+
+constexpr const char* MAIN_TAG = "MainCamera";
+
+// The cameras that are switched on, in the order they came on (every scene's). Never freed,
+// so a camera switched off while the program ends still finds it.
+std::vector<Ref<Camera>>& SwitchedOn()
+{
+    static auto* const cameras = new std::vector<Ref<Camera>>();
+    return *cameras;
+}
+
+bool IsMainIn(const Camera& camera, const Scene& scene)
+{
+    return camera.IsActiveAndEnabled() && camera.GetGameObject().CompareTag(MAIN_TAG) &&
+           &camera.GetGameObject().GetScene() == &scene;
+}
+
+// The first main camera of the scene in tree order.
+Camera* FirstMainInTree(const Scene& scene)
+{
+    static std::vector<Camera*> cameras; // kept: no allocation once it has grown
+    cameras.clear();
+    scene.FindObjectsOfType<Camera>(cameras);
+    for (Camera* c : cameras) {
+        if (IsMainIn(*c, scene)) return c;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void Camera::OnEnable() { SwitchedOn().emplace_back(this); }
+
+void Camera::OnDisable()
+{
+    auto& cameras = SwitchedOn();
+    std::erase_if(cameras, [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
+}
+
 Camera* Camera::Main()
 {
     if (!SceneManager::Instance().HasActive()) return nullptr;
-    static std::vector<Camera*> cameras; // kept: this is asked every frame
-    cameras.clear();
-    ActiveScene().FindObjectsOfType<Camera>(cameras);
-    for (Camera* c : cameras) {
-        if (c->IsActiveAndEnabled() && c->GetGameObject().CompareTag("MainCamera")) return c;
+    const Scene& scene = ActiveScene();
+    Camera* main = nullptr;
+    for (const Ref<Camera>& ref : SwitchedOn()) {
+        Camera* c = ref.Get();
+        if (!c || !IsMainIn(*c, scene)) continue;
+        // Two main cameras: the order they came on need not be the tree's.
+        if (main) return FirstMainInTree(scene);
+        main = c;
     }
-    return nullptr;
+    return main;
 }
 
 float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }

@@ -21,7 +21,9 @@ public:
     Rgba Background{0.19f, 0.3f, 0.47f, 1.0f};
 
     // The first active camera on an object tagged "MainCamera" in the active scene, or none.
-    // Good for the call: it walks the scene each time, so keep a Ref to hold on to it.
+    // Cheap enough for every frame: it looks only at the cameras that are switched on, and
+    // walks the scene (for the first in tree order, as drawing takes it) only when several of
+    // them are main. Good for the call; keep a Ref to hold on to it.
     static Camera* Main();
 
     // The screen's width over its height.
@@ -40,6 +42,8 @@ public:
     void CalculateFrustumPlanes(Plane planes[6]) const;
 
     void Reflect(Fields& f) override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace engine

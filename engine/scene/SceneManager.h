@@ -113,5 +113,19 @@ void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false)
 {
     ActiveScene().FindObjectsOfType<T>(out, includeInactive);
 }
+// FindObjectOfType<T>() for what a scene holds one of, through a handle the caller keeps: the
+// one `found` holds is given again while it lives, is active and belongs to the active scene;
+// otherwise the scene is searched and `found` keeps the answer (none: searched again next
+// time). A second one made while the first lasts is not noticed. Good for the call, as ever.
+template <class T>
+T* FindObjectOfTypeCached(Ref<T>& found)
+{
+    if (T* kept = found.Get()) {
+        const GameObject& object = kept->GetGameObject();
+        if (object.ActiveInHierarchy() && &object.GetScene() == &ActiveScene()) return kept;
+    }
+    found = FindObjectOfType<T>();
+    return found.Get();
+}
 
 } // namespace engine

@@ -22,6 +22,10 @@ constexpr float CELL_HEIGHT = 0.7f;
 constexpr float ARRIVAL_THRESHOLD = 0.1f;
 constexpr float TURN_RATE = 4.0f;
 constexpr float MIN_FACING = 0.025f;
+
+// The level's path search, found by the first mob and handed to the rest: a search of the
+// scene per released mob costs more than the mob's whole start.
+engine::Ref<PathCreator> g_levelPathCreator;
 } // namespace
 
 void MobBase::Reflect(engine::Fields& f)
@@ -38,7 +42,7 @@ void MobBase::Reflect(engine::Fields& f)
 void MobBase::Start()
 {
     _body = GetComponent<engine::Rigidbody>();
-    _pathCreator = engine::FindObjectOfType<PathCreator>();
+    _pathCreator = engine::FindObjectOfTypeCached(g_levelPathCreator);
     _speedMultiplier = 1.0f;
     _speed = _speed / SPEED_DIVISOR;
     _colliders.fill(nullptr);

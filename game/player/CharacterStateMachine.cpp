@@ -44,6 +44,10 @@ void CharacterStateMachine::SwitchTo(StateTest test)
 
 bool CharacterStateMachine::InIdle() const
 {
+    // Switched off (the player is dead or the stage is over), the player stands still no
+    // longer in the sense that counts: it neither attacks nor places, whatever state it was
+    // left in.
+    if (!IsActiveAndEnabled()) return false;
     return dynamic_cast<const IdleState*>(_currentState) || dynamic_cast<const TargetingState*>(_currentState);
 }
 

@@ -19,7 +19,8 @@ class CharacterStateMachine final : public engine::Component, public ICharacterS
     TW_COMPONENT(CharacterStateMachine)
 
 public:
-    // Idle or targeting: the player stands still (it may attack and place towers).
+    // Idle or targeting while the machine is on: the player stands still (it may attack and
+    // place towers). False once switched off, at death or the end of a stage.
     bool InIdle() const;
     bool IsTargeting() const;
     // None before the first frame.

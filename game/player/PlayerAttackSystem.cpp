@@ -95,6 +95,8 @@ void PlayerAttackSystem::Throw(engine::Collider& target, engine::Vec3 direction)
 {
     if (!_boomerang || !MovementSystem::instance) return;
     engine::Transform& weapon = *_boomerang;
+    // From the hand, wherever the weapon came back to last time (the hand has moved since).
+    weapon.SetPosition(_attackPoint->Position());
     weapon.GetGameObject().SetActive(true);
     weapon.SetParent(nullptr, true);
     _inHand = false;

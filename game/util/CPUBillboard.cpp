@@ -12,9 +12,8 @@ void CPUBillboard::Reflect(engine::Fields& f) { f("_offset", _offset); }
 
 void CPUBillboard::LateUpdate()
 {
-    // Finding the main camera walks the scene; the one found stays main while it is on.
-    if (!_camera || !_camera->IsActiveAndEnabled()) _camera = engine::Camera::Main();
-    const engine::Camera* main = _camera.Get();
+    // Asked every frame (the lookup is cheap), so a change of main camera is followed at once.
+    const engine::Camera* main = engine::Camera::Main();
     if (!main) return;
     engine::Transform& own = GetTransform();
     const engine::Quat look = engine::Quat::LookRotation(own.Position() - main->GetTransform().Position());

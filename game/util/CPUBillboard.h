@@ -1,9 +1,7 @@
 #pragma once
 
 #include "engine/core/Vec3.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 
 namespace game {
 
@@ -19,8 +17,6 @@ public:
 
 private:
     engine::Vec3 _offset;
-    // The main camera found last; looked for again once it is gone or switched off.
-    engine::Ref<engine::Camera> _camera;
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "game/meta/TowerParamsMultiplier.h"
 #include "game/player/PlayerAttackSystem.h"
 #include "game/player/IdleState.h"
+#include "game/player/PlayerHealthHandler.h"
 #include "game/player/WalkState.h"
 #include "tests/support/MobFixture.h"
 #include "tests/support/PlayerFixture.h"
@@ -180,4 +181,41 @@ TEST(PlayerAttackTest, ATargetGoneDuringTheFlightTakesNoDamageAndTheWeaponReturn
     EXPECT_FALSE(target);
     EXPECT_TRUE(a.Attack->WeaponInHand());
     EXPECT_FALSE(a.Weapon->ActiveSelf());
+}
+
+TEST(PlayerAttackTest, EveryThrowStartsAtTheHand)
+{
+    ArmedPlayer a;
+    a.f.StandOn(4, 3);
+    a.Mob({2.0f, 1.0f, 0.0f});
+    a.Arm(2.0f, 4.0f);
+    // Left somewhere else, and later the hand moves on after the weapon has come back to it.
+    a.Weapon->GetTransform().SetLocalPosition({0.5f, 0.3f, -0.4f});
+    Transform& hand = *a.f.Player->GetTransform().Find("Hand");
+    for (const Vec3 handAt : {Vec3{0.0f, 1.0f, 0.0f}, Vec3{-0.3f, 1.4f, 0.2f}}) {
+        SCOPED_TRACE(handAt.y);
+        hand.SetLocalPosition(handAt);
+        int frames = 0;
+        while (a.Attack->WeaponInHand() && frames++ < 200) a.f.Frames(1);
+        ASSERT_FALSE(a.Attack->WeaponInHand());
+        // At most one frame of flight (4 units a second) away from the hand.
+        EXPECT_LE(Vec3::Distance(a.Weapon->GetTransform().Position(), hand.Position()), 0.1f);
+        while (!a.Attack->WeaponInHand() && frames++ < 400) a.f.Frames(1);
+        ASSERT_TRUE(a.Attack->WeaponInHand());
+    }
+}
+
+TEST(PlayerAttackTest, ADeadPlayerThrowsNothing)
+{
+    // Where the player's death does not pause the game (the endless mode), mobs come on.
+    ArmedPlayer a;
+    a.f.StandOn(4, 3);
+    DamageSink& mob = a.Mob({2.0f, 1.0f, 0.0f});
+    auto& health = *a.f.Player->AddComponent<PlayerHealthHandler>();
+    SetField(health, "_health", 1.0f);
+    health.DoDamage(1.0f, false);
+    a.Arm(0.05f);
+    a.f.Frames(30);
+    EXPECT_TRUE(a.Attack->WeaponInHand());
+    EXPECT_TRUE(mob.Hits.empty());
 }

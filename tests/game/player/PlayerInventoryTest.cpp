@@ -1,8 +1,10 @@
+#include "engine/anim/AnimatorController.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/ui/Canvas.h"
 #include "game/mobs/MobCreator.h"
 #include "game/player/IdleState.h"
 #include "game/player/PlacingState.h"
+#include "game/player/PlayerHealthHandler.h"
 #include "game/player/TargetingState.h"
 #include "game/player/WalkState.h"
 #include "game/ui/GlobalUI.h"
@@ -239,6 +241,33 @@ TEST_F(PlayerInventoryTest, NothingIsPlacedNextToASpawner)
     EXPECT_EQ(f.Inventory->Gems(), 3);
 }
 
+TEST_F(PlayerInventoryTest, ALevelsSpawnerKeepsTowersOffItsCellAndItsEdge)
+{
+    // The spawner of the levels, standing over its cell as the map puts it.
+    const GameObject& piece = f.rt.Runtime().Assets().LoadTemplate("templates/Spawner.json");
+    Instantiate(piece, f.Cell(3, 2) + Vec3{0.0f, 0.7f, 0.0f}, Quat::Identity());
+    Item("Axe", 3);
+    f.Frames(1);
+    const struct {
+        const char* where;
+        Vec3 at;
+        bool places;
+    } cases[] = {
+        {"on the spawner's cell", f.Cell(3, 2) + Vec3{0.2f, 0.0f, -0.1f}, false},
+        {"on the next cell, within 0.3 of the spawner", f.Cell(4, 2) + Vec3{-0.25f, 0.0f, 0.0f}, false},
+        {"in the middle of the next cell", f.Cell(4, 2), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        f.Machine->SwitchState<IdleState>();
+        f.Player->GetTransform().SetPosition(c.at);
+        f.Frames(1);
+        f.Inventory->ItemSelected(0);
+        EXPECT_EQ(f.Inventory->IsPlacing(), c.places);
+        EXPECT_EQ(f.Inventory->Gems(), c.places ? 0 : 3);
+    }
+}
+
 TEST_F(PlayerInventoryTest, ASecondTapWhileBeingPulledPlacesOnTheOtherCellWithTheSameEnd)
 {
     Item("Axe", 3);
@@ -277,4 +306,30 @@ TEST_F(PlayerInventoryTest, WithNoOtherCellInItsHistoryThePlayerIsReleasedWithou
     f.PlaceEvents->Animated();
     f.Frames(1);
     EXPECT_EQ(placed.size(), 1u);
+}
+
+TEST_F(PlayerInventoryTest, ADeadPlayerPlacesNothingAndStaysDead)
+{
+    // The player's own animator, so an item's tap could pull it out of the death pose.
+    f.Anim->Controller = f.rt.Runtime().Assets().Load<AnimatorController>("anim/Player.json");
+    f.Anim->Awake();
+    Item("Axe", 3);
+    ArriveFrom(2, 2, 3, 2);
+    auto& health = *f.Player->AddComponent<PlayerHealthHandler>();
+    SetField(health, "_health", 5.0f);
+    f.Frames(1);
+    health.DoDamage(5.0f, false);
+    f.Frames(2);
+    ASSERT_EQ(f.Anim->CurrentState(), "Dead");
+
+    f.Inventory->ItemSelected(0);
+    EXPECT_EQ(f.Inventory->Gems(), 3);
+    EXPECT_FALSE(f.Inventory->IsPlacing());
+    EXPECT_TRUE(f.Grid->At(3, 2).Trigger->Enabled());
+    FinishPlacing();
+    EXPECT_TRUE(placed.empty());
+    EXPECT_EQ(f.Anim->CurrentState(), "Dead");
+    f.Anim->SetTrigger("Place"); // nor does the place animation start from the death pose
+    f.Frames(2);
+    EXPECT_EQ(f.Anim->CurrentState(), "Dead");
 }

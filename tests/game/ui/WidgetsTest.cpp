@@ -1,8 +1,11 @@
 #include "engine/reflect/AssetDatabase.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/ui/Fader.h"
 #include "game/ui/RadialTimer.h"
 #include "game/ui/SpriteSlider.h"
+#include "tests/support/GameTestRuntime.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRuntime.h"
 
@@ -115,4 +118,40 @@ TEST_F(WidgetsTest, RadialTimerDrawsItsArcOnItsOwnMaterial)
     EXPECT_EQ(renderer.GetMaterial().GetFloat("_Arc2"), 180.0f);
     EXPECT_EQ(renderer.GetMaterial().GetFloat("_Angle"), 0.0f);
     EXPECT_EQ(renderer.Color, Rgba(1, 0, 0, 1));
+}
+
+// From the top-down camera, a bar lying in its owner's frame is drawn edge-on once the owner
+// turns (a mob walking sideways, a turning tower, a wagon on its route): every health bar of
+// a mob, a tower or an essential faces the camera, however its owner is turned.
+TEST(WorldHealthBarsTest, EveryHealthBarFacesTheCameraWhateverItsOwnerFaces)
+{
+    testing_support::GameTestRuntime rt;
+    GameObject& camera = rt.Scene().CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Camera>();
+    camera.GetTransform().SetPositionAndRotation({0.0f, 12.0f, -8.0f}, Quat::Euler(55.0f, 0.0f, 0.0f));
+    const char* const TEMPLATES[] = {
+        "mobs/Grunt",      "mobs/Archer",     "mobs/Bomber",  "mobs/Bat",    "mobs/Wasp",
+        "towers/Axe",      "towers/Crossbow", "towers/Saw",   "towers/Spike", "towers/Swamp",
+        "towers/Tesla",    "towers/Trap",     "towers/Dummy", "essentials/Lighthouse", "essentials/Wagon",
+    };
+    std::vector<Ref<SpriteSlider>> bars;
+    float z = 0.0f;
+    for (const char* name : TEMPLATES) {
+        const GameObject& piece = rt.Runtime().Assets().LoadTemplate(std::string("templates/") + name + ".json");
+        GameObject& owner = Instantiate(piece, {0.0f, 1.0f, z}, Quat::Euler(0.0f, 90.0f, 0.0f));
+        z += 3.0f;
+        SpriteSlider* bar = owner.GetComponentInChildren<SpriteSlider>(true);
+        ASSERT_NE(bar, nullptr) << name;
+        bar->GetGameObject().SetActive(true);
+        bars.emplace_back(bar);
+    }
+    rt.Frames(1);
+    for (size_t i = 0; i < bars.size(); ++i) {
+        SCOPED_TRACE(TEMPLATES[i]);
+        ASSERT_TRUE(bars[i]);
+        const Transform& bar = bars[i]->GetTransform();
+        const Vec3 look = (bar.Position() - camera.GetTransform().Position()).Normalized();
+        EXPECT_GT(Vec3::Dot(bar.Forward(), look), 0.99f);
+    }
 }
