@@ -13,6 +13,7 @@
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/scene/Scene.h"
+#include "game/flow/EndlessModeManager.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameSetup.h"
 #include "game/flow/LevelDebugConsole.h"
@@ -138,6 +139,25 @@ private:
     int _lost = 0;
     double _seconds = 0.0;
 };
+
+// One line per endless run that ends: "endless: survived 83.4 s, 17 mobs destroyed, money 83".
+class EndlessTally {
+public:
+    EndlessTally() : _token(game::EndlessModeManager::OnRunEnded.Add([](const game::EndlessReport& r) { Print(r); })) {}
+    ~EndlessTally() { game::EndlessModeManager::OnRunEnded.Remove(_token); }
+    EndlessTally(const EndlessTally&) = delete;
+    EndlessTally& operator=(const EndlessTally&) = delete;
+
+private:
+    static void Print(const game::EndlessReport& r)
+    {
+        std::printf("endless: survived %.1f s, %d mobs destroyed, money %d\n", static_cast<double>(r.Seconds), r.Mobs,
+                    r.Money);
+        std::fflush(stdout);
+    }
+
+    size_t _token;
+};
 } // namespace
 
 GameSession::GameSession(GameOptions options) : _options(std::move(options)) {}
@@ -183,6 +203,7 @@ int GameSession::Run()
                                                                         : game::AutoPlayer::Mode::ACTIVE);
     StageTally stages;
     game::LevelDebugConsole::SetEnabled(_options.DebugConsole);
+    EndlessTally endless;
     if (script) runtime.SetBeforeInput([&script](int64_t frame) { script->Apply(frame); });
     if (_options.Autoplay) runtime.SetBeforeInput([&autoplayer](int64_t frame) { autoplayer.Step(frame); });
 

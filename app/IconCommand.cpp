@@ -24,20 +24,29 @@ constexpr const char* CATALOGUE = "data/InventoryData.json";
 constexpr const char* LEVELS = "data/LevelData.json";
 constexpr const char* PLAYER = "templates/Player.json";
 
-// Every stage map of the level list without a picture of its own, once each.
-void AddMaps(const game::LevelData& levels, const std::filesystem::path& root, std::vector<IconJob>& jobs)
+// The endless arena's floor, which the towers panel shows before a run as a stage's map.
+constexpr const char* ARENA = "maps/Arena.tmj";
+
+// A map without a picture of its own, once.
+void AddMap(const engine::GameObject* layout, const std::filesystem::path& root, std::set<const engine::GameObject*>& seen,
+            std::vector<IconJob>& jobs)
 {
+    if (!layout || !seen.insert(layout).second) return;
+    const std::string path = game::LevelIcon::RenderedPicturePath(layout->Name());
+    const auto* icon = layout->GetComponent<game::LevelIcon>();
+    if (icon && icon->LevelSprite && icon->LevelSprite->Path() != path) return;
+    jobs.push_back({IconJob::Kind::Map, layout, layout->Name(), root / path});
+}
+
+// Every stage map of the level list and the arena.
+void AddMaps(engine::AssetDatabase& assets, const std::filesystem::path& root, std::vector<IconJob>& jobs)
+{
+    const auto levels = assets.Load<game::LevelData>(LEVELS);
     std::set<const engine::GameObject*> seen;
-    for (int32_t level = 0; level < levels.CountLevels(); ++level) {
-        for (int32_t stage = 0; stage < 5; ++stage) {
-            const engine::GameObject* layout = levels.GetStage(level, stage);
-            if (!layout || !seen.insert(layout).second) continue;
-            const std::string path = game::LevelIcon::RenderedPicturePath(layout->Name());
-            const auto* icon = layout->GetComponent<game::LevelIcon>();
-            if (icon && icon->LevelSprite && icon->LevelSprite->Path() != path) continue;
-            jobs.push_back({IconJob::Kind::Map, layout, layout->Name(), root / path});
-        }
+    for (int32_t level = 0; level < levels->CountLevels(); ++level) {
+        for (int32_t stage = 0; stage < 5; ++stage) AddMap(levels->GetStage(level, stage), root, seen, jobs);
     }
+    AddMap(&assets.LoadTemplate(ARENA), root, seen, jobs);
 }
 
 // Every skin model of the player, for the skin shop's items.
@@ -95,7 +104,7 @@ int IconCommand::Run(std::ostream& out) const
             jobs.push_back({IconJob::Kind::Item, &prefab->GetGameObject(), item.ItemName(), (outDir ? *outDir : assetsDir) / path});
         }
     }
-    AddMaps(*runtime.Assets().Load<game::LevelData>(LEVELS), outDir ? *outDir : assetsDir, jobs);
+    AddMaps(runtime.Assets(), outDir ? *outDir : assetsDir, jobs);
     AddSkins(runtime.Assets().LoadTemplate(PLAYER), outDir ? *outDir : assetsDir, jobs);
     return RenderIcons(jobs, side, out);
 }

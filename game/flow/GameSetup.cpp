@@ -4,9 +4,11 @@
 #include "engine/reflect/LoadError.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/flow/EndlessModeManager.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/StageManager.h"
 #include "game/map/LayoutBuilder.h"
+#include "game/mobs/MobBase.h"
 #include "game/mobs/MobCreator.h"
 #include "game/world/TutorialObject.h"
 
@@ -115,6 +117,16 @@ void CheckAuthoredScene(const engine::Scene& scene, const std::string& file)
                                         std::to_string(i),
                                     problem);
         }
+    }
+    std::vector<EndlessModeManager*> arenas;
+    scene.FindObjectsOfType(arenas, true);
+    for (const EndlessModeManager* arena : arenas) {
+        const auto& kit = arena->MobKit();
+        const bool hole = std::any_of(kit.begin(), kit.end(), [](const engine::Ref<MobBase>& mob) { return !mob; });
+        if (kit.empty() || hole)
+            throw engine::LoadError(file, "object \"" + ObjectPath(arena->GetGameObject()) + "\", EndlessModeManager _mobKit",
+                                    kit.empty() ? "the mob kit is empty: the endless run would never start"
+                                                : "the mob kit has an empty entry");
     }
     std::vector<StageManager*> stages;
     scene.FindObjectsOfType(stages, true);

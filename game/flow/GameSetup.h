@@ -15,7 +15,7 @@ class LevelData;
 void RegisterGameFormats(engine::AssetDatabase& assets);
 
 // Checks what the file format cannot: authored values the game could not play (a spawner's
-// wave without a mob template or with a negative count). A fault is a LoadError naming the
+// wave without a mob template or with a negative count, an endless mode without mob kinds). A fault is a LoadError naming the
 // file, the object and the place; `scene` holds the objects loaded from `file`.
 void CheckAuthoredScene(const engine::Scene& scene, const std::string& file);
 

@@ -1,5 +1,6 @@
 // The "spawner" marker of a stage map: a spawner on the tile, with its group index, the pause
-// between its waves and the waves themselves.
+// between its waves and the waves themselves. The "endlessSpawner" marker of an endless arena:
+// a spawner that the endless mode hands its mobs one at a time.
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/scene/GameObject.h"
@@ -19,6 +20,7 @@ namespace game {
 namespace {
 
 constexpr const char* SPAWNER_PIECE = "templates/Spawner.json";
+constexpr const char* ENDLESS_SPAWNER_PIECE = "templates/EndlessSpawner.json";
 // Spawners stand at the height mobs walk at: 0.7 above a cell's centre.
 constexpr float SPAWNER_Y = 1.2f;
 
@@ -65,8 +67,14 @@ void BuildSpawner(const engine::TiledMap::Object& object, LayoutBuilder& layout)
     spawner->SetWaves(std::move(waves));
 }
 
+void BuildEndlessSpawner(const engine::TiledMap::Object& object, LayoutBuilder& layout)
+{
+    layout.AddPiece(ENDLESS_SPAWNER_PIECE, layout.TilePosition(layout.TileOf(object), SPAWNER_Y), "EndlessSpawner", object);
+}
+
 } // namespace
 
 TW_REGISTER_MARKER(Spawner, "spawner", BuildSpawner)
+TW_REGISTER_MARKER(EndlessSpawner, "endlessSpawner", BuildEndlessSpawner)
 
 } // namespace game

@@ -4,9 +4,11 @@
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/MethodTable.h"
 #include "engine/scene/SceneManager.h"
+#include "game/flow/EndlessModeManager.h"
 #include "game/flow/LevelIcon.h"
 #include "game/flow/Progress.h"
 #include "game/map/MapHandler.h"
+#include "game/mobs/MobBase.h"
 #include "game/mobs/MobCreator.h"
 #include "game/mobs/MobData.h"
 #include "game/player/PlayerInventory.h"
@@ -77,18 +79,25 @@ void TowerSelectionManager::Start()
 void TowerSelectionManager::ShowMobs()
 {
     if (!_mapHandler || !_mobPanelPrefab || !_mobsContent) return;
+    // The kinds the stage's spawners send, or in the endless arena the kinds of its mob kit.
+    std::vector<const engine::GameObject*> kinds;
+    const auto add = [&kinds](const engine::GameObject* mob) {
+        if (mob && std::find(kinds.begin(), kinds.end(), mob) == kinds.end()) kinds.push_back(mob);
+    };
     std::vector<MobCreator*> spawners;
     _mapHandler->FindInLevel(spawners);
-    std::vector<const engine::GameObject*> kinds;
     for (const MobCreator* spawner : spawners) {
-        for (const WaveData& wave : spawner->Waves()) {
-            const engine::GameObject* mob = wave.MobPrefab.Get();
-            if (!mob || std::find(kinds.begin(), kinds.end(), mob) != kinds.end()) continue;
-            kinds.push_back(mob);
-            const auto* data = mob->GetComponent<MobData>();
-            MobPanelUI& card = engine::Instantiate(*_mobPanelPrefab, &_mobsContent->GetTransform());
-            card.Initialize(data ? data->Name : mob->Name(), data ? data->Image : nullptr);
-        }
+        for (const WaveData& wave : spawner->Waves()) add(wave.MobPrefab.Get());
+    }
+    std::vector<EndlessModeManager*> arenas;
+    GetGameObject().GetScene().FindObjectsOfType(arenas);
+    for (const EndlessModeManager* arena : arenas) {
+        for (const auto& mob : arena->MobKit()) add(mob ? &mob->GetGameObject() : nullptr);
+    }
+    for (const engine::GameObject* mob : kinds) {
+        const auto* data = mob->GetComponent<MobData>();
+        MobPanelUI& card = engine::Instantiate(*_mobPanelPrefab, &_mobsContent->GetTransform());
+        card.Initialize(data ? data->Name : mob->Name(), data ? data->Image : nullptr);
     }
 }
 

@@ -99,12 +99,7 @@ void MobCreator::SetSpawnerSpeed(float speed)
 
 void MobCreator::MakePhantom(const WaveData& wave)
 {
-    if (!wave.MobPrefab) return;
-    engine::GameObject& copy = engine::Instantiate(*wave.MobPrefab);
-    auto* phantom = copy.AddComponent<PhantomMob>();
-    phantom->Initialize(_transparentMaterial);
-    copy.GetTransform().SetPosition(GetTransform().Position());
-    _phantomMob = phantom;
+    if (wave.MobPrefab) _phantomMob = &PhantomMob::Make(*wave.MobPrefab, _transparentMaterial, GetTransform().Position());
 }
 
 void MobCreator::StartGeneration(bool startDelay)

@@ -16,6 +16,16 @@ namespace game {
 
 TW_REGISTER_COMPONENT(PhantomMob)
 
+PhantomMob& PhantomMob::Make(const engine::GameObject& mobTemplate, const std::shared_ptr<engine::Material>& transparent,
+                             const engine::Vec3& position)
+{
+    engine::GameObject& copy = engine::Instantiate(mobTemplate);
+    auto* phantom = copy.AddComponent<PhantomMob>();
+    phantom->Initialize(transparent);
+    copy.GetTransform().SetPosition(position);
+    return *phantom;
+}
+
 void PhantomMob::Initialize(const std::shared_ptr<engine::Material>& transparent)
 {
     _currentMaterial = transparent ? transparent->Clone() : std::make_shared<engine::Material>();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/core/Rgba.h"
+#include "engine/core/Vec3.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 #include <memory>
 
@@ -13,6 +15,9 @@ class PhantomMob final : public engine::Component {
     TW_COMPONENT(PhantomMob)
 
 public:
+    // A see-through copy of a mob template at a world position: the preview of a spawner.
+    static PhantomMob& Make(const engine::GameObject& mobTemplate, const std::shared_ptr<engine::Material>& transparent,
+                            const engine::Vec3& position);
     void Initialize(const std::shared_ptr<engine::Material>& transparent);
     void SetAlpha(float alpha);
     const engine::Rgba& Color() const { return _color; }

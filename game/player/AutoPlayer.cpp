@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/WorldText.h"
+#include "game/flow/EndlessMobCreator.h"
 #include "game/map/MapHandler.h"
 #include "game/meta/CurrencySystem.h"
 #include "game/meta/Shop.h"
@@ -303,6 +304,9 @@ void AutoPlayer::Refresh(int64_t frame)
             b->GetTransform().IsChildOf(_seen.SkinShop->GetTransform()))
             _seen.ShopCloser = b;
     }
+    std::vector<EndlessMobCreator*> arenaSpawners;
+    scene.FindObjectsOfType(arenaSpawners);
+    _seen.ArenaSpawners.assign(arenaSpawners.begin(), arenaSpawners.end());
 }
 
 bool AutoPlayer::Look()
@@ -448,7 +452,9 @@ AutoPlayer::Goal AutoPlayer::Choose(int64_t frame)
         return Goal::Attack;
     }
     if (frame < _standUntil) return Goal::Attack;
-    if (_hasMobNear) {
+    // In the arena every mob hunts the player: it waits for them where it stands and throws,
+    // which outlasts walking up to them (it throws only while standing).
+    if (_hasMobNear && _seen.ArenaSpawners.empty()) {
         // Close in on the nearest mob until it is in reach.
         _target = CellOf(_nearestMob);
         if (_target.x >= 0) return Goal::Roam;

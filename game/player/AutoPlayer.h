@@ -19,6 +19,7 @@ class GameObject;
 namespace game {
 
 class CurrencySystem;
+class EndlessMobCreator;
 class EssentialObject;
 class MapHandler;
 class MobCreator;
@@ -43,9 +44,10 @@ class TutorialObject;
 // weapon flies at mobs in range, collects gems, keeps away from mobs when its health is
 // low, walks into pots while no mob is near (and picks up what they drop), guards the
 // essentials while nothing comes, walks into the portal once it opens and presses the end
-// panel's control. In the hub it buys the first skin it can pay for in the skin shop (which
-// then wears it) and walks into the level portal. Elsewhere
-// (menus) it steers at random and taps the buttons on screen now and then.
+// panel's control. In the endless arena it fights as in a level for as long as it survives,
+// but lets the mobs, which all hunt the player there, come to it. In the hub it buys the
+// first skin it can pay for in the skin shop (which then wears it) and walks into the level
+// portal. Elsewhere (menus) it steers at random and taps the buttons on screen now and then.
 //
 // Passive, it chooses and places only the tutorial mark's tower and confirms the start, then keeps
 // walking to and fro near where the mobs come from, so its weapon never flies: a stage can
@@ -89,6 +91,7 @@ private:
         engine::Ref<CurrencySystem> Currency;
         engine::Ref<engine::Button> ShopOpener;
         engine::Ref<engine::Button> ShopCloser;
+        std::vector<engine::Ref<EndlessMobCreator>> ArenaSpawners; // the endless arena's
         int64_t LookedAt = -1;
     };
 

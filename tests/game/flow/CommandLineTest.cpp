@@ -84,9 +84,9 @@ TEST_F(CommandLineTest, BadDataFileStopsTheRunBeforeAnythingIsStored)
         std::ifstream in(scene);
         text.assign(std::istreambuf_iterator<char>(in), {});
     }
-    const size_t at = text.find("\"Distance\"");
+    const size_t at = text.find("\"_moneyForSecond\"");
     ASSERT_NE(at, std::string::npos);
-    text.replace(at, 10, "\"Distanse\"");
+    text.replace(at, 17, "\"_moneyForSecon\"");
     std::ofstream(scene) << text;
 
     std::string args = "--headless --frames 10 --assets ";
@@ -97,7 +97,7 @@ TEST_F(CommandLineTest, BadDataFileStopsTheRunBeforeAnythingIsStored)
     EXPECT_EQ(run.Status, 2);
     const auto lines = Lines(run.Err);
     ASSERT_EQ(lines.size(), 1u) << run.Err;
-    EXPECT_NE(lines[0].find("scenes/EndlessLevelScene.json: /objects/1/overrides/0/fields/Distanse: unknown field"),
+    EXPECT_NE(lines[0].find("scenes/EndlessLevelScene.json: /objects/16/components/0/fields/_moneyForSecon: unknown field"),
               std::string::npos)
         << lines[0];
     EXPECT_FALSE(fs::exists(dir.Path() / "data" / "progress.db")) << "nothing is written";

@@ -162,7 +162,9 @@ TEST_F(LayoutBuilderTest, MapsUnderAssetsLoadAsTemplates)
         int starts = 0, ends = 0;
         for (const auto* p : points) (p->PointType() == game::LevelTypePoint::START_POINT ? starts : ends)++;
         EXPECT_EQ(starts, 1);
-        EXPECT_EQ(ends, path == "maps/Hub.tmj" ? 0 : 1) << "the hub's portals stand in its scene";
+        // The hub's portals stand in its scene; the endless arena has no exit.
+        const bool arena = path == "maps/Hub.tmj" || path == "maps/Arena.tmj";
+        EXPECT_EQ(ends, arena ? 0 : 1);
         std::vector<game::BorderPoint*> borders;
         layout.GetComponentsInChildren(borders, true);
         EXPECT_EQ(borders.size(), 2u);

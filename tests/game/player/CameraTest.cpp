@@ -3,9 +3,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "game/player/CameraConfig.h"
 #include "game/player/CameraController.h"
 #include "game/player/HubCameraChanger.h"
+#include "game/player/OrientedCameraDistance.h"
 #include "game/util/MovementSystem.h"
 #include "tests/support/FieldSetter.h"
 #include "tests/support/TestRuntime.h"
@@ -214,3 +216,20 @@ TEST_F(CameraTest, HubZoneSwitchesTheTargetForThePlayerOnly)
 }
 
 } // namespace
+
+TEST_F(CameraTest, AnOrientedDistanceFollowsTheScreensShapeAndLeavesLaterModesStanding)
+{
+    GameObject& holder = rt.Scene().CreateObject("CameraDistance");
+    auto* oriented = holder.AddComponent<OrientedCameraDistance>();
+    SetField(*oriented, "_landscapeDistance", 15.0f);
+    SetField(*oriented, "_portraitDistance", 22.0f);
+    Screen::SetSize(720, 1280);
+    Steps(1);
+    EXPECT_FLOAT_EQ(config->Distance, 22.0f) << "portrait";
+    config->SetDeathMode();
+    Steps(5);
+    EXPECT_FLOAT_EQ(config->Distance, 4.0f) << "the death mode stands while the screen keeps its shape";
+    Screen::SetSize(1280, 720);
+    Steps(1);
+    EXPECT_FLOAT_EQ(config->Distance, 15.0f) << "landscape";
+}
