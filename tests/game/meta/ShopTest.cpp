@@ -183,13 +183,13 @@ TEST_F(ShopTest, ASavedSelectionOfNoItemSelectsNothingAtTheStart)
     EXPECT_EQ(ShownModel(), 0);
 }
 
-TEST(ShopScenesTest, TheSavedSkinIsWornInTheHubAndInTheLevelWithItsOwnAnimatorAndHand)
+TEST(ShopScenesTest, TheSavedSkinIsWornInTheHubTheLevelAndTheArenaWithItsOwnAnimatorAndHand)
 {
     testing_support::StageFixture stage({{testing_support::StageFixture::QuietStage()}});
     stage.SetProgress(1, 0);
     stage.Store().SetInt(Progress::PurchasedKey("Skin", 3), 1);
     stage.Store().SetInt(Progress::SelectedKey("Skin"), 3);
-    for (const char* scene : {"LevelHub", "LevelScene"}) {
+    for (const char* scene : {"LevelHub", "LevelScene", "EndlessLevelScene"}) {
         SCOPED_TRACE(scene);
         stage.Load(scene);
         GameObject* player = stage.Active().FindObject("Player");
@@ -199,7 +199,12 @@ TEST(ShopScenesTest, TheSavedSkinIsWornInTheHubAndInTheLevelWithItsOwnAnimatorAn
         for (size_t i = 0; i < skins->Skins().size(); ++i) EXPECT_EQ(skins->Skins()[i]->ActiveSelf(), i == 3) << i;
         GameObject& worn = *skins->Skins()[3];
         EXPECT_EQ(player->GetComponent<PlayerParameters>()->AnimController(), worn.GetComponent<Animator>());
-        EXPECT_TRUE(worn.GetTransform().Find("HandR/Grip/Weapon")->GetGameObject().ActiveSelf()) << "the weapon in the worn hand";
+        // The weapon shows in the worn hand while it is not flying (in the arena the player may
+        // already throw at a pot near the start).
+        const GameObject* boomerang = stage.Active().FindObject("Boomerang");
+        const bool flying = boomerang && boomerang->ActiveSelf();
+        EXPECT_NE(worn.GetTransform().Find("HandR/Grip/Weapon")->GetGameObject().ActiveSelf(), flying)
+            << "the weapon in the worn hand";
     }
 }
 

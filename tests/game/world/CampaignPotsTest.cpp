@@ -11,11 +11,11 @@ using namespace game;
 using testing_support::StageFixture;
 
 // A coin dropped by a pot of a stage reaches the scene's money when the player walks into it.
-TEST(CampaignPotsTest, ThePlayerOfTheLevelAndTheHubCollectsCoins)
+TEST(CampaignPotsTest, ThePlayerOfTheLevelTheHubAndTheArenaCollectsCoins)
 {
     StageFixture stage({{StageFixture::QuietStage()}});
     stage.SetProgress(1, 0);
-    for (const char* scene : {"LevelScene", "LevelHub"}) {
+    for (const char* scene : {"LevelScene", "LevelHub", "EndlessLevelScene"}) {
         SCOPED_TRACE(scene);
         stage.Load(scene);
         auto* currency = stage.Active().FindObjectOfType<CurrencySystem>();
