@@ -97,7 +97,7 @@ TEST_F(CommandLineTest, BadDataFileStopsTheRunBeforeAnythingIsStored)
     EXPECT_EQ(run.Status, 2);
     const auto lines = Lines(run.Err);
     ASSERT_EQ(lines.size(), 1u) << run.Err;
-    EXPECT_NE(lines[0].find("scenes/EndlessLevelScene.json: /objects/16/components/0/fields/_moneyForSecon: unknown field"),
+    EXPECT_NE(lines[0].find("scenes/EndlessLevelScene.json: /objects/17/components/0/fields/_moneyForSecon: unknown field"),
               std::string::npos)
         << lines[0];
     EXPECT_FALSE(fs::exists(dir.Path() / "data" / "progress.db")) << "nothing is written";
