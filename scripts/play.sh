@@ -13,7 +13,8 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$game" --has-client >/dev/null 
   exec "$game" "$@"
 fi
 echo "play: no display; running headless with the autoplayer"
-# Twenty minutes of game time: both levels of the campaign, unless the arguments say otherwise.
+# Twenty minutes of game time: both levels of the campaign and one arena run, unless the
+# arguments say otherwise.
 bound=(--seconds 1200)
 for arg in "$@"; do
   case "$arg" in --seconds|--frames) bound=() ;; esac

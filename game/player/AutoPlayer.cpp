@@ -8,6 +8,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/WorldText.h"
 #include "game/flow/EndlessMobCreator.h"
+#include "game/flow/HubManager.h"
 #include "game/map/MapHandler.h"
 #include "game/meta/CurrencySystem.h"
 #include "game/meta/Shop.h"
@@ -307,6 +308,7 @@ void AutoPlayer::Refresh(int64_t frame)
     std::vector<EndlessMobCreator*> arenaSpawners;
     scene.FindObjectsOfType(arenaSpawners);
     _seen.ArenaSpawners.assign(arenaSpawners.begin(), arenaSpawners.end());
+    if (!arenaSpawners.empty()) _arenaPlayed = true;
 }
 
 bool AutoPlayer::Look()
@@ -485,11 +487,16 @@ bool AutoPlayer::ChooseTutorial()
 
 bool AutoPlayer::ChoosePortal()
 {
-    // The level's open exit, or in the hub the open portal to the next level.
+    // The level's open exit; in the hub the open arena once a run (its first visit), else the
+    // open portal to the next level.
     const PortalObject* choice = nullptr;
     for (const auto& portal : _seen.Portals) {
         if (!portal || !portal->IsOpen() || !portal->GetGameObject().ActiveInHierarchy()) continue;
         const std::string caption = portal->Caption();
+        if (!_arenaPlayed && caption == HubManager::ENDLESS_CAPTION) {
+            choice = portal.Get();
+            break;
+        }
         if (!choice || caption.rfind(LEVEL_PORTAL_CAPTION, 0) == 0) choice = portal.Get();
     }
     if (!choice) return false;

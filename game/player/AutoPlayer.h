@@ -46,8 +46,8 @@ class TutorialObject;
 // essentials while nothing comes, walks into the portal once it opens and presses the end
 // panel's control. In the endless arena it fights as in a level for as long as it survives,
 // but lets the mobs, which all hunt the player there, come to it. In the hub it buys the
-// first skin it can pay for in the skin shop (which then wears it) and walks into the level
-// portal. Elsewhere (menus) it steers at random and taps the buttons on screen now and then.
+// first skin it can pay for in the skin shop (which then wears it) and walks into the arena
+// portal the first time it finds it open in a run, else into the level portal. Elsewhere (menus) it steers at random and taps the buttons on screen now and then.
 //
 // Passive, it chooses and places only the tutorial mark's tower and confirms the start, then keeps
 // walking to and fro near where the mobs come from, so its weapon never flies: a stage can
@@ -176,6 +176,7 @@ private:
     std::vector<engine::Vec2i> _refused; // build and pot cells that proved unreachable or unusable
     int64_t _shopTapAt = 0;
     bool _skinTapped = false; // one skin bought per visit to a scene
+    bool _arenaPlayed = false; // the arena is played once a run, when the hub opens it
     struct Avoid {
         engine::Vec2i Cell;
         int64_t Until;

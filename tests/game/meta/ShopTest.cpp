@@ -210,7 +210,9 @@ TEST(ShopScenesTest, TheSavedSkinIsWornInTheHubTheLevelAndTheArenaWithItsOwnAnim
 
 TEST(ShopScenesTest, TheAutoplayerBuysOneSkinInTheHubAndWalksOnThroughTheLevelPortal)
 {
-    testing_support::StageFixture stage({{testing_support::StageFixture::QuietStage()}});
+    // Two levels, the second one next: the arena is still closed.
+    const std::string quiet = testing_support::StageFixture::QuietStage();
+    testing_support::StageFixture stage({{quiet}, {quiet}});
     stage.SetProgress(1, 0);
     stage.Store().SetFloat(Progress::MONEY, 400.0f);
     AutoPlayer autoplayer(3);
@@ -223,5 +225,23 @@ TEST(ShopScenesTest, TheAutoplayerBuysOneSkinInTheHubAndWalksOnThroughTheLevelPo
     EXPECT_FALSE(stage.Store().HasKey(Progress::PurchasedKey("Skin", 2))) << "one skin a visit";
     EXPECT_EQ(stage.Store().GetInt(Progress::SelectedKey("Skin"), 0), 1);
     EXPECT_EQ(stage.Store().GetFloat(Progress::MONEY, 0.0f), 400.0f - price);
+    stage.Runtime().SetBeforeInput({});
+}
+
+// Once the whole level list is played the hub opens the arena: the autoplayer plays it the
+// first time it finds it open in a run, and takes the level portal after that.
+TEST(ShopScenesTest, TheAutoplayerPlaysTheOpenArenaOnceAndThenGoesOnWithTheLevels)
+{
+    testing_support::StageFixture stage({{testing_support::StageFixture::QuietStage()}});
+    stage.SetProgress(1, 0);
+    AutoPlayer autoplayer(3);
+    stage.Runtime().SetBeforeInput([&autoplayer](int64_t frame) { autoplayer.Step(frame); });
+    for (const char* next : {"EndlessLevelScene", "LevelScene"}) {
+        SCOPED_TRACE(next);
+        stage.Load("LevelHub");
+        for (int i = 0; i < 1800 && stage.Active().Name() == "LevelHub"; ++i) stage.Frames(1);
+        EXPECT_EQ(stage.Active().Name(), next);
+        stage.Frames(30); // the autoplayer sees the scene it reached
+    }
     stage.Runtime().SetBeforeInput({});
 }
