@@ -1,7 +1,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/reflect/LoadError.h"
 #include "game/flow/GameSetup.h"
 #include "game/map/EnvironmentGenerator.h"
 #include "game/map/GroundObject.h"
@@ -13,6 +12,7 @@
 #include "tests/game/map/MapText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRuntime.h"
+#include "tests/support/LoadErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -152,13 +152,9 @@ TEST_F(DecorationMarkerTest, MistakesNameTheObject)
     };
     for (const auto& [objects, message] : cases) {
         SCOPED_TRACE(objects);
-        try {
-            Build(objects);
-            ADD_FAILURE() << "no error";
-        } catch (const engine::LoadError& e) {
-            EXPECT_NE(std::string(e.what()).find("maps/d.tmj: object 9 (\"decor\")"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
-        }
+        const std::string text = testing_support::LoadErrorOf([&] { Build(objects); });
+        EXPECT_NE(text.find("maps/d.tmj: object 9 (\"decor\")"), std::string::npos) << text;
+        EXPECT_NE(text.find(message), std::string::npos) << text;
     }
 }
 

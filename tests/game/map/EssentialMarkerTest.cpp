@@ -1,4 +1,3 @@
-#include "engine/reflect/LoadError.h"
 #include "game/flow/GameSetup.h"
 #include "game/map/LayoutBuilder.h"
 #include "game/world/EssentialController.h"
@@ -6,6 +5,7 @@
 #include "tests/game/map/MapText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRuntime.h"
+#include "tests/support/LoadErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -109,13 +109,8 @@ TEST_F(EssentialMarkerTest, BadRoutesNameTheMapTheObjectAndTheProblem)
     };
     for (const auto& [object, message] : cases) {
         SCOPED_TRACE(object);
-        try {
-            Build(object);
-            ADD_FAILURE() << "no error";
-        } catch (const engine::LoadError& e) {
-            const std::string text = e.what();
-            EXPECT_EQ(text.rfind("maps/e.tmj: object 9 (\"cart\")", 0), 0u) << text;
-            EXPECT_NE(text.find(message), std::string::npos) << text;
-        }
+        const std::string text = testing_support::LoadErrorOf([&] { Build(object); });
+        EXPECT_EQ(text.rfind("maps/e.tmj: object 9 (\"cart\")", 0), 0u) << text;
+        EXPECT_NE(text.find(message), std::string::npos) << text;
     }
 }

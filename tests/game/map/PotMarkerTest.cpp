@@ -1,4 +1,3 @@
-#include "engine/reflect/LoadError.h"
 #include "game/flow/GameSetup.h"
 #include "game/map/LayoutBuilder.h"
 #include "game/world/BonusObject.h"
@@ -6,6 +5,7 @@
 #include "tests/game/map/MapText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRuntime.h"
+#include "tests/support/LoadErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -85,13 +85,8 @@ TEST_F(PotMarkerTest, BadPotsNameTheMapTheObjectAndTheProblem)
     };
     for (const auto& [object, message] : cases) {
         SCOPED_TRACE(object);
-        try {
-            Build(object);
-            ADD_FAILURE() << "no error";
-        } catch (const engine::LoadError& e) {
-            const std::string text = e.what();
-            EXPECT_EQ(text.rfind("maps/p.tmj: object 9 (\"urn\")", 0), 0u) << text;
-            EXPECT_NE(text.find(message), std::string::npos) << text;
-        }
+        const std::string text = testing_support::LoadErrorOf([&] { Build(object); });
+        EXPECT_EQ(text.rfind("maps/p.tmj: object 9 (\"urn\")", 0), 0u) << text;
+        EXPECT_NE(text.find(message), std::string::npos) << text;
     }
 }

@@ -1,10 +1,10 @@
-#include "engine/reflect/LoadError.h"
 #include "game/flow/GameSetup.h"
 #include "game/map/LayoutBuilder.h"
 #include "game/mobs/MobCreator.h"
 #include "tests/game/map/MapText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRuntime.h"
+#include "tests/support/LoadErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +78,7 @@ TEST_F(SpawnerMarkerTest, MalformedWavesNameTheObjectAndTheWave)
     };
     for (const auto& [properties, message] : cases) {
         SCOPED_TRACE(properties);
-        try {
-            Build(properties);
-            ADD_FAILURE() << "no error";
-        } catch (const engine::LoadError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("maps/s.tmj: " + message, 0), 0u) << e.what();
-        }
+        const std::string text = testing_support::LoadErrorOf([&] { Build(properties); });
+        EXPECT_EQ(text.rfind("maps/s.tmj: " + message, 0), 0u) << text;
     }
 }
