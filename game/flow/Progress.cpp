@@ -4,19 +4,22 @@
 #include "engine/platform/SettingsStore.h"
 
 #include <set>
-#include <utility>
+#include <string>
+#include <tuple>
 
 namespace game {
 
 namespace {
 
-// `key`'s stored int, or 0 when it lies outside min..max; such a value is logged once.
+// `key`'s stored int, or 0 when it lies outside min..max; such a value is logged once for
+// its store.
 int32_t ReadInRange(const char* key, int32_t min, int32_t max)
 {
-    const int32_t value = engine::SettingsStore::Instance().GetInt(key, 0);
+    const engine::SettingsStore& store = engine::SettingsStore::Instance();
+    const int32_t value = store.GetInt(key, 0);
     if (value >= min && value <= max) return value;
-    static std::set<std::pair<std::string, int32_t>> told;
-    if (told.emplace(key, value).second) {
+    static std::set<std::tuple<std::string, std::string, int32_t>> told;
+    if (told.emplace(store.Path().string(), key, value).second) {
         engine::Log::Write(std::string("Progress: the stored ") + key + " " + std::to_string(value) + " is outside " +
                            std::to_string(min) + ".." + std::to_string(max) + "; it reads as 0");
     }
