@@ -3,12 +3,11 @@
 #include "engine/core/Log.h"
 
 #include "tests/support/FaultyVfs.h"
+#include "tests/support/RawStore.h"
 #include "tests/support/Spawn.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <bit>
@@ -419,17 +418,11 @@ TEST_F(SettingsStoreTest, ValuesTheirKindCannotHoldReadAsAbsentAndAreToldOnce)
         SettingsStore store(path);
         store.SetInt("kept", 3);
     }
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        for (const Case& c : cases) {
-            const std::string sql = std::string("INSERT INTO settings VALUES('") + c.Key + "', " + c.Row + ")";
-            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-        }
-        // A whole number in the float column is that float.
-        sqlite3_exec(db, "INSERT INTO settings VALUES('whole', 2, NULL, 40, NULL)", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    std::string sql;
+    for (const Case& c : cases) sql += std::string("INSERT INTO settings VALUES('") + c.Key + "', " + c.Row + ");";
+    // A whole number in the float column is that float.
+    sql += "INSERT INTO settings VALUES('whole', 2, NULL, 40, NULL)";
+    testing_support::EditStoreFile(path, sql);
     SettingsStore store(path);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Key);

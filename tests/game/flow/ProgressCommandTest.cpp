@@ -1,11 +1,11 @@
 #include "engine/platform/SettingsStore.h"
+#include "tests/support/RawStore.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -183,16 +183,9 @@ TEST_F(ProgressCommandTest, ValuesTheGameWouldNotReadAreMarked)
 TEST_F(ProgressCommandTest, ValuesBeyondWhatTheGameReadsAreMarkedAndReadAsAbsent)
 {
     Store().SetInt("CurrentLevel", 2147483647);
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((data / "progress.db").c_str(), &db), SQLITE_OK);
-        sqlite3_exec(db,
-                     "INSERT INTO settings VALUES('CurrentStage', 1, 4294967296, NULL, NULL);"
-                     "INSERT INTO settings VALUES('Money', 2, NULL, 1e308, NULL);"
-                     "INSERT INTO settings VALUES('BestTime', 2, NULL, 'long', NULL)",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    testing_support::EditStoreFile(data / "progress.db", "INSERT INTO settings VALUES('CurrentStage', 1, 4294967296, NULL, NULL);"
+                                                         "INSERT INTO settings VALUES('Money', 2, NULL, 1e308, NULL);"
+                                                         "INSERT INTO settings VALUES('BestTime', 2, NULL, 'long', NULL)");
     const ToolRun list = Progress("list");
     for (const char* line : {
              "CurrentLevel int32 2147483647 (out of range: the game reads 0 to 429496727, so this counts as absent)\n",
