@@ -62,7 +62,14 @@ std::string HelpText()
                        "keys (<...> is an authored text or a number):\n";
     for (const auto* keys : {&ProgressKey::Fixed(), &ProgressKey::Composite()}) {
         for (const ProgressKey& key : *keys) {
-            text += "  " + key.Name + " " + ProgressKey::TypeName(key.ValueType) + ", absent: ";
+            text += "  " + key.Name + " " + ProgressKey::TypeName(key.ValueType);
+            if (key.Range) {
+                text += ' ';
+                text += std::to_string(key.Range->first);
+                text += "..";
+                text += std::to_string(key.Range->second);
+            }
+            text += ", absent: ";
             text += key.Default ? Format(*key.Default, true) : key.Absent;
             text += "\n";
         }

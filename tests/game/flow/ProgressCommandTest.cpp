@@ -240,6 +240,7 @@ TEST_F(ProgressCommandTest, HelpNamesEveryKeyAndItsType)
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out.rfind("usage: tidewell progress", 0), 0u) << run.Out;
     for (const char* line : {"  Money float, absent: the authored starting balance\n",
+                             "  CurrentStage int32 0..4, absent: 0\n",
                              "  Purchased<shop type><index> int32, absent: 0\n",
                              "  TowerParamsMultiplier<specific key> float, absent:"})
         EXPECT_NE(run.Out.find(line), std::string::npos) << line;
