@@ -45,7 +45,10 @@ DebugLog::~DebugLog()
 
 void DebugLog::Write(std::string_view line)
 {
-    if (!_onStderr && _fd < 0 && !Open()) FallBack("no log file could be opened beside " + _path.string());
+    if (!_onStderr && _fd < 0 && !Open()) {
+        FallBack(errno == EWOULDBLOCK ? std::to_string(MAX_FILES) + " other games hold the log files beside " + _path.string()
+                                      : _path.string() + " cannot be opened (" + std::strerror(errno) + ")");
+    }
     if (_onStderr) {
         ToStderr(line);
         return;
@@ -66,6 +69,7 @@ bool DebugLog::Open()
         // Another game writes this one. (A file system without locks has none to take.)
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             ::close(fd);
+            errno = EWOULDBLOCK;
             continue;
         }
         // Emptied only now that it is ours. A device (a log sent to /dev/null) has nothing to empty.

@@ -30,7 +30,8 @@ public:
 
 private:
     void Write(std::string_view line);
-    // Opens and locks the first log file no other game holds; false when there is none.
+    // Opens and locks the first log file no other game holds; false (errno set) when there is
+    // none.
     bool Open();
     // The n-th game's file: the path itself, then "<stem>-n<extension>".
     std::filesystem::path Candidate(int n) const;
