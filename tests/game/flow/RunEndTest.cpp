@@ -115,8 +115,8 @@ TEST(RunEndTest, ADiskFullBeforeTheRunIsToldOnStderrWithTheStagesNotSaved)
 TEST(RunEndTest, ADiskFillingMidRunCountsTheWonStagesItLost)
 {
     testing_support::TempDir dir;
-    // Room for the first stage's writes but not for all three stages'.
-    const ToolRun run = RunOnAFullDisk(Game("data", 210), dir.Path(), 120 * 1024);
+    // Room for the first stage's writes but not for all three stages' (about 60 KB of journal each).
+    const ToolRun run = RunOnAFullDisk(Game("data", 210), dir.Path(), 140 * 1024);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(run.Out, m, std::regex(R"(stages: 3 finished, 3 won, 0 lost, [0-9.]+ s of play, (\d) won not saved\n)")))
         << run.Out;
