@@ -1,6 +1,7 @@
 #include "app/ClientRunner.h"
 
 #include "app/FrameStats.h"
+#include "app/StopSignals.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/client/FramePacer.h"
@@ -84,7 +85,7 @@ int RunWindowed(engine::Runtime& runtime, const GameOptions& options)
     bool captured = false;
     bool written = true;
     Clock::time_point last = Clock::now();
-    while (!window.CloseRequested() && !BoundReached(options, frames)) {
+    while (!window.CloseRequested() && !BoundReached(options, frames) && StopSignals::Received() == 0) {
         const Clock::time_point start = Clock::now();
         // A replayed script and the autoplayer keep the headless frame time, so a run plays the
         // same in a window as headless.

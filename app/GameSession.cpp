@@ -1,8 +1,10 @@
 #include "app/GameSession.h"
 
 #include "app/ClientRunner.h"
+#include "app/DebugLog.h"
 #include "app/FrameStats.h"
 #include "app/InputScriptCheck.h"
+#include "app/StopSignals.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
@@ -66,40 +68,6 @@ private:
     std::optional<std::filesystem::path> _path;
 };
 
-// The debug log of the run (analytics notes, a damaged store moved aside, a picture that
-// could not be drawn) in a file of the data directory, emptied when the first line of the run
-// comes; stderr is kept for what stops a run. Lines go to stderr while the file cannot be had.
-class DebugLog {
-public:
-    explicit DebugLog(std::filesystem::path path) : _path(std::move(path))
-    {
-        engine::Log::SetSink([this](std::string_view line) { Write(line); });
-    }
-    ~DebugLog()
-    {
-        engine::Log::SetSink({});
-        if (_file) std::fclose(_file);
-    }
-    DebugLog(const DebugLog&) = delete;
-    DebugLog& operator=(const DebugLog&) = delete;
-
-private:
-    void Write(std::string_view line)
-    {
-        if (!_file && !_failed) {
-            _file = std::fopen(_path.c_str(), "w");
-            _failed = _file == nullptr;
-        }
-        std::FILE* out = _file ? _file : stderr;
-        std::fprintf(out, "%.*s\n", static_cast<int>(line.size()), line.data());
-        std::fflush(out);
-    }
-
-    std::filesystem::path _path;
-    std::FILE* _file = nullptr;
-    bool _failed = false;
-};
-
 // One line per stage that ends: "stage 1-2: won, 95.3 s, 11 mobs, reward 30" (level and stage
 // counted from 1, as the game shows them).
 void PrintStage(const game::StageReport& r)
@@ -109,13 +77,20 @@ void PrintStage(const game::StageReport& r)
     std::fflush(stdout);
 }
 
-// The stages of the run, for the summary.
+// The stages of the run, for the summary, and how many of those won did not reach the store.
 class StageTally {
 public:
-    StageTally() : _token(game::StageManager::OnStageEnded.Add([this](const game::StageReport& r) { Add(r); })) {}
+    explicit StageTally(const engine::SettingsStore& store)
+        : _store(store), _token(game::StageManager::OnStageEnded.Add([this](const game::StageReport& r) { Add(r); }))
+    {
+    }
     ~StageTally() { game::StageManager::OnStageEnded.Remove(_token); }
     StageTally(const StageTally&) = delete;
     StageTally& operator=(const StageTally&) = delete;
+
+    // Won stages whose progress is not in the store. Each write carries everything still
+    // pending, so once nothing is pending every stage won before is saved.
+    int Unsaved() const { return _store.HasUnsavedChanges() ? _unsaved : 0; }
 
     void PrintSummary() const
     {
@@ -123,7 +98,9 @@ public:
             std::printf("stages: none finished\n");
             return;
         }
-        std::printf("stages: %d finished, %d won, %d lost, %.1f s of play\n", _won + _lost, _won, _lost, _seconds);
+        std::printf("stages: %d finished, %d won, %d lost, %.1f s of play", _won + _lost, _won, _lost, _seconds);
+        if (Unsaved() > 0) std::printf(", %d won not saved", Unsaved());
+        std::printf("\n");
     }
 
 private:
@@ -132,13 +109,31 @@ private:
         PrintStage(r);
         ++(r.Won ? _won : _lost);
         _seconds += static_cast<double>(r.Seconds);
+        // A win is saved when its stage ends (the waves' end wrote it).
+        if (!_store.HasUnsavedChanges()) _unsaved = 0;
+        else if (r.Won) ++_unsaved;
     }
 
+    const engine::SettingsStore& _store;
     size_t _token;
     int _won = 0;
     int _lost = 0;
+    int _unsaved = 0;
     double _seconds = 0.0;
 };
+
+// At the end of a run (after the store's last try, SaveNow): a line on stderr when progress
+// did not all reach the store (the debug log has the store's reason). Returns `status`, or 2
+// when progress was lost.
+int CheckSaved(const engine::SettingsStore& store, const StageTally& stages, int status)
+{
+    if (!store.HasUnsavedChanges()) return status;
+    const int unsaved = stages.Unsaved();
+    std::fprintf(stderr, "tidewell: this run's progress was not saved to %s", store.Path().c_str());
+    if (unsaved > 0) std::fprintf(stderr, " (%d won %s among it)", unsaved, unsaved == 1 ? "stage" : "stages");
+    std::fprintf(stderr, "\n");
+    return 2;
+}
 
 // One line per endless run that ends: "endless: survived 83.4 s, 17 mobs destroyed, money 83".
 class EndlessTally {
@@ -172,6 +167,7 @@ int GameSession::Run()
         std::fprintf(stderr, "tidewell: no display to open the game window on (DISPLAY is not set); run with --headless\n");
         return 2;
     }
+    StopSignals stopSignals;
     engine::Runtime runtime({_options.AssetsDir, _options.Seed});
     game::RegisterGameFormats(runtime.Assets());
 
@@ -201,7 +197,7 @@ int GameSession::Run()
     engine::AnalyticsService analytics(dataDir / "analytics.jsonl");
     game::AutoPlayer autoplayer(_options.Seed, _options.AutoplayPassive ? game::AutoPlayer::Mode::PASSIVE
                                                                         : game::AutoPlayer::Mode::ACTIVE);
-    StageTally stages;
+    StageTally stages(store);
     game::LevelDebugConsole::SetEnabled(_options.DebugConsole);
     EndlessTally endless;
     if (script) runtime.SetBeforeInput([&script](int64_t frame) { script->Apply(frame); });
@@ -219,19 +215,22 @@ int GameSession::Run()
     if (!_options.Headless) {
         const int status = RunWindowed(runtime, _options);
         analytics.Flush();
-        return events.Finish(status);
+        store.SaveNow();
+        return events.Finish(CheckSaved(store, stages, status));
     }
     const int64_t frames = _options.Frames ? *_options.Frames
                                            : static_cast<int64_t>(std::llround(_options.Seconds.value_or(DEFAULT_HEADLESS_SECONDS) /
                                                                                FIXED_FRAME_SECONDS));
     const auto wallStart = std::chrono::steady_clock::now();
-    for (int64_t i = 0; i < frames; ++i) runtime.Tick(FIXED_FRAME_SECONDS);
+    int64_t ran = 0;
+    for (; ran < frames && StopSignals::Received() == 0; ++ran) runtime.Tick(FIXED_FRAME_SECONDS);
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     analytics.Flush();
+    store.SaveNow();
 
     std::string path;
     for (const std::string& name : _scenesVisited) path += (path.empty() ? "" : " -> ") + name;
-    std::printf("tidewell: ran %lld frames (%.1f s of game time) headless; scenes: %s\n", static_cast<long long>(frames),
+    std::printf("tidewell: ran %lld frames (%.1f s of game time) headless; scenes: %s\n", static_cast<long long>(ran),
                 engine::Time::FrameTime(), path.c_str());
     if (_options.Autoplay) {
         std::printf("autoplay: %d joystick moves, %zu button presses, %d item taps\n", autoplayer.JoystickChanges(),
@@ -244,11 +243,12 @@ int GameSession::Run()
         std::printf("stats: at the end %zu objects, %zu colliders, %zu trigger overlaps, %zu routines\n",
                     runtime.Scenes().Active().ObjectCount(), runtime.Physics().ColliderCount(),
                     runtime.Physics().TriggerPairCount(), runtime.Scenes().Active().Routines().Count());
-        const double gameSeconds = static_cast<double>(frames) * FIXED_FRAME_SECONDS;
+        const double gameSeconds = static_cast<double>(ran) * FIXED_FRAME_SECONDS;
         std::printf("stats: speed %.0f game seconds per wall second (%.1f s of game time in %.2f s)\n",
                     wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0, gameSeconds, wallSeconds);
     }
-    return events.Finish(0);
+    std::fflush(stdout);
+    return events.Finish(CheckSaved(store, stages, 0));
 }
 
 } // namespace app

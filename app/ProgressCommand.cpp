@@ -19,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace app {
 
@@ -61,7 +62,14 @@ std::string HelpText()
                        "keys (<...> is an authored text or a number):\n";
     for (const auto* keys : {&ProgressKey::Fixed(), &ProgressKey::Composite()}) {
         for (const ProgressKey& key : *keys) {
-            text += "  " + key.Name + " " + ProgressKey::TypeName(key.ValueType) + ", absent: ";
+            text += "  " + key.Name + " " + ProgressKey::TypeName(key.ValueType);
+            if (key.Range) {
+                text += ' ';
+                text += std::to_string(key.Range->first);
+                text += "..";
+                text += std::to_string(key.Range->second);
+            }
+            text += ", absent: ";
             text += key.Default ? Format(*key.Default, true) : key.Absent;
             text += "\n";
         }
@@ -86,12 +94,15 @@ float ParseFloat(const std::string& key, const std::string& text)
     return value;
 }
 
-Value Parse(const std::string& key, Type type, const std::string& text)
+Value Parse(const std::string& key, const ProgressKey& known, const std::string& text)
 {
-    switch (type) {
-    case Type::INT:
-        return static_cast<int32_t>(ParseInteger("progress: " + key, text, std::numeric_limits<int32_t>::min(),
-                                                 std::numeric_limits<int32_t>::max()));
+    switch (known.ValueType) {
+    case Type::INT: {
+        // A level or stage the game does not play would read as a new player's.
+        const auto [min, max] = known.Range.value_or(
+            std::make_pair(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        return static_cast<int32_t>(ParseInteger("progress: " + key, text, min, max));
+    }
     case Type::FLOAT:
         return ParseFloat(key, text);
     case Type::STRING:
@@ -120,17 +131,33 @@ void Write(SettingsStore& store, const std::string& key, const Value& value)
     else store.SetString(key, std::get<std::string>(value));
 }
 
+// Whether the game reads `value` as it is (a level or stage outside what it plays reads as
+// absent).
+bool InRange(const ProgressKey& key, const Value& value)
+{
+    const auto* number = std::get_if<int32_t>(&value);
+    return !key.Range || !number || (*number >= key.Range->first && *number <= key.Range->second);
+}
+
 // A stored key's line of the list; `known` is its definition, if the game has one.
 std::string StoredLine(const SettingsStore& store, const std::string& key, Type stored,
                        const std::optional<ProgressKey>& known)
 {
-    std::string line = key + " " + ProgressKey::TypeName(stored) + " " + Format(Read(store, key, stored), true);
+    if (const auto unreadable = store.UnreadableValue(key)) {
+        return key + " " + ProgressKey::TypeName(stored) + " - (wrong type: it holds " + *unreadable +
+               ", so this counts as absent)\n";
+    }
+    const Value value = Read(store, key, stored);
+    std::string line = key + " " + ProgressKey::TypeName(stored) + " " + Format(value, true);
     if (!known) {
         line += " (not a progress key)";
     } else if (known->ValueType != stored) {
         line += " (wrong type: the game reads ";
         line += ProgressKey::TypeName(known->ValueType);
         line += ", so this counts as absent)";
+    } else if (!InRange(*known, value)) {
+        line += " (out of range: the game reads " + std::to_string(known->Range->first) + " to " +
+                std::to_string(known->Range->second) + ", so this counts as absent)";
     }
     return line + "\n";
 }
@@ -153,12 +180,24 @@ std::string List(const SettingsStore& store)
 std::string Get(const SettingsStore& store, const std::string& name, const ProgressKey& key)
 {
     const auto stored = store.KindOf(name);
-    if (stored == key.ValueType) return Format(Read(store, name, key.ValueType), false);
+    if (stored == key.ValueType && !store.UnreadableValue(name)) {
+        const Value value = Read(store, name, key.ValueType);
+        if (InRange(key, value)) return Format(value, false);
+    }
     if (key.Default) return Format(*key.Default, false);
     const std::string what = stored ? std::string(" holds a ") + ProgressKey::TypeName(*stored) + ", not a " +
                                           ProgressKey::TypeName(key.ValueType)
                                     : std::string(" is not stored");
     throw std::runtime_error("progress: " + name + what + " (when absent: " + key.Absent + ")");
+}
+
+// A change to a store this run cannot write (another game has it, the file is read-only)
+// would last only until the command ends: refused, after the store's own line says why.
+void RequireWritable(const SettingsStore& store, const std::string& action)
+{
+    if (!store.KeepsProgress())
+        throw std::runtime_error("progress: " + action + " changed nothing: " + store.Path().string() +
+                                 " cannot be written now");
 }
 
 // Takes the store's log lines for the command's lifetime: each is a problem with the store
@@ -229,7 +268,7 @@ int ProgressCommand::Run(std::ostream& out) const
     } else if (action == "set") {
         expect(3, "KEY VALUE");
         key = Known(words[1]);
-        value = Parse(words[1], key->ValueType, words[2]);
+        value = Parse(words[1], *key, words[2]);
     } else {
         throw UsageError("progress: unknown command \"" + action + "\"" + SEE_HELP);
     }
@@ -242,10 +281,13 @@ int ProgressCommand::Run(std::ostream& out) const
     } else if (action == "get") {
         text = Get(store, words[1], *key) + "\n";
     } else if (action == "set") {
+        RequireWritable(store, action);
         Write(store, words[1], *value);
     } else {
+        RequireWritable(store, action);
         const size_t count = store.Keys().size();
         store.DeleteAll();
+        if (store.HasUnsavedChanges()) throw std::runtime_error("progress: reset deleted nothing: the store could not be written");
         text = "deleted " + std::to_string(count) + (count == 1 ? " key\n" : " keys\n");
     }
     out << text;

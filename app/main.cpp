@@ -5,6 +5,7 @@
 #include "app/IconCommand.h"
 #include "app/PathCommand.h"
 #include "app/ProgressCommand.h"
+#include "app/StopSignals.h"
 #include "engine/reflect/LoadError.h"
 
 #include <cstdio>
@@ -27,7 +28,10 @@ int main(int argc, char** argv)
             return 0;
         }
         if (options.HasClientQuery) return app::HasWindowedClient() ? 0 : 1;
-        return app::GameSession(std::move(options)).Run();
+        const int status = app::GameSession(std::move(options)).Run();
+        // A stop asked for by a signal ends the process by that signal, now that all is closed.
+        app::StopSignals::EndByReceived();
+        return status;
     } catch (const app::UsageError& e) {
         std::fprintf(stderr, "tidewell: %s\n", e.what());
         return 2;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -30,6 +32,21 @@ namespace engine {
 namespace {
 
 using Value = std::variant<int32_t, float, std::string>;
+
+// A row whose value its kind cannot hold: an int beyond int32, a double beyond float, text
+// where a number belongs (a store edited by hand or by another program). No getter reads it.
+struct Unreadable {
+    int Kind;
+    std::string What; // the value as found, for the log and the tools
+};
+
+// What a key holds as the store reads it.
+using Cell = std::variant<int32_t, float, std::string, Unreadable>;
+
+Cell ToCell(const Value& value)
+{
+    return std::visit([](const auto& v) { return Cell(v); }, value);
+}
 
 // The numbers in the `kind` column; they are part of the file format, never renumber them.
 constexpr int KIND_INT = 1;
@@ -139,18 +156,73 @@ void BindValue(sqlite3_stmt* statement, const Value& value)
     }
 }
 
-std::optional<Value> ReadRow(sqlite3_stmt* statement)
+// How an unreadable column looks, in a few words.
+std::string DescribeColumn(sqlite3_stmt* statement, int column)
+{
+    constexpr size_t MAX_SHOWN = 40;
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return std::to_string(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT: {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", sqlite3_column_double(statement, column));
+        return text;
+    }
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, column));
+        std::string shown(text ? text : "", text ? std::min(size, MAX_SHOWN) : 0);
+        return "the text \"" + shown + (size > MAX_SHOWN ? "...\"" : "\"");
+    }
+    case SQLITE_NULL:
+        return "no value";
+    default:
+        return "a blob of " + std::to_string(sqlite3_column_bytes(statement, column)) + " bytes";
+    }
+}
+
+Cell ReadInt(sqlite3_stmt* statement)
+{
+    if (sqlite3_column_type(statement, 1) == SQLITE_INTEGER) {
+        const int64_t value = sqlite3_column_int64(statement, 1);
+        if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
+            return static_cast<int32_t>(value);
+        return Unreadable{KIND_INT, DescribeColumn(statement, 1) + ", beyond the int32 range"};
+    }
+    return Unreadable{KIND_INT, DescribeColumn(statement, 1) + " where an int32 belongs"};
+}
+
+Cell ReadFloat(sqlite3_stmt* statement)
+{
+    switch (sqlite3_column_type(statement, 2)) {
+    case SQLITE_NULL:
+        return std::numeric_limits<float>::quiet_NaN(); // how SQLite keeps a NaN
+    case SQLITE_INTEGER:
+        // Every int64 has a nearest float; a whole number written by hand is that number.
+        return static_cast<float>(sqlite3_column_int64(statement, 2));
+    case SQLITE_FLOAT: {
+        const double value = sqlite3_column_double(statement, 2);
+        // A finite double past the float range has no float: converting it is undefined.
+        if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+            return Unreadable{KIND_FLOAT, DescribeColumn(statement, 2) + ", beyond the float range"};
+        return static_cast<float>(value);
+    }
+    default:
+        return Unreadable{KIND_FLOAT, DescribeColumn(statement, 2) + " where a float belongs"};
+    }
+}
+
+std::optional<Cell> ReadRow(sqlite3_stmt* statement)
 {
     switch (sqlite3_column_int(statement, 0)) {
     case KIND_INT:
-        return Value(static_cast<int32_t>(sqlite3_column_int64(statement, 1)));
+        return ReadInt(statement);
     case KIND_FLOAT:
-        if (sqlite3_column_type(statement, 2) == SQLITE_NULL) return Value(std::numeric_limits<float>::quiet_NaN());
-        return Value(static_cast<float>(sqlite3_column_double(statement, 2)));
+        return ReadFloat(statement);
     case KIND_STRING: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 3));
         const int size = sqlite3_column_bytes(statement, 3);
-        return Value(std::string(text ? text : "", text ? static_cast<size_t>(size) : 0));
+        return Cell(std::string(text ? text : "", text ? static_cast<size_t>(size) : 0));
     }
     default:
         return std::nullopt; // a kind this build does not know reads as absent
@@ -303,9 +375,12 @@ struct SettingsStore::Impl {
     bool WipePending = false;
     // Set while writes keep failing, so a full disk logs one line, not one per write.
     bool Failing = false;
-    // The file is only read: it, its folder or another game has it. What the game stores is
-    // kept in Pending for this run; the one log line about it was written when it opened.
-    bool ReadOnly = false;
+    // This run saves nothing: the file is only read (it, its folder or another game has it)
+    // or could not be had at all (the settings live in memory). What the game stores is kept
+    // in Pending for this run; the one log line about it was written when it opened.
+    bool SavesNothing = false;
+    // The keys whose unreadable value was logged, so each is told once.
+    std::set<std::string, std::less<>> ToldUnreadable;
     // The key of the lock held for this store, empty when none is.
     std::string LockKey;
     std::mutex Mutex;
@@ -324,7 +399,8 @@ struct SettingsStore::Impl {
     void QuickCheck();
     Statement Prepare(const char* sql);
 
-    std::optional<Value> Read(std::string_view key);
+    std::optional<Cell> Read(std::string_view key);
+    void TellUnreadable(std::string_view key, const Unreadable& value);
     void Store(std::string_view key, const std::optional<Value>& value);
     void WipeAll();
     // Writes what is pending in one transaction; false (and nothing written) on failure.
@@ -404,13 +480,14 @@ void SettingsStore::Impl::StartAfresh(const std::string& damage)
 void SettingsStore::Impl::FallBackToMemory(const std::string& what)
 {
     WriteLogLine("SettingsStore: " + what + "; settings are kept in memory for this run");
-    // Should even this fail, every value lives in the overlay.
+    // Every value lives in the overlay; the empty database only answers the reads.
+    SavesNothing = true;
     (void)Attempt(":memory:");
 }
 
 void SettingsStore::Impl::OpenReadOnly(const std::string& why)
 {
-    ReadOnly = true;
+    SavesNothing = true;
     std::error_code ec;
     // A journal beside the file holds writes not yet in it, and only a plain reader reads it;
     // without one an immutable reader needs neither locks nor files of its own.
@@ -516,18 +593,29 @@ Statement SettingsStore::Impl::Prepare(const char* sql)
     return statement;
 }
 
-std::optional<Value> SettingsStore::Impl::Read(std::string_view key)
+std::optional<Cell> SettingsStore::Impl::Read(std::string_view key)
 {
-    if (const auto it = Pending.find(key); it != Pending.end()) return it->second;
+    if (const auto it = Pending.find(key); it != Pending.end()) {
+        if (!it->second) return std::nullopt;
+        return ToCell(*it->second);
+    }
     if (WipePending || !Select) return std::nullopt;
     sqlite3_stmt* statement = Select.get();
     BindText(statement, 1, key);
-    std::optional<Value> result;
+    std::optional<Cell> result;
     // A read that fails gives the default; the game has nothing better to do with it.
     if (sqlite3_step(statement) == SQLITE_ROW) result = ReadRow(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (const auto* bad = result ? std::get_if<Unreadable>(&*result) : nullptr) TellUnreadable(key, *bad);
     return result;
+}
+
+void SettingsStore::Impl::TellUnreadable(std::string_view key, const Unreadable& value)
+{
+    if (!ToldUnreadable.emplace(key).second) return;
+    WriteLogLine("SettingsStore: \"" + std::string(key) + "\" in " + Path.string() + " holds " + value.What +
+                 "; it reads as absent");
 }
 
 void SettingsStore::Impl::Store(std::string_view key, const std::optional<Value>& value)
@@ -573,8 +661,8 @@ void SettingsStore::Impl::WipeAll()
 bool SettingsStore::Impl::Flush(std::string& problem)
 {
     if (Pending.empty() && !WipePending) return true;
-    if (ReadOnly) {
-        problem = "the store is read-only for this run";
+    if (SavesNothing) {
+        problem = "this run saves nothing to the store";
         return false;
     }
     if (!Begin) {
@@ -638,8 +726,8 @@ int SettingsStore::Impl::Run(sqlite3_stmt* statement, std::string& problem)
 
 void SettingsStore::Impl::ReportFailure(const std::string& what, const std::string& problem)
 {
-    // A read-only store said so once, when it opened.
-    if (Failing || ReadOnly) return;
+    // A store that saves nothing said so once, when it opened.
+    if (Failing || SavesNothing) return;
     Failing = true;
     WriteLogLine("SettingsStore: " + what + " in " + Path.string() + " (" + problem +
                  "); keeping it in memory for this run");
@@ -746,9 +834,41 @@ std::optional<SettingsStore::Kind> SettingsStore::KindOf(std::string_view key) c
     const std::lock_guard lock(_impl->Mutex);
     const auto value = _impl->Read(key);
     if (!value) return std::nullopt;
+    if (const auto* bad = std::get_if<Unreadable>(&*value)) {
+        return bad->Kind == KIND_INT ? Kind::INT : bad->Kind == KIND_FLOAT ? Kind::FLOAT : Kind::STRING;
+    }
     if (std::holds_alternative<int32_t>(*value)) return Kind::INT;
     if (std::holds_alternative<float>(*value)) return Kind::FLOAT;
     return Kind::STRING;
+}
+
+std::optional<std::string> SettingsStore::UnreadableValue(std::string_view key) const
+{
+    const std::lock_guard lock(_impl->Mutex);
+    const auto value = _impl->Read(key);
+    const auto* bad = value ? std::get_if<Unreadable>(&*value) : nullptr;
+    if (!bad) return std::nullopt;
+    return bad->What;
+}
+
+bool SettingsStore::KeepsProgress() const
+{
+    const std::lock_guard lock(_impl->Mutex);
+    return !_impl->SavesNothing && _impl->Pending.empty() && !_impl->WipePending;
+}
+
+bool SettingsStore::HasUnsavedChanges() const
+{
+    const std::lock_guard lock(_impl->Mutex);
+    return !_impl->Pending.empty() || _impl->WipePending;
+}
+
+bool SettingsStore::SaveNow()
+{
+    const std::lock_guard lock(_impl->Mutex);
+    std::string problem;
+    if (_impl->Flush(problem)) _impl->Failing = false;
+    return _impl->Pending.empty() && !_impl->WipePending;
 }
 
 std::vector<std::string> SettingsStore::Keys() const

@@ -17,7 +17,10 @@ namespace engine {
 // A key holds one value of one kind (int, float or string); setting it with another kind
 // replaces the old value. Reading a key with a getter of another kind gives the default,
 // as if the key were absent (an int read with GetFloat is the default, not a conversion);
-// HasKey is still true for it.
+// HasKey is still true for it. A value its kind cannot hold (an int beyond int32, a double
+// beyond float, text where a number belongs: a file edited by hand) reads the same way, as
+// absent to every getter; the first read of such a key writes one log line about it, and
+// UnreadableValue tells what is there.
 //
 // The store never throws into the game, and it tells a fault of the disk from damage to
 // the file:
@@ -31,6 +34,9 @@ namespace engine {
 //   rest of this run reads it back, and it is written again with the next write that
 //   succeeds (each write carries everything still pending, in one transaction) or when the
 //   store closes. A value that can never fit does not hold back the writes after it.
+// - A store that cannot be written at all (read-only, another game has it, or in memory
+//   because the file could not be had) keeps this run's values in memory and writes nothing.
+//   KeepsProgress tells the game when what it stores is not reaching the file.
 //
 // Every call may come from any thread; calls are serialised. Not copyable or movable:
 // Instance() hands out references to live stores.
@@ -63,6 +69,17 @@ public:
     std::optional<Kind> KindOf(std::string_view key) const;
     // Every key present, in byte order (for tools that show the whole store).
     std::vector<std::string> Keys() const;
+    // What is stored under `key` when its kind cannot hold it (its getter gives the default),
+    // in words such as "4294967296, beyond the int32 range"; nothing for a readable or absent key.
+    std::optional<std::string> UnreadableValue(std::string_view key) const;
+    // Whether everything stored so far is in the file: false for a store this run cannot
+    // write (see above) and while failed writes wait in memory for the next one.
+    bool KeepsProgress() const;
+    // Whether something stored in this run lives only in memory, not in the file.
+    bool HasUnsavedChanges() const;
+    // Tries once more to write what earlier faults kept back (at the end of a run, before it
+    // is told how much was saved); returns whether everything stored is now in the file.
+    bool SaveNow();
     const std::filesystem::path& Path() const;
 
 private:

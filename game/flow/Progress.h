@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ public:
     static constexpr const char* CURRENT_LEVEL = "CurrentLevel";
     // int32, absent 0: the zero-based stage within the level, 0 to 4.
     static constexpr const char* CURRENT_STAGE = "CurrentStage";
+    static constexpr int32_t STAGES_PER_LEVEL = 5;
+    // The highest level the game plays: its stages counted through the whole list
+    // (level x 5 + stage), and a jump of a level past them, still fit an int32.
+    static constexpr int32_t MAX_LEVEL = (INT32_MAX - 2 * STAGES_PER_LEVEL) / STAGES_PER_LEVEL;
     // float, absent: the currency's authored starting balance.
     static constexpr const char* MONEY = "Money";
     // int32, absent 1: 1 means haptic pulses on, any other value off.
@@ -38,6 +43,8 @@ public:
     static constexpr const char* PURCHASED_PREFIX = "Purchased";
     static constexpr const char* SELECTED_PREFIX = "Selected";
 
+    // The stored level and stage, or 0 (as for a new player) while the stored one is outside
+    // 0..MAX_LEVEL or 0..4 (a store edited by hand); the first such read writes a log line.
     static int32_t CurrentLevel();
     static void SetCurrentLevel(int32_t level);
     static int32_t CurrentStage();

@@ -14,7 +14,13 @@ bool EndsWithDigit(std::string_view text) { return !text.empty() && text.back() 
 
 ProgressKey Key(std::string name, Type type, std::optional<ProgressKey::Value> value, std::string absent = {})
 {
-    return {std::move(name), type, std::move(value), std::move(absent)};
+    return {std::move(name), type, std::move(value), std::move(absent), std::nullopt};
+}
+
+ProgressKey Ranged(ProgressKey key, int32_t min, int32_t max)
+{
+    key.Range = std::make_pair(min, max);
+    return key;
 }
 
 // A key built from parts: its fixed start and, for the shop items, the index at its end.
@@ -46,8 +52,8 @@ const std::vector<CompositeRule>& CompositeRules()
 const std::vector<ProgressKey>& ProgressKey::Fixed()
 {
     static const std::vector<ProgressKey> keys = {
-        Key(Progress::CURRENT_LEVEL, Type::INT, int32_t{0}),
-        Key(Progress::CURRENT_STAGE, Type::INT, int32_t{0}),
+        Ranged(Key(Progress::CURRENT_LEVEL, Type::INT, int32_t{0}), 0, Progress::MAX_LEVEL),
+        Ranged(Key(Progress::CURRENT_STAGE, Type::INT, int32_t{0}), 0, Progress::STAGES_PER_LEVEL - 1),
         Key(Progress::MONEY, Type::FLOAT, std::nullopt, "the authored starting balance"),
         Key(Progress::VIBRATION, Type::INT, Progress::VIBRATION_DEFAULT),
         Key(Progress::INVENTORY, Type::STRING, std::string()),

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     std::optional<Value> Default;
     // The same in words, for the keys without a Default.
     std::string Absent;
+    // For an int32 the game reads only within bounds: the lowest and highest it plays (any
+    // other value reads as the Default, and the progress tool refuses to store it).
+    std::optional<std::pair<int32_t, int32_t>> Range;
 
     // The fixed keys, in the order the game's progress table gives them.
     static const std::vector<ProgressKey>& Fixed();

@@ -5,6 +5,7 @@
 #include "engine/scene/Ref.h"
 #include "game/flow/CreatorData.h"
 #include "game/flow/LevelData.h"
+#include "game/flow/Progress.h"
 #include "game/flow/StageReport.h"
 #include "game/world/PortalObject.h"
 
@@ -49,7 +50,7 @@ class StageManager final : public engine::Component {
 public:
     // Seconds of the countdown shown before a later group of spawners.
     static constexpr float NEXT_WAVE_SECONDS = 10.0f;
-    static constexpr int32_t STAGES_PER_LEVEL = 5;
+    static constexpr int32_t STAGES_PER_LEVEL = Progress::STAGES_PER_LEVEL;
 
     // Every stage that ends, won or lost, in any level scene; for the tools that report runs.
     static inline engine::CallbackList<const StageReport&> OnStageEnded;

@@ -26,7 +26,13 @@ AnalyticEvent::Parameters LevelParameters(int32_t level, int32_t stage, const st
 
 } // namespace
 
-int32_t AnalyticLevelEvent::LevelNumber(int32_t level, int32_t stage) { return stage + level * 5; }
+int32_t AnalyticLevelEvent::LevelNumber(int32_t level, int32_t stage)
+{
+    // int32 arithmetic that wraps for huge levels, as the stage reward does, without undefined
+    // overflow.
+    const int64_t number = static_cast<int64_t>(stage) + static_cast<int64_t>(level) * 5;
+    return static_cast<int32_t>(static_cast<uint32_t>(number));
+}
 
 std::string AnalyticLevelEvent::LevelFormatNumber(int32_t level, int32_t stage)
 {

@@ -20,7 +20,8 @@ public:
     static void UpgradingFirstTime();
     static void NewGamePlus();
 
-    // The absolute stage index, stage + level x 5.
+    // The absolute stage index, stage + level x 5, wrapping as int32 arithmetic does for huge
+    // levels.
     static int32_t LevelNumber(int32_t level, int32_t stage);
     // LEVEL_FORMAT filled with level / 5 + 1 and stage mod 5 + 1: level 7, stage 2 reads "2-3".
     static std::string LevelFormatNumber(int32_t level, int32_t stage);

@@ -32,8 +32,9 @@ void CurrencySystem::AddMoney(float moneyAmount)
 
 bool CurrencySystem::DecreaseMoney(float amount)
 {
-    if (amount < 0.0f) return false;
-    if (money < amount) return false;
+    // Written so that a NaN, which every comparison fails, is refused too.
+    if (!(amount >= 0.0f)) return false;
+    if (!(amount <= money)) return false;
     money -= amount;
     Store();
     ShowBalance();

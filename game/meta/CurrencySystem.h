@@ -26,7 +26,7 @@ public:
 
     void AddMoney(float moneyAmount);
     // Spends `amount` when the balance covers it (the whole balance may be spent); a negative
-    // amount or a short balance changes nothing and gives false.
+    // amount, a NaN or a short balance changes nothing and gives false.
     bool DecreaseMoney(float amount);
     bool HasMoney(float amount) const { return amount <= money; }
     // Money gained since this scene started.

@@ -5,6 +5,7 @@
 #include "engine/platform/Vibrator.h"
 #include "game/flow/GameSetup.h"
 #include "game/flow/VibratorWrapper.h"
+#include "game/ui/ProgressNotice.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRuntime.h"
 
@@ -25,6 +26,7 @@ public:
         engine::Vibrator::Instance().SetAvailable(true);
         engine::Vibrator::Instance().ClearPulses();
         game::VibratorWrapper::Reset();
+        game::ProgressNotice::Reset();
     }
 
     engine::Runtime& Runtime() { return _rt.Runtime(); }

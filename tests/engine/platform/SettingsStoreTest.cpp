@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include "tests/support/FaultyVfs.h"
+#include "tests/support/RawStore.h"
 #include "tests/support/Spawn.h"
 #include "tests/support/TempDir.h"
 
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -396,6 +398,82 @@ TEST_F(SettingsStoreTest, FailedWritesAreLoggedOnceAndStillReadBackInThatRun)
     EXPECT_EQ(store.GetInt("after"), 7);
 }
 
+TEST_F(SettingsStoreTest, ValuesTheirKindCannotHoldReadAsAbsentAndAreToldOnce)
+{
+    // Rows as a hand edit or another program leaves them: right kind, value out of its reach.
+    struct Case {
+        const char* Key;
+        const char* Row; // kind, int_value, float_value, text_value
+        const char* Told;
+    };
+    const Case cases[] = {
+        {"level", "1, 4294967296, NULL, NULL", "4294967296, beyond the int32 range"},
+        {"low", "1, -2147483649, NULL, NULL", "-2147483649, beyond the int32 range"},
+        {"text.level", "1, 'twelve', NULL, NULL", "the text \"twelve\" where an int32 belongs"},
+        {"fraction", "1, 2.5, NULL, NULL", "2.5 where an int32 belongs"},
+        {"money", "2, NULL, 1e308, NULL", "1e+308, beyond the float range"},
+        {"text.money", "2, NULL, 'lots', NULL", "the text \"lots\" where a float belongs"},
+    };
+    {
+        SettingsStore store(path);
+        store.SetInt("kept", 3);
+    }
+    std::string sql;
+    for (const Case& c : cases) sql += std::string("INSERT INTO settings VALUES('") + c.Key + "', " + c.Row + ");";
+    // A whole number in the float column is that float.
+    sql += "INSERT INTO settings VALUES('whole', 2, NULL, 40, NULL)";
+    testing_support::EditStoreFile(path, sql);
+    SettingsStore store(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        log.Lines.clear();
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(store.GetInt(c.Key, 7), 7);
+            EXPECT_EQ(store.GetFloat(c.Key, 2.5f), 2.5f);
+        }
+        EXPECT_TRUE(store.HasKey(c.Key)) << "present, as a value of another kind is";
+        EXPECT_EQ(store.UnreadableValue(c.Key), std::optional<std::string>(c.Told));
+        ASSERT_EQ(log.Lines.size(), 1u) << "told once";
+        EXPECT_EQ(log.Lines[0], "SettingsStore: \"" + std::string(c.Key) + "\" in " + path.string() + " holds " + c.Told +
+                                    "; it reads as absent");
+    }
+    EXPECT_EQ(store.GetFloat("whole"), 40.0f);
+    EXPECT_EQ(store.GetInt("kept"), 3);
+    EXPECT_EQ(store.UnreadableValue("kept"), std::nullopt);
+    store.SetInt("level", 5);
+    EXPECT_EQ(store.GetInt("level"), 5) << "a write replaces it";
+}
+
+TEST_F(SettingsStoreTest, KeepsProgressSaysWhetherWhatIsStoredReachesTheFile)
+{
+    {
+        testing_support::FaultyVfs vfs;
+        SettingsStore store(path);
+        EXPECT_TRUE(store.KeepsProgress());
+        vfs.FailWrites(-1);
+        store.SetInt("coins", 5);
+        EXPECT_FALSE(store.KeepsProgress());
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        EXPECT_FALSE(store.SaveNow()) << "the disk is still full";
+        vfs.Clear();
+        EXPECT_TRUE(store.SaveNow());
+        EXPECT_TRUE(store.KeepsProgress());
+        EXPECT_FALSE(store.HasUnsavedChanges());
+    }
+    EXPECT_EQ(SettingsStore(path).GetInt("coins"), 5);
+    // A file that cannot be read at all: settings live in memory, and the game is told so,
+    // before and after it stores anything.
+    testing_support::FaultyVfs vfs;
+    vfs.FailReads(-1);
+    SettingsStore store(path);
+    vfs.Clear();
+    EXPECT_FALSE(store.KeepsProgress());
+    store.SetInt("coins", 6);
+    EXPECT_EQ(store.GetInt("coins"), 6);
+    EXPECT_FALSE(store.SaveNow());
+    EXPECT_FALSE(store.KeepsProgress());
+}
+
 // Helpers run by the tests above in a child process; they skip when run on their own.
 
 TEST(SettingsStoreChild, DISABLED_WriteThenEnd)
@@ -580,7 +658,7 @@ std::vector<std::string> ReportLines(const std::string& output)
     std::vector<std::string> lines;
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);) {
-        for (const char* start : {"log: ", "before: ", "after: "}) {
+        for (const char* start : {"log: ", "before: ", "after: ", "keeps progress: "}) {
             if (line.rfind(start, 0) == 0) lines.push_back(line);
         }
     }
@@ -622,7 +700,8 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsStillReadAndSaysSoOnce)
         EXPECT_EQ(ReportLines(child.Output),
                   (std::vector<std::string>{"log: SettingsStore: " + file.string() + " cannot be written (" + c.Reason +
                                                 "); its progress is read, but this run saves nothing",
-                                            "before: wave=12 name=Maren", "after: wave=13 name=Maren"}));
+                                            "before: wave=12 name=Maren", "after: wave=13 name=Maren",
+                                            "keeps progress: no"}));
         // Nothing of the child's run reached the file, and nothing of SQLite's was left beside it
         // (files it cannot remove would make the store read-only for good).
         EXPECT_FALSE(fs::exists(file.string() + "-wal"));
@@ -644,7 +723,8 @@ TEST_F(SettingsStoreTest, ASecondGameOnTheSameStoreReadsItAndSaysItSavesNothing)
     EXPECT_EQ(ReportLines(child.Output),
               (std::vector<std::string>{"log: SettingsStore: another game is using " + path.string() +
                                             "; its progress is read, but this run saves nothing",
-                                        "before: wave=12 name=Maren", "after: wave=13 name=Maren"}));
+                                        "before: wave=12 name=Maren", "after: wave=13 name=Maren",
+                                        "keeps progress: no"}));
     EXPECT_EQ(first.GetInt("wave"), 12) << "the second game's write stayed in its own run";
     first.SetInt("wave", 20);
     EXPECT_TRUE(log.Lines.empty());
@@ -675,6 +755,7 @@ TEST(SettingsStoreChild, DISABLED_ReadAStoreItCannotWrite)
         report += "before: wave=" + std::to_string(store.GetInt("wave")) + " name=" + store.GetString("name") + "\n";
         store.SetInt("wave", 13);
         report += "after: wave=" + std::to_string(store.GetInt("wave")) + " name=" + store.GetString("name") + "\n";
+        report += std::string("keeps progress: ") + (store.KeepsProgress() ? "yes" : "no") + "\n";
     }
     for (const std::string& line : log.Lines) std::printf("log: %s\n", line.c_str());
     std::printf("%s", report.c_str());

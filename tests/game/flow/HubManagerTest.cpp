@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,16 @@ TEST_F(HubManagerTest, ANewPlayerGoesStraightIntoTheFirstStage)
     OpenHub(0);
     stage.Frames(1);
     EXPECT_EQ(stage.Active().Name(), "LevelScene") << "without a fade";
+    EXPECT_EQ(stage.Store().GetInt(Progress::CURRENT_STAGE, -1), 0);
+}
+
+TEST_F(HubManagerTest, ALevelNearTheInt32LimitIsANewPlayersLevel)
+{
+    // "Level {0}" with level + 1 would overflow; the game does not play such a level, and
+    // reads it as a new player's.
+    OpenHub(INT32_MAX);
+    stage.Frames(1);
+    EXPECT_EQ(stage.Active().Name(), "LevelScene") << "straight into the first stage";
     EXPECT_EQ(stage.Store().GetInt(Progress::CURRENT_STAGE, -1), 0);
 }
 

@@ -1,8 +1,13 @@
 #include "engine/platform/SettingsStore.h"
+#include "tests/support/RawStore.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolRunner.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,7 +63,8 @@ TEST_F(ProgressCommandTest, SetStoresEachKeyWithItsTypeAndGetAndListReadItBack)
     EXPECT_EQ(Ok("list"), FRESH_LIST);
     EXPECT_EQ(Ok("get Vibration"), "1\n") << "an absent key reads as its default";
 
-    Ok("set CurrentLevel -2147483648");
+    Ok("set CurrentLevel 429496727"); // the highest level the game plays
+    Ok("set Vibration -2147483648");
     Ok("set Money -3.4028235e38");
     Ok("set Money 12.5");
     Ok("set Inventory 'Axe_Tesla \"x\"'");
@@ -72,7 +78,8 @@ TEST_F(ProgressCommandTest, SetStoresEachKeyWithItsTypeAndGetAndListReadItBack)
     {
         const SettingsStore store = Store();
         EXPECT_EQ(store.KindOf("CurrentLevel"), SettingsStore::Kind::INT);
-        EXPECT_EQ(store.GetInt("CurrentLevel"), -2147483647 - 1);
+        EXPECT_EQ(store.GetInt("CurrentLevel"), 429496727);
+        EXPECT_EQ(store.GetInt("Vibration"), -2147483647 - 1);
         EXPECT_EQ(store.GetFloat("Money"), 12.5f);
         EXPECT_EQ(store.GetString("Inventory"), "Axe_Tesla \"x\"");
         EXPECT_EQ(store.KindOf("BestMobs"), SettingsStore::Kind::FLOAT) << "a whole number stored as a float";
@@ -81,10 +88,10 @@ TEST_F(ProgressCommandTest, SetStoresEachKeyWithItsTypeAndGetAndListReadItBack)
     }
     EXPECT_EQ(Ok("get Inventory"), "Axe_Tesla \"x\"\n") << "a text as it is";
     EXPECT_EQ(Ok("get TowerParamsMultiplierAxe"), "1.1\n");
-    EXPECT_EQ(Ok("list"), "CurrentLevel int32 -2147483648\n"
+    EXPECT_EQ(Ok("list"), "CurrentLevel int32 429496727\n"
                           "CurrentStage int32 0 (absent: the default)\n"
                           "Money float 12.5\n"
-                          "Vibration int32 1 (absent: the default)\n"
+                          "Vibration int32 -2147483648\n"
                           "Inventory string \"Axe_Tesla \\\"x\\\"\"\n"
                           "NewGamePlus int32 1\n"
                           "UpgradeFirstTime int32 - (absent: only its presence counts)\n"
@@ -96,7 +103,7 @@ TEST_F(ProgressCommandTest, SetStoresEachKeyWithItsTypeAndGetAndListReadItBack)
                           "SelectedSkins int32 3\n"
                           "TowerParamsMultiplierAxe float 1.1\n");
 
-    EXPECT_EQ(Ok("reset"), "deleted 10 keys\n");
+    EXPECT_EQ(Ok("reset"), "deleted 11 keys\n");
     EXPECT_TRUE(Store().Keys().empty());
     EXPECT_EQ(Ok("list"), FRESH_LIST);
 }
@@ -111,6 +118,10 @@ TEST_F(ProgressCommandTest, RefusalsAreOneLineStatusTwoAndWriteNothing)
         {"set CurrentLevel 1.5", "tidewell: progress: CurrentLevel needs a whole number"},
         {"set CurrentStage 2147483648", "tidewell: progress: CurrentStage needs a whole number"},
         {"set SelectedSkins -2147483649", "tidewell: progress: SelectedSkins needs a whole number"},
+        // Levels and stages the game does not play.
+        {"set CurrentLevel 2147483647", "tidewell: progress: CurrentLevel needs a whole number from 0 to 429496727"},
+        {"set CurrentLevel -1", "tidewell: progress: CurrentLevel needs a whole number from 0 to 429496727"},
+        {"set CurrentStage 5", "tidewell: progress: CurrentStage needs a whole number from 0 to 4"},
         {"set Money nan", "tidewell: progress: Money needs a finite float"},
         {"set Money -inf", "tidewell: progress: Money needs a finite float"},
         {"set BestTime 1e39", "tidewell: progress: BestTime needs a finite float"},
@@ -169,6 +180,49 @@ TEST_F(ProgressCommandTest, ValuesTheGameWouldNotReadAreMarked)
     EXPECT_EQ(Ok("reset"), "deleted 3 keys\n");
 }
 
+TEST_F(ProgressCommandTest, ValuesBeyondWhatTheGameReadsAreMarkedAndReadAsAbsent)
+{
+    Store().SetInt("CurrentLevel", 2147483647);
+    testing_support::EditStoreFile(data / "progress.db", "INSERT INTO settings VALUES('CurrentStage', 1, 4294967296, NULL, NULL);"
+                                                         "INSERT INTO settings VALUES('Money', 2, NULL, 1e308, NULL);"
+                                                         "INSERT INTO settings VALUES('BestTime', 2, NULL, 'long', NULL)");
+    const ToolRun list = Progress("list");
+    for (const char* line : {
+             "CurrentLevel int32 2147483647 (out of range: the game reads 0 to 429496727, so this counts as absent)\n",
+             "CurrentStage int32 - (wrong type: it holds 4294967296, beyond the int32 range, so this counts as absent)\n",
+             "Money float - (wrong type: it holds 1e+308, beyond the float range, so this counts as absent)\n",
+             "BestTime float - (wrong type: it holds the text \"long\" where a float belongs, so this counts as absent)\n"})
+        EXPECT_NE(list.Out.find(line), std::string::npos) << line << list.Out;
+    // The store says once which values it cannot read.
+    EXPECT_EQ(list.Status, 2);
+    EXPECT_NE(list.Err.find("SettingsStore: \"Money\" in "), std::string::npos) << list.Err;
+    EXPECT_EQ(Ok("get CurrentLevel"), "0\n");
+    const ToolRun stage = Progress("get CurrentStage");
+    EXPECT_EQ(stage.Out, "0\n");
+    EXPECT_EQ(stage.Status, 2);
+}
+
+TEST_F(ProgressCommandTest, ChangesToAStoreAnotherGameHoldsAreRefused)
+{
+    Ok("set CurrentLevel 3");
+    // A game holds the store as the game does: by the lock beside it.
+    const int lock = ::open((data / "progress.db.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    for (const char* args : {"reset", "set CurrentStage 2"}) {
+        SCOPED_TRACE(args);
+        const ToolRun run = Progress(args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Out, "") << "not \"deleted 1 key\"";
+        EXPECT_NE(run.Err.find("another game is using"), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("changed nothing"), std::string::npos) << run.Err;
+    }
+    EXPECT_EQ(Progress("get CurrentLevel").Out, "3\n") << "what it holds is still read";
+    ::close(lock);
+    EXPECT_EQ(Ok("get CurrentStage"), "0\n");
+    EXPECT_EQ(Ok("reset"), "deleted 1 key\n");
+}
+
 TEST_F(ProgressCommandTest, AProblemWithTheStoreIsReportedWithStatusTwo)
 {
     fs::create_directories(data);
@@ -186,6 +240,7 @@ TEST_F(ProgressCommandTest, HelpNamesEveryKeyAndItsType)
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out.rfind("usage: tidewell progress", 0), 0u) << run.Out;
     for (const char* line : {"  Money float, absent: the authored starting balance\n",
+                             "  CurrentStage int32 0..4, absent: 0\n",
                              "  Purchased<shop type><index> int32, absent: 0\n",
                              "  TowerParamsMultiplier<specific key> float, absent:"})
         EXPECT_NE(run.Out.find(line), std::string::npos) << line;

@@ -60,6 +60,10 @@ TEST_F(AnalyticsEventsTest, EachEventIsSentAtOnceWithItsParametersInOrderAndItsL
         {[] { AnalyticLevelEvent::SendFinish(12, 1, 30, true); },
          R"({"event":"level_finish","params":{"level_number":61,"level_format_number":"3-2","level_time":30,"result":"win"}})",
          {"level finish sended: 3-2"}},
+        // A huge level wraps as int32 arithmetic does, without undefined overflow.
+        {[] { AnalyticLevelEvent::SendFinish(500000000, 1, 30, true); },
+         R"({"event":"level_finish","params":{"level_number":-1794967295,"level_format_number":"100000001-2","level_time":30,"result":"win"}})",
+         {"level finish sended: 100000001-2"}},
         {[] { AnalyticLevelEvent::UpgradingFirstTime(); }, R"({"event":"upgrade_first_time","params":{"upgrade":1}})", {}},
         {[] { AnalyticLevelEvent::NewGamePlus(); }, R"({"event":"new_game_plus","params":{"new":1}})", {}},
         {[] { PurchaseEventSender::SendUpgradePurchased("TowerParamsMultiplierAxe", 3); },

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 using namespace engine;
@@ -71,14 +73,18 @@ TEST_F(CurrencyTest, GainIsStoredAtOnceAndAgainWithinThreeTenthsOfASecond)
     EXPECT_EQ(Stored(), 0.0f);
 }
 
-TEST_F(CurrencyTest, SpendingNeedsTheWholePriceAndRefusesNegativeAmounts)
+TEST_F(CurrencyTest, SpendingNeedsTheWholePriceAndRefusesNegativeAmountsAndNaN)
 {
     struct Case {
         float Amount;
         bool Spent;
         float Left;
     };
-    const Case cases[] = {{-5.0f, false, 100.0f}, {101.0f, false, 100.0f}, {100.0f, true, 0.0f}, {0.0f, true, 100.0f}};
+    const Case cases[] = {{-5.0f, false, 100.0f},
+                          {101.0f, false, 100.0f},
+                          {100.0f, true, 0.0f},
+                          {0.0f, true, 100.0f},
+                          {std::numeric_limits<float>::quiet_NaN(), false, 100.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Amount);
         rt.Store().DeleteAll();

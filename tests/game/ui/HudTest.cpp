@@ -10,6 +10,7 @@
 #include "game/meta/StatMultiplier.h"
 #include "game/ui/GlobalUI.h"
 #include "game/world/WorldObject.h"
+#include "tests/support/FaultyVfs.h"
 #include "tests/support/GameTestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -151,4 +152,31 @@ TEST_F(HudTest, TheEndPanelShowsTheWinOrTheLossWithAPulseWhileVibrationIsOn)
         EXPECT_EQ(Find("CompletePanel/Card/LosePanel").ActiveSelf(), !c.Win);
         EXPECT_EQ(Vibrator::Instance().Pulses(), c.Pulses);
     }
+}
+
+TEST_F(HudTest, TheNoticeThatProgressIsNotSavedShowsOnceARun)
+{
+    const auto shown = [this] { return Find("ProgressNotice/Panel").ActiveSelf(); };
+    rt.Frames(30);
+    EXPECT_FALSE(shown()) << "the test's store keeps what it is given";
+    EXPECT_FALSE(TextAt("ProgressNotice/Panel/Text").empty());
+
+    // The disk fills: a store opened now takes over from the test's, and its writes fail.
+    testing_support::FaultyVfs vfs;
+    SettingsStore full(rt.Dir().Path() / "full.db");
+    vfs.FailWrites(-1);
+    full.SetInt(Progress::CURRENT_STAGE, 2);
+    rt.Frames(1);
+    EXPECT_TRUE(shown());
+    // A scene loaded meanwhile goes on showing it.
+    rt.Runtime().Scenes().LoadSceneNow("LevelScene");
+    rt.Frames(1);
+    EXPECT_TRUE(shown());
+    rt.Frames(60 * 8);
+    EXPECT_FALSE(shown()) << "it goes after its seconds";
+    full.SetInt(Progress::CURRENT_STAGE, 3);
+    rt.Runtime().Scenes().LoadSceneNow("LevelScene");
+    rt.Frames(60);
+    EXPECT_FALSE(shown()) << "and does not come back in that run";
+    vfs.Clear();
 }
