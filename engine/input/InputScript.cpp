@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/reflect/LoadError.h"
+#include "engine/reflect/RegularFile.h"
 #include "engine/reflect/json/JsonDocument.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -26,14 +27,7 @@ using nlohmann::json;
 InputScript InputScript::Load(const std::filesystem::path& file)
 {
     const std::string name = file.string();
-    std::error_code ec;
-    if (std::filesystem::file_size(file, ec) > MAX_FILE_BYTES && !ec)
-        throw LoadError(name, "", "the input script is larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(name, "", "cannot read the input script");
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), name);
+    return Parse(RegularFile::Read(file, MAX_FILE_BYTES, name, "", "input script"), name);
 }
 
 namespace {
