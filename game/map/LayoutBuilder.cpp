@@ -143,8 +143,10 @@ void LayoutBuilder::BuildRoot(const std::string& rootName)
     for (int i = 0; i < 3; ++i) {
         const char* name = OFFSET_PROPERTIES[i];
         offset[i] = ReadFloat(_map.FindProperty(name), PropertyPlace(MAP_PLACE, name), 0.0f);
-        if (!(std::abs(offset[i]) <= MAX_OFFSET))
-            Fail(PropertyPlace(MAP_PLACE, name), "a level is shifted at most " + MapBudget::Grouped(static_cast<int64_t>(MAX_OFFSET)) +
+        // The LevelIcon's bound on its Offset.
+        if (!(std::abs(offset[i]) <= LevelIcon::MAX_OFFSET))
+            Fail(PropertyPlace(MAP_PLACE, name), "a level is shifted at most " +
+                                                     MapBudget::Grouped(static_cast<int64_t>(LevelIcon::MAX_OFFSET)) +
                                                      " units either way, not " + ShortNumber(offset[i]));
     }
     _offset = {offset[0], offset[1], offset[2]};

@@ -34,10 +34,6 @@ public:
     static constexpr const char* OBSTACLE_PIECE = "maps/pieces/Obstacle.json";
     static constexpr float GROUND_Y = 0.0f;
     static constexpr float OBSTACLE_Y = 1.0f;
-    // The farthest the map properties offsetX/Y/Z may shift a level, in world units: out to
-    // there a level's coordinates keep steps of under 0.01 as floats, so its cells, its
-    // decoration lattice and the physics stay apart and exact enough.
-    static constexpr float MAX_OFFSET = 100000.0f;
 
     LayoutBuilder(engine::AssetDatabase& assets, const engine::TiledMap& map,
                   const MarkerRegistry& markers = MarkerRegistry::Instance());
