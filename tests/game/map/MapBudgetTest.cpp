@@ -1,11 +1,16 @@
 // What a whole stage map may ask for: its offset, and the totals of all its markers together
 // (objects made, decoration lattice points, mobs over all waves, markers on one tile).
 #include "engine/content/TiledMap.h"
+#include "engine/physics/Layers.h"
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/scene/Scene.h"
 #include "game/flow/GameSetup.h"
+#include "game/map/EnvironmentGenerator.h"
+#include "game/map/FloorObject.h"
 #include "game/map/LayoutBuilder.h"
 #include "game/map/MapBudget.h"
+#include "game/map/MapHandler.h"
+#include "game/map/TransformEnvironmentGenerator.h"
 #include "tests/game/map/MapText.h"
 #include "tests/support/LoadErrorOf.h"
 #include "tests/support/TempDir.h"
@@ -15,6 +20,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 using game::LayoutBuilder;
@@ -135,6 +141,59 @@ TEST_F(MapBudgetTest, AMapJustWithinItsBudgetLoads)
     builder.Build("b");
     EXPECT_EQ(builder.Budget().Mobs(), MapBudget::MAX_MOBS);
     EXPECT_EQ(builder.Offset().x, 100000.0f);
+}
+
+TEST_F(MapBudgetTest, TheLatticePointsCountedAtLoadAreThoseTheGeneratorsWalkInTheLevel)
+{
+    // A shift down and to the left on one side, up on the other: the lattice runs from the
+    // world origin to wherever the level lands.
+    for (const auto& [x, z] : {std::pair<const char*, const char*>{"-30", "40"}, {"25", "-12"}}) {
+        SCOPED_TRACE(std::string(x) + ", " + z);
+        const std::string area = R"({"id": 101, "type": "decorationArea", "x": 16, "y": 16, "width": 48, "height": 32,
+            "properties": [{"name": "objects", "type": "string", "value": "templates/decor/GrassTuft.json"},
+                           {"name": "step", "type": "float", "value": 0.5}, {"name": "indent", "type": "float", "value": 0.2}]})";
+        const MapText map = MapText(Rows(6, 5))
+                                .WithMapProperties(R"([{"name": "offsetX", "type": "float", "value": )" + std::string(x) +
+                                                   R"(}, {"name": "offsetZ", "type": "float", "value": )" + z + "}]")
+                                .WithObjects(Decoration(100, 2, 2) + ",\n" + area);
+        const engine::TiledMap tiled = engine::TiledMap::Parse(map.Json(), "maps/b.tmj");
+        LayoutBuilder builder(rt.Runtime().Assets(), tiled);
+        engine::GameObject& layout = builder.Build("b");
+
+        // Into a level as the level scene does it, then the lattices the generators walk.
+        engine::Scene& scene = rt.Scene();
+        engine::GameObject& level = scene.CreateObject("Level");
+        auto* grid = scene.CreateObject("Map").AddComponent<game::MapHandler>();
+        grid->SetLevelParent(&level.GetTransform());
+        grid->SetGroundMask(engine::Layers::GetMask({"MapBlock", "Obstacle"}));
+        grid->SetLevel(&layout);
+        rt.Frames(1);
+        double walked = 0.0;
+        std::vector<game::EnvironmentGenerator*> floors;
+        level.GetComponentsInChildren(floors, true);
+        for (const game::EnvironmentGenerator* g : floors) {
+            std::vector<game::FloorObject*> pieces;
+            g->GetTransform().Parent()->GetGameObject().GetComponentsInChildren(pieces, true);
+            std::vector<game::DecorationGenerator::Rect> rects;
+            for (const game::FloorObject* piece : pieces) rects.push_back(game::DecorationGenerator::Rect::Of(piece->GetTransform()));
+            walked += g->LatticePoints(game::DecorationGenerator::Area::Around(rects));
+        }
+        std::vector<game::TransformEnvironmentGenerator*> areas;
+        level.GetComponentsInChildren(areas, true);
+        for (const game::TransformEnvironmentGenerator* g : areas) {
+            std::vector<game::DecorationGenerator::Rect> rects;
+            for (const auto& plane : g->Planes()) rects.push_back(game::DecorationGenerator::Rect::Of(*plane));
+            walked += g->LatticePoints(game::DecorationGenerator::Area::Around(rects));
+        }
+        ASSERT_EQ(floors.size() + areas.size(), 2u);
+        EXPECT_GT(walked, 1000.0);
+        // The map is all open floor, so the count over its tiles is the floor's, give or take
+        // a row at the edges.
+        EXPECT_GE(builder.Budget().DecorationPoints(), walked);
+        EXPECT_LE(builder.Budget().DecorationPoints(), walked * 1.05);
+        scene.Destroy(level);
+        scene.ProcessDestroyed();
+    }
 }
 
 TEST_F(MapBudgetTest, TheShippedMapsStayWellWithinTheBudget)
