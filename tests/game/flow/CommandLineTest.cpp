@@ -143,6 +143,11 @@ TEST_F(CommandLineTest, InputScriptClickingANameNoSceneHasIsRefusedBeforeTheRun)
 
 TEST_F(CommandLineTest, AnInputScriptMustBeARegularFileAndIsReadNoFurtherThanItsCap)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string BOUNDED = "timeout -s KILL 20"; // the sanitizer reserves more address space than any cap
+#else
+    const std::string BOUNDED = "prlimit --as=4000000000 timeout -s KILL 20";
+#endif
     dir.Write("empty.json", "");
     fs::create_directories(dir.Path() / "folder");
     const fs::path pipe = dir.Path() / "pipe";
@@ -159,8 +164,7 @@ TEST_F(CommandLineTest, AnInputScriptMustBeARegularFileAndIsReadNoFurtherThanIts
         std::string args = "--headless --frames 2 --input ";
         args += Quote(file);
         // Bounded however the reader behaves: a reader that waits or reads on is killed.
-        ExpectRefusedBeforeTheRun(Run(args + " " + DataDir(), "prlimit --as=4000000000 timeout -s KILL 20"),
-                                  "tidewell: " + file.string() + ": /: " + problem);
+        ExpectRefusedBeforeTheRun(Run(args + " " + DataDir(), BOUNDED), "tidewell: " + file.string() + ": /: " + problem);
     }
 }
 
