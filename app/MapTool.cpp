@@ -41,9 +41,10 @@ MapTool::~MapTool() = default;
 std::filesystem::path MapTool::MapFile(const engine::AssetDatabase& assets) const
 {
     // A file path first; otherwise a path under the assets directory ("maps/Level1-1.tmj"),
-    // which keeps to the asset database's rules.
+    // which keeps to the asset database's rules. Whatever stands at the path (a directory, a
+    // pipe, a device) is the map's reader's to name.
     std::error_code ec;
-    if (std::filesystem::is_regular_file(_map, ec)) return _map;
+    if (std::filesystem::exists(_map, ec)) return _map;
     try {
         return assets.Resolve(_map);
     } catch (const engine::LoadError&) {

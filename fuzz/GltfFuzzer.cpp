@@ -1,5 +1,6 @@
 // glTF models (.gltf and .glb) from outside input, with the test models' folder as the root
 // that neighbouring files may come from. A fault must be a false with a reason.
+#include "engine/core/Log.h"
 #include "engine/render/gl/GltfModelLoader.h"
 
 #include <cstdint>
@@ -10,6 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::filesystem::path root = std::filesystem::path(TIDEWELL_TEST_DATA_DIR) / "client" / "assets";
+    // The lines about primitives left out would only slow the run.
+    static const bool quiet = (engine::Log::SetSink([](std::string_view) {}), true);
+    (void)quiet;
     const std::vector<uint8_t> bytes(data, data + size);
     engine::gl::ModelData model;
     std::string error;

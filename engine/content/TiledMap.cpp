@@ -2,6 +2,7 @@
 
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
+#include "engine/reflect/RegularFile.h"
 #include "engine/reflect/json/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
@@ -499,14 +500,7 @@ TiledMap TiledMap::Parse(std::string_view text, const std::string& file)
 
 TiledMap TiledMap::ReadFile(const std::filesystem::path& path, const std::string& file)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw LoadError(file, MAP_PLACE, "no such map file");
-    if (std::filesystem::file_size(path, ec) > MAX_FILE_BYTES)
-        throw LoadError(file, MAP_PLACE, "the file is larger than a map can be");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) throw LoadError(file, MAP_PLACE, "cannot read the file");
-    return Parse(text.str(), file);
+    return Parse(RegularFile::Read(path, MAX_FILE_BYTES, file, MAP_PLACE, "map file"), file);
 }
 
 TiledMap TiledMap::Load(const AssetDatabase& assets, const std::string& path)

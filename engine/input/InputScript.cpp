@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/reflect/LoadError.h"
+#include "engine/reflect/RegularFile.h"
 #include "engine/reflect/json/JsonDocument.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -26,14 +28,7 @@ using nlohmann::json;
 InputScript InputScript::Load(const std::filesystem::path& file)
 {
     const std::string name = file.string();
-    std::error_code ec;
-    if (std::filesystem::file_size(file, ec) > MAX_FILE_BYTES && !ec)
-        throw LoadError(name, "", "the input script is larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(name, "", "cannot read the input script");
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), name);
+    return Parse(RegularFile::Read(file, MAX_FILE_BYTES, name, "", "input script"), name);
 }
 
 namespace {
@@ -110,23 +105,36 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name)
     return script;
 }
 
-void InputScript::Apply(int64_t frame)
+void InputScript::ReleaseDue(int64_t frame)
 {
-    for (auto it = _releases.begin(); it != _releases.end();) {
-        if (it->first > frame) {
-            ++it;
+    // One pass: the due releases go out in the order they were pressed, the others stay.
+    size_t kept = 0;
+    for (size_t i = 0; i < _releases.size(); ++i) {
+        if (_releases[i].first > frame) {
+            if (kept != i) _releases[kept] = std::move(_releases[i]);
+            ++kept;
             continue;
         }
-        if (it->second.Type == Event::Kind::Key) Input::QueueKey(KeyFromName(it->second.Name), false);
+        const Event& e = _releases[i].second;
+        if (e.Type == Event::Kind::Key) Input::QueueKey(KeyFromName(e.Name), false);
         else Input::QueuePointerButton(false);
-        it = _releases.erase(it);
     }
+    _releases.resize(kept);
+}
+
+void InputScript::Apply(int64_t frame)
+{
+    ReleaseDue(frame);
+    // The UI objects taps are aimed at by name, found once for all the taps of this frame and
+    // again only after a click, whose handlers may change what is on screen.
+    std::optional<std::unordered_map<std::string, const UiRect*>> screen;
     while (_next < _events.size() && _events[_next].Frame <= frame) {
         const Event& e = _events[_next++];
         switch (e.Type) {
         case Event::Kind::Joystick: Input::SetScriptedJoystick(e.Value); break;
         case Event::Kind::Release: Input::SetScriptedJoystick(Vec2{0.0f, 0.0f}); break;
         case Event::Kind::Click: {
+            screen.reset();
             if (!SceneManager::Instance().HasActive()) break;
             GameObject* target = ActiveScene().FindObject(e.Name);
             if (!target || !target->ActiveInHierarchy()) break;
@@ -137,7 +145,8 @@ void InputScript::Apply(int64_t frame)
         case Event::Kind::Tap:
         case Event::Kind::Item:
             if (!e.Name.empty()) {
-                if (PressAt(e.Name)) _releases.emplace_back(frame + 1, e);
+                if (!screen) screen = NamedUiRects();
+                if (PressAt(*screen, e.Name)) _releases.emplace_back(frame + 1, e);
                 break;
             }
             Input::QueuePointerMove(e.Value);
@@ -152,16 +161,22 @@ void InputScript::Apply(int64_t frame)
     }
 }
 
-bool InputScript::PressAt(const std::string& name)
+std::unordered_map<std::string, const UiRect*> InputScript::NamedUiRects()
 {
-    if (!SceneManager::Instance().HasActive()) return false;
+    std::unordered_map<std::string, const UiRect*> named;
+    if (!SceneManager::Instance().HasActive()) return named;
     std::vector<UiRect*> rects;
     ActiveScene().FindObjectsOfType<UiRect>(rects);
-    const auto it = std::find_if(rects.begin(), rects.end(), [&](const UiRect* r) { return r->GetGameObject().Name() == name; });
-    if (it == rects.end()) return false;
-    const UiRect* rect = *it;
+    for (const UiRect* r : rects) named.emplace(r->GetGameObject().Name(), r); // the first of a name
+    return named;
+}
+
+bool InputScript::PressAt(const std::unordered_map<std::string, const UiRect*>& screen, const std::string& name)
+{
+    const auto it = screen.find(name);
+    if (it == screen.end()) return false;
     Vec2 min, max;
-    rect->ScreenRect(min, max);
+    it->second->ScreenRect(min, max);
     Input::QueuePointerMove((min + max) * 0.5f);
     Input::QueuePointerButton(true);
     return true;

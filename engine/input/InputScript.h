@@ -7,9 +7,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
+
+class UiRect;
 
 // A replayable list of inputs by frame number, for headless runs:
 //
@@ -51,8 +54,12 @@ public:
     const std::vector<Event>& Events() const { return _events; }
 
 private:
-    // Presses the pointer at the centre of the active UI object of that name, if there is one.
-    static bool PressAt(const std::string& name);
+    // Lets go of the taps and keys due by `frame`.
+    void ReleaseDue(int64_t frame);
+    // The active scene's UI objects by name (the first of each name).
+    static std::unordered_map<std::string, const UiRect*> NamedUiRects();
+    // Presses the pointer at the centre of the UI object of that name, if there is one.
+    static bool PressAt(const std::unordered_map<std::string, const UiRect*>& screen, const std::string& name);
 
     std::vector<Event> _events;
     size_t _next = 0;

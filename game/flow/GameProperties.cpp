@@ -1,6 +1,7 @@
 #include "game/flow/GameProperties.h"
 
 #include "engine/reflect/Fields.h"
+#include "game/mobs/WaveData.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ void GameProperties::Reflect(engine::Fields& f)
     f("_pathDetectionRadius", _pathDetectionRadius).Min(0);
     f("_playerAttackRange", _playerAttackRange).Min(0);
     f("_playerAttackDamage", _playerAttackDamage).Min(0);
-    f("_waveStartInterval", _waveStartInterval).Min(0);
+    f("_waveStartInterval", _waveStartInterval).Range(0, WaveData::MAX_SECONDS);
     f("_gemSpawnChance", _gemSpawnChance).Range(0, 100); // percent
 }
 

@@ -9,7 +9,7 @@ TW_REGISTER_COMPONENT(LevelIcon)
 void LevelIcon::Reflect(engine::Fields& f)
 {
     f("LevelSprite", LevelSprite);
-    f("Offset", Offset);
+    f("Offset", Offset).Range(-MAX_OFFSET, MAX_OFFSET);
 }
 
 } // namespace game

@@ -17,6 +17,10 @@ class LevelIcon final : public engine::Component {
 
 public:
     static constexpr const char* RENDERED_PICTURES = "sprites/maps/";
+    // The farthest Offset may shift a level along each axis, in world units: out to there a
+    // level's coordinates keep steps of under 0.01 as floats, so its cells, its decoration
+    // lattice and the physics stay apart and exact enough.
+    static constexpr float MAX_OFFSET = 100000.0f;
 
     // Where the rendered picture of the map named `mapName` ("Level1-1") lies under assets/.
     static std::string RenderedPicturePath(const std::string& mapName) { return RENDERED_PICTURES + mapName + ".png"; }

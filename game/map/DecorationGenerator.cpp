@@ -1,5 +1,6 @@
 #include "game/map/DecorationGenerator.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 
@@ -69,13 +70,38 @@ bool DecorationGenerator::ContainPositionIndent(const std::vector<Rect>& rects, 
     return false;
 }
 
+double DecorationGenerator::LatticeSteps(double from, double to, double step)
+{
+    if (!(step > 0.0) || !(to > from)) return 0.0;
+    return std::ceil((to - from) / step);
+}
+
+double DecorationGenerator::LatticePoints(const Area& area) const
+{
+    return LatticeSteps(static_cast<double>(area.MinX) + _indent, static_cast<double>(area.MaxX) - _indent, _stepXZ) *
+           LatticeSteps(static_cast<double>(area.MinZ) + _indent, static_cast<double>(area.MaxZ) - _indent, _stepXZ);
+}
+
 void DecorationGenerator::Scatter(const Area& area, const std::vector<Rect>& rects)
 {
-    // A step of zero (or less, or not a number) would never leave the lattice.
-    if (!(_stepXZ > 0.0f) || _objectsToSpawn.empty()) return;
+    if (_objectsToSpawn.empty()) return;
+    const double points = LatticePoints(area);
+    if (points > static_cast<double>(MAX_LATTICE_POINTS)) {
+        engine::Log::Write("decoration on \"" + GetGameObject().Name() + "\": the lattice has more than " +
+                           std::to_string(MAX_LATTICE_POINTS) + " points; nothing placed");
+        return;
+    }
+    // Counted in whole steps, each point reckoned from the start: far from the origin a float
+    // plus a small step rounds back to itself, and a running sum would never reach the end.
+    const double fromX = static_cast<double>(area.MinX) + _indent, toX = static_cast<double>(area.MaxX) - _indent;
+    const double fromZ = static_cast<double>(area.MinZ) + _indent, toZ = static_cast<double>(area.MaxZ) - _indent;
+    const auto columns = static_cast<int64_t>(LatticeSteps(fromX, toX, _stepXZ));
+    const auto rows = static_cast<int64_t>(LatticeSteps(fromZ, toZ, _stepXZ));
     engine::Random& random = engine::Random::Global();
-    for (float x = area.MinX + _indent; x < area.MaxX - _indent; x += _stepXZ) {
-        for (float z = area.MinZ + _indent; z < area.MaxZ - _indent; z += _stepXZ) {
+    for (int64_t i = 0; i < columns; ++i) {
+        const auto x = static_cast<float>(fromX + static_cast<double>(i) * _stepXZ);
+        for (int64_t j = 0; j < rows; ++j) {
+            const auto z = static_cast<float>(fromZ + static_cast<double>(j) * _stepXZ);
             const float dx = random.Range(-_deviation, _deviation);
             const float dz = random.Range(-_deviation, _deviation);
             const Vec3 point{x + dx, area.Top, z + dz};

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace game {
@@ -19,6 +20,15 @@ class DecorationGenerator : public engine::Component {
 public:
     // The closest the lattice's points may be, in world units.
     static constexpr float MIN_STEP = 0.1f;
+    // The most lattice points one generator walks; a larger lattice places nothing (and says
+    // so in the log). The map loader keeps the lattices of all of a map's markers together
+    // within this.
+    static constexpr int64_t MAX_LATTICE_POINTS = 250000;
+
+    // How many points from, from + step, from + 2 step ... lie below `to`: 0 when `to` is not
+    // above `from` or the step is not above 0. A double, since a far area with a small step
+    // can ask for more than an integer holds.
+    static double LatticeSteps(double from, double to, double step);
 
     // A rectangle seen from above: a floor piece or a plane, by its transform.
     struct Rect {
@@ -40,6 +50,8 @@ public:
     // True when `position` lies, in x and z, at least _indent / 3 inside one of `rects`
     // (half-sizes taken with the parent's scale). The height is not compared.
     bool ContainPositionIndent(const std::vector<Rect>& rects, engine::Vec3 position) const;
+    // The number of lattice points over `area` with this generator's step and indent.
+    double LatticePoints(const Area& area) const;
 
     float Deviation() const { return _deviation; }
     float StepXZ() const { return _stepXZ; }

@@ -12,6 +12,7 @@
 #include "game/map/MarkerRegistry.h"
 #include "game/map/TransformEnvironmentGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,9 +24,6 @@ namespace {
 using engine::TiledMap;
 using engine::Vec2i;
 using engine::Vec3;
-
-// More lattice points than this would stall the stage's start.
-constexpr double MAX_LATTICE_POINTS = 250000.0;
 
 // The decoration templates, written "templates/decor/Grass.json; templates/decor/Stone.json".
 // A template may be listed more than once to be picked more often.
@@ -44,7 +42,25 @@ std::vector<engine::Ref<engine::GameObject>> ReadObjects(const TiledMap::Object&
     return objects;
 }
 
-void ReadLattice(const TiledMap::Object& object, LayoutBuilder& layout, DecorationGenerator& generator)
+// The area a generator's lattice covers in the world, for a rectangle of the map given in
+// tiles (columns `left` to `right`, rows `top` to `bottom`): where the grid puts those tiles
+// (map column c at grid column c + 1), shifted by the map's offset, and the world origin,
+// which every lattice area holds.
+DecorationGenerator::Area WorldArea(const LayoutBuilder& layout, double left, double top, double right, double bottom)
+{
+    const double height = layout.Map().Height;
+    const Vec3 offset = layout.Offset();
+    DecorationGenerator::Area area;
+    area.MinX = static_cast<float>(std::min(0.0, left + 0.5 + offset.x));
+    area.MaxX = static_cast<float>(std::max(0.0, right + 0.5 + offset.x));
+    area.MinZ = static_cast<float>(std::min(0.0, height - bottom + 0.5 + offset.z));
+    area.MaxZ = static_cast<float>(std::max(0.0, height - top + 0.5 + offset.z));
+    return area;
+}
+
+// The marker's lattice; its points count against the map's budget, taken over `area`.
+void ReadLattice(const TiledMap::Object& object, LayoutBuilder& layout, DecorationGenerator& generator,
+                 const DecorationGenerator::Area& area)
 {
     const float step = layout.FloatProperty(object, "step", 1.0f);
     const float deviation = layout.FloatProperty(object, "deviation", 0.0f);
@@ -54,11 +70,9 @@ void ReadLattice(const TiledMap::Object& object, LayoutBuilder& layout, Decorati
     if (!(deviation >= 0.0f)) layout.Fail(object, "\"deviation\" must be 0 or more");
     if (!(indent >= 0.0f)) layout.Fail(object, "\"indent\" must be 0 or more");
     if (!(scale > 0.0f)) layout.Fail(object, "\"scale\" must be above 0");
-    const TiledMap& map = layout.Map();
-    const double points = std::ceil(map.Width / step + 1.0) * std::ceil(map.Height / step + 1.0);
-    if (points > MAX_LATTICE_POINTS) layout.Fail(object, "\"step\" is too small for a map this size");
-    generator.SetObjectsToSpawn(ReadObjects(object, layout));
     generator.SetLattice(step, deviation, indent, scale);
+    layout.SpendDecorationPoints(object, generator.LatticePoints(area));
+    generator.SetObjectsToSpawn(ReadObjects(object, layout));
 }
 
 bool OpenFloor(const LayoutBuilder& layout, Vec2i tile) { return layout.HasGround(tile) && !layout.HasObstacle(tile); }
@@ -135,7 +149,9 @@ void BuildDecoration(const TiledMap::Object& object, LayoutBuilder& layout)
     BuildFloor(layout);
     engine::GameObject& holder =
         layout.Assets().TemplateStore().CreateUnsynced("Decoration " + std::to_string(object.Id), &layout.Root().GetTransform());
-    ReadLattice(object, layout, *holder.AddComponent<EnvironmentGenerator>());
+    const TiledMap& map = layout.Map();
+    ReadLattice(object, layout, *holder.AddComponent<EnvironmentGenerator>(),
+                WorldArea(layout, 0.0, 0.0, map.Width, map.Height));
 }
 
 void BuildDecorationArea(const TiledMap::Object& object, LayoutBuilder& layout)
@@ -159,7 +175,7 @@ void BuildDecorationArea(const TiledMap::Object& object, LayoutBuilder& layout)
     engine::GameObject& holder =
         store.CreateUnsynced("DecorationArea " + std::to_string(object.Id), &layout.Root().GetTransform());
     auto* generator = holder.AddComponent<TransformEnvironmentGenerator>();
-    ReadLattice(object, layout, *generator);
+    ReadLattice(object, layout, *generator, WorldArea(layout, left, top, right, bottom));
     // Tile column c spans x = c - 0.5 to c + 0.5; row r spans z = height - 1 - r -/+ 0.5.
     engine::GameObject& plane = store.CreateUnsynced("Plane", &holder.GetTransform());
     const auto x = static_cast<float>((left + right) * 0.5 - 0.5);

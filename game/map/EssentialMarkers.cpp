@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "game/map/LayoutBuilder.h"
 #include "game/map/MarkerRegistry.h"
+#include "game/mobs/WaveData.h"
 #include "game/world/EssentialController.h"
 #include "game/world/EssentialObject.h"
 
@@ -93,7 +94,10 @@ void BuildEssential(const engine::TiledMap::Object& object, LayoutBuilder& layou
     const float startDelay = layout.FloatProperty(object, "startDelay", 1.0f);
     const float pointDelay = layout.FloatProperty(object, "pointDelay", 1.0f);
     if (!(speed > 0.0f)) layout.Fail(object, "\"speed\" must be above 0");
-    if (!(startDelay >= 0.0f) || !(pointDelay >= 0.0f)) layout.Fail(object, "\"startDelay\" and \"pointDelay\" must be 0 or more");
+    const auto delay = [](float seconds) { return seconds >= 0.0f && seconds <= WaveData::MAX_SECONDS; };
+    if (!delay(startDelay) || !delay(pointDelay))
+        layout.Fail(object, "\"startDelay\" and \"pointDelay\" must be 0 to " +
+                                std::to_string(static_cast<int32_t>(WaveData::MAX_SECONDS)) + " seconds");
 
     const std::vector<engine::Vec2i> tiles = RouteTiles(object, layout);
     if (!flying) CheckWalkable(object, layout, tiles);

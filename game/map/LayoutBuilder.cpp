@@ -10,7 +10,9 @@
 #include "game/map/BorderPoint.h"
 #include "game/map/LevelPoint.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -31,6 +33,14 @@ constexpr const char* OFFSET_PROPERTIES[3] = {"offsetX", "offsetY", "offsetZ"};
 constexpr const char* KIND_PROPERTY = "kind";
 constexpr const char* STAGE_KIND = "stage";
 constexpr const char* ARENA_KIND = "arena";
+
+// The shortest text that reads back as the same float, without the locale.
+std::string ShortNumber(float value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
 
 std::string MapStem(const std::string& path)
 {
@@ -133,7 +143,13 @@ void LayoutBuilder::BuildRoot(const std::string& rootName)
     for (int i = 0; i < 3; ++i) {
         const char* name = OFFSET_PROPERTIES[i];
         offset[i] = ReadFloat(_map.FindProperty(name), PropertyPlace(MAP_PLACE, name), 0.0f);
+        // The LevelIcon's bound on its Offset.
+        if (!(std::abs(offset[i]) <= LevelIcon::MAX_OFFSET))
+            Fail(PropertyPlace(MAP_PLACE, name), "a level is shifted at most " +
+                                                     MapBudget::Grouped(static_cast<int64_t>(LevelIcon::MAX_OFFSET)) +
+                                                     " units either way, not " + ShortNumber(offset[i]));
     }
+    _offset = {offset[0], offset[1], offset[2]};
 
     _root = &_assets.TemplateStore().CreateUnsynced(rootName, nullptr);
     auto* icon = _root->AddComponent<LevelIcon>();
@@ -169,12 +185,58 @@ void LayoutBuilder::BuildMarker(const TiledMap::Object& object)
     const MarkerRegistry::Builder* builder = _markers.Find(object.Class);
     if (!builder) Fail(object, "unknown marker class \"" + object.Class + "\" (known: " + _markers.ClassList() + ")");
     _usedProperties.clear();
+    const size_t firstNewChild = _root->GetTransform().Children().size();
     (*builder)(object, *this);
+    SpendMarker(object, firstNewChild);
     for (const Property& p : object.Properties) {
         if (!_usedProperties.count(p.Name))
             Fail(PropertyPlace(TiledMap::ObjectPlace(object), p.Name),
                  "not a property of marker class \"" + object.Class + "\"");
     }
+}
+
+namespace {
+
+int64_t ObjectsIn(const engine::Transform& t)
+{
+    int64_t count = 1;
+    for (const engine::Transform* child : t.Children()) count += ObjectsIn(*child);
+    return count;
+}
+
+} // namespace
+
+void LayoutBuilder::SpendMarker(const TiledMap::Object& object, size_t firstNewChild)
+{
+    // What the builder added hangs under the root's children from `firstNewChild` on.
+    const std::vector<engine::Transform*>& children = _root->GetTransform().Children();
+    int64_t objects = 0;
+    for (size_t i = firstNewChild; i < children.size(); ++i) objects += ObjectsIn(*children[i]);
+    if (const std::string problem = _budget.AddMarkerObjects(objects); !problem.empty()) Fail(object, problem);
+    // The builder has checked the marker lies inside the map: a point, a rectangle's centre or
+    // a route's first vertex.
+    double x = object.X, y = object.Y;
+    if (object.Kind == TiledMap::Shape::POLYLINE && !object.Points.empty()) {
+        x += object.Points.front().X;
+        y += object.Points.front().Y;
+    } else if (object.Kind != TiledMap::Shape::POINT) {
+        x += object.Width * 0.5;
+        y += object.Height * 0.5;
+    }
+    const double column = std::clamp(std::floor(x / _map.TileWidth), 0.0, static_cast<double>(_map.Width - 1));
+    const double row = std::clamp(std::floor(y / _map.TileHeight), 0.0, static_cast<double>(_map.Height - 1));
+    const Vec2i tile{static_cast<int32_t>(column), static_cast<int32_t>(row)};
+    if (const std::string problem = _budget.AddMarkerOn(tile); !problem.empty()) Fail(object, problem);
+}
+
+void LayoutBuilder::SpendMobs(const TiledMap::Object& object, int64_t mobs)
+{
+    if (const std::string problem = _budget.AddMobs(mobs); !problem.empty()) Fail(object, problem);
+}
+
+void LayoutBuilder::SpendDecorationPoints(const TiledMap::Object& object, double points)
+{
+    if (const std::string problem = _budget.AddDecorationPoints(points); !problem.empty()) Fail(object, problem);
 }
 
 void LayoutBuilder::CheckLevelPoints() const

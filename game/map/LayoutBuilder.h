@@ -3,6 +3,7 @@
 #include "engine/core/Vec2i.h"
 #include "engine/core/Vec3.h"
 #include "engine/content/TiledMap.h"
+#include "game/map/MapBudget.h"
 #include "game/map/MarkerRegistry.h"
 
 #include <filesystem>
@@ -47,12 +48,22 @@ public:
     static engine::GameObject& LoadFile(engine::AssetDatabase& assets, const std::filesystem::path& file,
                                         const std::string& shownName);
 
+    // What the markers built so far have asked for in total.
+    const MapBudget& Budget() const { return _budget; }
+
     // ---- For marker builders ----
     const engine::TiledMap& Map() const { return _map; }
     engine::AssetDatabase& Assets() const { return _assets; }
     engine::GameObject& Root() const { return *_root; }
     // An endless arena (map property "kind" = "arena") has a start and no exit.
     bool IsArena() const { return _arena; }
+    // The shift of the whole level (map properties offsetX/Y/Z), applied after its grid is built.
+    engine::Vec3 Offset() const { return _offset; }
+
+    // What a marker adds to the map's totals (see MapBudget); over the budget is an error
+    // naming the marker.
+    void SpendMobs(const engine::TiledMap::Object& object, int64_t mobs);
+    void SpendDecorationPoints(const engine::TiledMap::Object& object, double points);
 
     // The tile (column, row) an object stands in: a point's position or a rectangle's centre.
     engine::Vec2i TileOf(const engine::TiledMap::Object& object) const;
@@ -95,6 +106,7 @@ private:
     void CheckLevelPoints() const;
     void BuildBorderPoints();
     bool Occupied(const engine::TiledMap::TileLayer* layer, engine::Vec2i tile) const;
+    void SpendMarker(const engine::TiledMap::Object& object, size_t firstNewChild);
 
     const Property* Take(const engine::TiledMap::Object& object, std::string_view name);
     std::string ReadString(const Property* property, const std::string& place, const std::string& fallback) const;
@@ -108,6 +120,8 @@ private:
     const engine::TiledMap::TileLayer* _obstacles = nullptr;
     engine::GameObject* _root = nullptr;
     bool _arena = false;
+    engine::Vec3 _offset;
+    MapBudget _budget;
     std::set<std::string, std::less<>> _usedProperties; // of the marker being built
 };
 

@@ -24,6 +24,18 @@ constexpr const char* ENDLESS_SPAWNER_PIECE = "templates/EndlessSpawner.json";
 // Spawners stand at the height mobs walk at: 0.7 above a cell's centre.
 constexpr float SPAWNER_Y = 1.2f;
 
+// "0.1 to 3600", the range of a stage's times.
+std::string SecondsRange()
+{
+    const auto text = [](float v) {
+        std::string t = std::to_string(v);
+        t.erase(t.find_last_not_of('0') + 1);
+        if (t.back() == '.') t.pop_back();
+        return t;
+    };
+    return text(WaveData::MIN_SECONDS) + " to " + text(WaveData::MAX_SECONDS);
+}
+
 // One wave, written "COUNT x TEMPLATE over SECONDS", e.g. "4 x templates/mobs/Grunt.json over 8".
 WaveData ParseWave(const engine::TiledMap::Object& object, LayoutBuilder& layout, const std::string& text, size_t number)
 {
@@ -39,8 +51,8 @@ WaveData ParseWave(const engine::TiledMap::Object& object, LayoutBuilder& layout
         layout.Fail(object, where + ": the count must be a whole number from 0 to " + std::to_string(WaveData::MAX_MOBS));
     }
     const float duration = std::strtof(seconds.c_str(), &end);
-    if (*end != '\0' || !(duration > 0.0f) || !std::isfinite(duration))
-        layout.Fail(object, where + ": the duration must be a number of seconds above 0");
+    if (seconds.empty() || *end != '\0' || !(duration >= WaveData::MIN_SECONDS && duration <= WaveData::MAX_SECONDS))
+        layout.Fail(object, where + ": the duration must be a number of seconds from " + SecondsRange());
     WaveData wave;
     wave.CountMobs = static_cast<int32_t>(mobs);
     wave.WaveDuration = duration;
@@ -57,7 +69,11 @@ void BuildSpawner(const engine::TiledMap::Object& object, LayoutBuilder& layout)
     for (const std::string& item : layout.ListProperty(object, "waves"))
         waves.push_back(ParseWave(object, layout, item, waves.size() + 1));
     if (waves.empty()) layout.Fail(object, "a spawner needs its \"waves\", e.g. \"4 x templates/mobs/Grunt.json over 8\"");
-    if (!(wavesInterval > 0.0f)) layout.Fail(object, "\"wavesInterval\" must be above 0");
+    if (!(wavesInterval >= WaveData::MIN_SECONDS && wavesInterval <= WaveData::MAX_SECONDS))
+        layout.Fail(object, "\"wavesInterval\" must be " + SecondsRange() + " seconds");
+    int64_t mobs = 0;
+    for (const WaveData& wave : waves) mobs += wave.CountMobs;
+    layout.SpendMobs(object, mobs);
 
     engine::GameObject& piece =
         layout.AddPiece(SPAWNER_PIECE, layout.TilePosition(layout.TileOf(object), SPAWNER_Y), "Spawner", object);

@@ -29,8 +29,8 @@ std::shared_ptr<engine::Sprite> ImageOf(const WaveData& wave)
 void MobCreator::Reflect(engine::Fields& f)
 {
     f("_index", _index).Min(0);
-    f("_startInterval", _startInterval).Min(0);
-    f("_wavesInterval", _wavesInterval).Min(0);
+    f("_startInterval", _startInterval).Range(0, WaveData::MAX_SECONDS);
+    f("_wavesInterval", _wavesInterval).Range(0, WaveData::MAX_SECONDS);
     f("_waves", _waves);
     f("_animation", _animation);
     f("_countText", _countText);

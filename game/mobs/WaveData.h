@@ -10,6 +10,12 @@ class WaveData {
 public:
     // The most mobs one wave may have.
     static constexpr int32_t MAX_MOBS = 1000;
+    // The range of a stage's times (a wave's release phase, the pauses before waves, an
+    // essential's delays), in seconds. The shortest is a few frames: below it a wave is over
+    // in one frame anyway, and a time of 1e-45 seconds turns the timers' rates infinite. The
+    // longest is an hour: a wave of 3e38 seconds never ends and the stage could not be won.
+    static constexpr float MIN_SECONDS = 0.1f;
+    static constexpr float MAX_SECONDS = 3600.0f;
 
     float WaveDuration = 0.0f;
     int32_t CountMobs = 0;
@@ -22,7 +28,7 @@ public:
 
     void Reflect(engine::Fields& f)
     {
-        f("WaveDuration", WaveDuration).Min(0);
+        f("WaveDuration", WaveDuration).Range(0, MAX_SECONDS);
         f("CountMobs", CountMobs).Range(0, MAX_MOBS);
         f("MobPrefab", MobPrefab);
     }

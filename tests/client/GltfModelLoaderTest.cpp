@@ -1,6 +1,10 @@
+#include "engine/core/Log.h"
 #include "engine/render/gl/GltfModelLoader.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace engine;
 using namespace engine::gl;
@@ -99,3 +103,33 @@ TEST(GltfModelLoaderTest, FilesOutsideTheRootAreNotRead)
 }
 
 } // namespace
+
+TEST(GltfModelLoaderTest, OnlyTrianglesAreDrawnAndWhatIsLeftOutIsTold)
+{
+    std::vector<std::string> logged;
+    Log::SetSink([&](std::string_view line) { logged.emplace_back(line); });
+    ModelData model;
+    std::string error;
+    const bool loaded = Load("QuadAndLines.gltf", model, error);
+    Log::SetSink({});
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(model.Parts.size(), 1u) << "the quad, not its outline";
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("QuadAndLines.gltf: mesh 0 primitive 1 is lines; only triangles are drawn"), std::string::npos)
+        << logged[0];
+
+    // Nothing left to draw, or a mode that is no mode (tinygltf would take it as triangles).
+    const std::pair<const char*, const char*> refused[] = {
+        {"LinesOnly.gltf", "no triangles to draw (mesh 0 primitive 0 is lines; only triangles are drawn)"},
+        {"ModeAsText.gltf", "mesh 0 primitive 0: \"mode\" is \"lines\", not a primitive mode"},
+        {"ModeAsText.glb", "mesh 0 primitive 0: \"mode\" is \"lines\", not a primitive mode"},
+        {"ModeMinusOne.gltf", "mesh 0 primitive 0: \"mode\" is -1, not a primitive mode"},
+        {"ModeOutOfRange.gltf", "mesh 0 primitive 0: \"mode\" is 4294967300, not a primitive mode"},
+    };
+    for (const auto& [name, reason] : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Load(name, model, error));
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+        EXPECT_TRUE(model.Parts.empty());
+    }
+}

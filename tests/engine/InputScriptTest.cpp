@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
 using namespace engine;
 
 namespace {
@@ -49,4 +54,30 @@ TEST(InputScriptTest, MalformedItemsAndTapsNameTheirEvent)
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(InputScriptTest, HalfAMillionEventsInOneFrameAreLetGoTogetherInTheNextFrame)
+{
+    constexpr size_t EVENTS = 500000;
+    std::string text = R"({"events": [)";
+    for (size_t i = 0; i < EVENTS; ++i) text += std::string(i ? "," : "") + R"({"frame": 3, "key": "Space"})";
+    text += "]}";
+    // Replayed in a child that a stall cannot keep: it is killed after a minute, far beyond
+    // the few milliseconds the work takes.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(60);
+        Input::Reset();
+        InputScript script = InputScript::Parse(text, "many.json");
+        script.Apply(3);
+        const bool pressed = Input::QueuedCount() == EVENTS;
+        script.Apply(4);
+        const bool released = Input::QueuedCount() == 2 * EVENTS && script.Finished();
+        _exit(pressed && released ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "every press and every release queued";
 }

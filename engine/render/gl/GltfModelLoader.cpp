@@ -1,13 +1,18 @@
 #include "engine/render/gl/GltfModelLoader.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Mat4.h"
 #include "engine/render/gl/ImageCodec.h"
 
+#include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
 
 #include <climits>
 #include <cstring>
 #include <limits>
+#include <set>
+#include <string_view>
+#include <utility>
 
 namespace engine::gl {
 
@@ -134,16 +139,32 @@ int ComponentsOf(int type)
     }
 }
 
+const char* ModeName(int mode)
+{
+    switch (mode) {
+    case TINYGLTF_MODE_POINTS: return "points";
+    case TINYGLTF_MODE_LINE: return "lines";
+    case TINYGLTF_MODE_LINE_LOOP: return "a line loop";
+    case TINYGLTF_MODE_LINE_STRIP: return "a line strip";
+    case TINYGLTF_MODE_TRIANGLE_STRIP: return "a triangle strip";
+    case TINYGLTF_MODE_TRIANGLE_FAN: return "a triangle fan";
+    default: return "triangles";
+    }
+}
+
 class Reader {
 public:
     Reader(const tinygltf::Model& model, ModelData& out) : _model(model), _out(out) {}
 
     bool Run(std::string& error);
+    // The primitives left out, each as "mesh 0 primitive 1 is lines".
+    const std::vector<std::string>& Skipped() const { return _skipped; }
 
 private:
     bool OpenStream(int accessorIndex, Stream& stream, std::string& error) const;
     bool Visit(int nodeIndex, const Mat4& parent, int depth, std::string& error);
-    bool AddPrimitive(const tinygltf::Primitive& primitive, const Mat4& world, std::string& error);
+    bool AddPrimitive(const tinygltf::Primitive& primitive, const Mat4& world, std::pair<int, size_t> place,
+                      std::string& error);
     bool ReadIndices(const tinygltf::Primitive& primitive, size_t vertexCount, std::vector<uint32_t>& indices,
                      std::string& error) const;
     void ApplyMaterial(int materialIndex, ModelData::Part& part) const;
@@ -152,6 +173,8 @@ private:
     const tinygltf::Model& _model;
     ModelData& _out;
     size_t _visits = 0;
+    std::set<std::pair<int, size_t>> _skippedPlaces; // (mesh, primitive), once however often it is used
+    std::vector<std::string> _skipped;
 };
 
 bool Reader::OpenStream(int accessorIndex, Stream& s, std::string& error) const
@@ -278,6 +301,7 @@ bool Reader::Run(std::string& error)
     }
     if (_out.Parts.empty()) {
         error = "no triangles to draw";
+        if (!_skipped.empty()) error += " (" + _skipped.front() + "; only triangles are drawn)";
         return false;
     }
     return true;
@@ -301,8 +325,9 @@ bool Reader::Visit(int nodeIndex, const Mat4& parent, int depth, std::string& er
             error = "mesh " + std::to_string(node.mesh) + " does not exist";
             return false;
         }
-        for (const tinygltf::Primitive& p : _model.meshes[static_cast<size_t>(node.mesh)].primitives) {
-            if (!AddPrimitive(p, world, error)) return false;
+        const std::vector<tinygltf::Primitive>& primitives = _model.meshes[static_cast<size_t>(node.mesh)].primitives;
+        for (size_t i = 0; i < primitives.size(); ++i) {
+            if (!AddPrimitive(primitives[i], world, {node.mesh, i}, error)) return false;
         }
     }
     for (int child : node.children) {
@@ -362,10 +387,17 @@ void Reader::ApplyMaterial(int materialIndex, ModelData::Part& part) const
     }
 }
 
-bool Reader::AddPrimitive(const tinygltf::Primitive& primitive, const Mat4& world, std::string& error)
+bool Reader::AddPrimitive(const tinygltf::Primitive& primitive, const Mat4& world, std::pair<int, size_t> place,
+                          std::string& error)
 {
-    // Points and lines have nothing to fill; only triangle lists are drawn.
-    if (primitive.mode != -1 && primitive.mode != TINYGLTF_MODE_TRIANGLES) return true;
+    // Points and lines have nothing to fill, and strips and fans would need their own
+    // indexing: only triangle lists are drawn, and what is left out is told.
+    if (primitive.mode != TINYGLTF_MODE_TRIANGLES) {
+        if (_skippedPlaces.insert(place).second)
+            _skipped.push_back("mesh " + std::to_string(place.first) + " primitive " + std::to_string(place.second) +
+                               " is " + ModeName(primitive.mode));
+        return true;
+    }
     const auto attribute = [&](const char* name) {
         const auto found = primitive.attributes.find(name);
         return found == primitive.attributes.end() ? -1 : found->second;
@@ -456,6 +488,52 @@ bool IsBinary(const std::vector<uint8_t>& bytes)
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
 }
 
+// The JSON of a .gltf, or the first chunk of a .glb; empty when a .glb is too short for it.
+std::string_view JsonText(const std::vector<uint8_t>& bytes)
+{
+    const auto* text = reinterpret_cast<const char*>(bytes.data());
+    if (!IsBinary(bytes)) return {text, bytes.size()};
+    constexpr size_t HEADER = 12, CHUNK_HEADER = 8;
+    if (bytes.size() < HEADER + CHUNK_HEADER) return {};
+    uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + HEADER, sizeof length);
+    if (length > bytes.size() - HEADER - CHUNK_HEADER) return {};
+    return {text + HEADER + CHUNK_HEADER, length};
+}
+
+// tinygltf takes a primitive "mode" that is not a whole number as the default, triangles, and
+// hands on any whole number: a mode is checked in the file itself, 0 to 6 as glTF has them.
+bool CheckModes(const std::vector<uint8_t>& bytes, std::string& error)
+{
+    using nlohmann::json;
+    const std::string_view text = JsonText(bytes);
+    // Only the meshes are kept while parsing: buffers and pictures can be large.
+    const json::parser_callback_t meshesOnly = [](int depth, json::parse_event_t event, const json& parsed) {
+        return !(event == json::parse_event_t::key && depth == 1 && parsed != "meshes");
+    };
+    const json document = json::parse(text.begin(), text.end(), meshesOnly, false);
+    // A file that is no JSON object is for tinygltf to refuse.
+    if (!document.is_object() || !document.contains("meshes") || !document["meshes"].is_array()) return true;
+    const json& meshes = document["meshes"];
+    for (size_t m = 0; m < meshes.size(); ++m) {
+        if (!meshes[m].is_object() || !meshes[m].contains("primitives") || !meshes[m]["primitives"].is_array()) continue;
+        const json& primitives = meshes[m]["primitives"];
+        for (size_t p = 0; p < primitives.size(); ++p) {
+            if (!primitives[p].is_object() || !primitives[p].contains("mode")) continue;
+            const json& mode = primitives[p]["mode"];
+            if (mode.is_number_integer() && mode.get<int64_t>() >= TINYGLTF_MODE_POINTS &&
+                mode.get<int64_t>() <= TINYGLTF_MODE_TRIANGLE_FAN)
+                continue;
+            std::string shown = mode.dump();
+            if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+            error = "mesh " + std::to_string(m) + " primitive " + std::to_string(p) + ": \"mode\" is " + shown +
+                    ", not a primitive mode (a whole number from 0 to 6)";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool GltfModelLoader::Load(const std::filesystem::path& file, const std::filesystem::path& root, ModelData& out,
@@ -473,6 +551,10 @@ bool GltfModelLoader::LoadBytes(const std::vector<uint8_t>& bytes, const std::fi
     out = {};
     if (bytes.size() > MAX_FILE_BYTES || bytes.size() > static_cast<size_t>(UINT_MAX)) {
         error = file.string() + " is too large";
+        return false;
+    }
+    if (!CheckModes(bytes, error)) {
+        error = file.string() + ": " + error;
         return false;
     }
     std::error_code ec;
@@ -497,11 +579,14 @@ bool GltfModelLoader::LoadBytes(const std::vector<uint8_t>& bytes, const std::fi
         return false;
     }
     LoadBufferPictures(model, out.Pictures);
-    if (!Reader(model, out).Run(error)) {
+    Reader reader(model, out);
+    if (!reader.Run(error)) {
         error = file.string() + ": " + error;
         out = {};
         return false;
     }
+    for (const std::string& skipped : reader.Skipped())
+        Log::Write(file.string() + ": " + skipped + "; only triangles are drawn, so it is left out");
     return true;
 }
 

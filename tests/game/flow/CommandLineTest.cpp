@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -137,6 +139,33 @@ TEST_F(CommandLineTest, InputScriptClickingANameNoSceneHasIsRefusedBeforeTheRun)
                                   "game's scenes");
     dir.Write("script.json", R"({"events": [{"frame": 2, "click": "VibrationToggle"}]})");
     EXPECT_EQ(Run(args + " " + DataDir()).Status, 0) << "a name of the HUD's template";
+}
+
+TEST_F(CommandLineTest, AnInputScriptMustBeARegularFileAndIsReadNoFurtherThanItsCap)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string BOUNDED = "timeout -s KILL 20"; // the sanitizer reserves more address space than any cap
+#else
+    const std::string BOUNDED = "prlimit --as=4000000000 timeout -s KILL 20";
+#endif
+    dir.Write("empty.json", "");
+    fs::create_directories(dir.Path() / "folder");
+    const fs::path pipe = dir.Path() / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<fs::path, std::string> cases[] = {
+        {"/dev/zero", "is a character device, not a regular file"},         // never ends
+        {pipe, "is a named pipe (FIFO), not a regular file"},               // no writer ever comes
+        {dir.Path() / "folder", "is a directory, not a regular file"},
+        {dir.Path() / "empty.json", "the input script is empty"},
+        {dir.Path() / "missing.json", "no such input script"},
+    };
+    for (const auto& [file, problem] : cases) {
+        SCOPED_TRACE(file.string());
+        std::string args = "--headless --frames 2 --input ";
+        args += Quote(file);
+        // Bounded however the reader behaves: a reader that waits or reads on is killed.
+        ExpectRefusedBeforeTheRun(Run(args + " " + DataDir(), BOUNDED), "tidewell: " + file.string() + ": /: " + problem);
+    }
 }
 
 TEST_F(CommandLineTest, RunsThatCannotDoWhatTheyAskEndWithOneLineAndStatusTwo)

@@ -1,6 +1,7 @@
-// Every file under tests/data/fuzz/<harness>/ once made a fuzz harness crash or report; each
-// goes through the same loader now and must be refused with one printable line naming the
-// file, or load.
+// Every file under tests/data/fuzz/<harness>/ once made a fuzz harness crash or report, or a
+// game stall; each goes through the same loader now and must be refused with one printable
+// line naming the file, or load. A file named "refused-..." must be refused: it once loaded
+// and asked for more than the game can give (a stage that never starts or never ends).
 #include "fuzz/LoaderTargets.h"
 #include "tests/support/GameTestRuntime.h"
 
@@ -53,6 +54,9 @@ TEST(FuzzRegressionTest, FilesThatBrokeALoaderAreRefusedWithOneLine)
             SCOPED_TRACE(file.string());
             const fuzz::Outcome outcome = load(Contents(file));
             EXPECT_EQ(outcome.Fault, "");
+            if (file.filename().string().rfind("refused-", 0) == 0) {
+                EXPECT_FALSE(outcome.Loaded) << "must be refused";
+            }
             // Refused: "FILE: PLACE: PROBLEM", the file named first.
             if (!outcome.Loaded) {
                 EXPECT_NE(outcome.Refusal.substr(0, outcome.Refusal.find(": ")).find('.'), std::string::npos)

@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "game/map/EnvironmentGenerator.h"
@@ -228,4 +229,36 @@ TEST(EnvironmentGeneratorTest, PlanesAreDecoratedWithTheirParentsScale)
     // The area reaches 3.5 (the plane's own scale); the inside test takes the parent's scale
     // into account, so 2.0 and 2.5 count as well as 3.0.
     EXPECT_EQ(Rounded(GeneratorFixture::Points(generator)), Grid({2.0f, 2.5f, 3.0f}, {2.0f, 2.5f, 3.0f}));
+}
+
+TEST(EnvironmentGeneratorTest, LatticePointsStayOnTheLatticeFarFromTheOrigin)
+{
+    // 30,000 steps of 0.1 out to a strip of floor at x = 2998.55 to 2999.95: counted in whole
+    // steps, every point is a multiple of the step; a running float sum would have drifted by
+    // half a unit by then (and far enough out stops moving at all).
+    GeneratorFixture f;
+    f.Piece({2999.25f, 0.0f, 0.125f}, {1.4f, 1.0f, 0.25f});
+    auto& generator = f.Generate(0.1f, 0.0f, 0.0f);
+    f.rt.Frames(1);
+    const std::vector<engine::Transform*> placed = GeneratorFixture::Placed(generator);
+    EXPECT_EQ(placed.size(), 14u * 3u) << "x = 2998.6 to 2999.9, z = 0, 0.1 and 0.2";
+    for (const engine::Transform* t : placed) {
+        const double steps = static_cast<double>(t->Position().x) / static_cast<double>(0.1f);
+        EXPECT_NEAR(steps, std::round(steps), 0.01) << t->Position().x;
+    }
+}
+
+TEST(EnvironmentGeneratorTest, ALatticeOverTheLimitPlacesNothingAndSaysSo)
+{
+    std::vector<std::string> logged;
+    engine::Log::SetSink([&](std::string_view line) { logged.emplace_back(line); });
+    GeneratorFixture f;
+    // From the origin to (600, 500) a unit apart: 300,000 points, over the limit.
+    f.Piece({599.5f, 0.0f, 499.5f}, {1.0f, 1.0f, 1.0f});
+    auto& generator = f.Generate(1.0f, 0.0f, 0.0f);
+    f.rt.Frames(1);
+    engine::Log::SetSink({});
+    EXPECT_TRUE(GeneratorFixture::Placed(generator).empty());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("more than 250000 points"), std::string::npos) << logged[0];
 }

@@ -101,6 +101,11 @@ TEST_F(EssentialMarkerTest, BadRoutesNameTheMapTheObjectAndTheProblem)
         {Route({{0, 2}, {4, 2}}), "the leg from route point 1 to route point 2 is over a hole at column 1, row 2"},
         {Route({{3, 1}, {3, 4}}), "the leg from route point 1 to route point 2 runs into the obstacle at column 3, row 3"},
         {Route({{0, 1}, {2, 1}}, R"([{"name": "speed", "type": "float", "value": 0}])"), "\"speed\" must be above 0"},
+        // A route that would never set off or never leave a point.
+        {Route({{0, 1}, {2, 1}}, R"([{"name": "startDelay", "type": "float", "value": 3e38}])"),
+         "\"startDelay\" and \"pointDelay\" must be 0 to 3600 seconds"},
+        {Route({{0, 1}, {2, 1}}, R"([{"name": "pointDelay", "type": "float", "value": 3601}])"),
+         "\"startDelay\" and \"pointDelay\" must be 0 to 3600 seconds"},
         {Route({{0, 1}, {2, 1}}, R"([{"name": "template", "type": "string", "value": "templates/essentials/Lighthouse.json"}])"),
          "\"templates/essentials/Lighthouse.json\" has no EssentialController, so it cannot travel a route"},
         {Route({{0, 1}, {2, 1}}, R"([{"name": "template", "type": "string", "value": "templates/Spawner.json"}])"),

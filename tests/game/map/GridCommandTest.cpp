@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +106,9 @@ TEST_F(GridCommandTest, FaultsAreOneLineOnStderrAndStatusTwo)
                   .Json());
     dir.Write("broken.tmj", "{\"orientation\": ");
     dir.Write("nostart.tmj", testing_support::MapText({"...", "..E"}).Json());
+    dir.Write("empty.tmj", "");
+    std::filesystem::create_directories(dir.Path() / "folder.tmj");
+    ASSERT_EQ(mkfifo((dir.Path() / "pipe.tmj").c_str(), 0600), 0);
 
     struct Case {
         std::string Args;
@@ -115,6 +120,10 @@ TEST_F(GridCommandTest, FaultsAreOneLineOnStderrAndStatusTwo)
         {"broken.tmj", "tidewell: broken.tmj: map: not valid JSON"},
         {"nostart.tmj", "tidewell: nostart.tmj: map: no \"start\" marker"},
         {"missing.tmj", "tidewell: missing.tmj: map: no such map file"},
+        {"empty.tmj", "tidewell: empty.tmj: map: the map file is empty"},
+        {"folder.tmj", "tidewell: folder.tmj: map: is a directory, not a regular file"},
+        {"pipe.tmj", "tidewell: pipe.tmj: map: is a named pipe (FIFO), not a regular file"},
+        {"/dev/zero", "tidewell: /dev/zero: map: is a character device, not a regular file"},
         {"../../../etc/passwd.tmj", "tidewell: ../../../etc/passwd.tmj: map: no such map file"},
         {"", "tidewell: grid needs a map file"},
         {"short.tmj spawner.tmj", "tidewell: grid takes one map file"},
