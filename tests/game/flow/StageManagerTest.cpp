@@ -12,6 +12,7 @@
 #include "game/mobs/MobCreator.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthHandler.h"
+#include "game/player/PlayerInventory.h"
 #include "game/world/EssentialObject.h"
 #include "game/world/HealthHandler.h"
 #include "game/world/PortalObject.h"
@@ -383,4 +384,42 @@ TEST_F(StageManagerTest, AfterTheWavesEndNothingHurtsThePlayerOrTheEssentialsAnd
     Press("NextStageButton");
     stage.Frames(60);
     EXPECT_EQ(stage.Active().Name(), "LevelScene");
+}
+
+namespace {
+
+// A first-level stage whose mark asks for the crossbow: one grunt comes once it stands there.
+class TutorialStageTest : public StageManagerTest {
+protected:
+    TutorialStageTest()
+        : StageManagerTest({{StageFixture::Map(FIELD, StageFixture::Lighthouse(10, 3, 2) + ", " +
+                                                        StageFixture::Spawner(20, 9, 2, 0, "1 x templates/mobs/Grunt.json over 1") +
+                                                        ", " + StageFixture::Tutorial(30, 5, 2, "templates/towers/Crossbow.json"))}})
+    {
+    }
+};
+
+} // namespace
+
+TEST_F(TutorialStageTest, AFirstLevelStageStartedWithNoTowerChosenCarriesTheMarksTowerAndCanBeWon)
+{
+    Start(0, 0);
+    PlayerInventory& inventory = *stage.Active().FindObjectOfType<PlayerInventory>();
+    ASSERT_EQ(inventory.Items().size(), 1u) << "the start control was pressed with nothing chosen";
+    EXPECT_EQ(inventory.Items()[0].ItemName(), "Crossbow");
+    EXPECT_EQ(stage.Store().GetString(Progress::INVENTORY, "<none>"), "Crossbow");
+
+    // Onto the mark, and the tower placed there starts the stage.
+    const GameObject* mark = stage.Active().FindObject("TutorialMark");
+    ASSERT_NE(mark, nullptr);
+    inventory.GetTransform().SetPosition(mark->GetTransform().Position());
+    stage.Frames(10);
+    inventory.ItemSelected(0);
+    stage.Frames(150);
+    EXPECT_FALSE(mark->ActiveSelf()) << "the crossbow stands on the mark";
+    for (int second = 0; second < 60 && !Manager().EndPortal()->IsOpen(); ++second) stage.Frames(60);
+    ASSERT_TRUE(Manager().EndPortal()->IsOpen()) << "the stage's mob was beaten";
+    Manager().CompleteStage();
+    EXPECT_TRUE(Shown("WinPanel"));
+    EXPECT_EQ(Stored(Progress::CURRENT_STAGE), 1);
 }
