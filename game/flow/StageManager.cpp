@@ -294,8 +294,10 @@ void StageManager::WavesEnd()
     }
     GlobalUI* hud = Hud();
     if (_towersManager && _towersManager->HasTowers(_currentLevel, _currentStage) && hud) {
-        hud->InitTower(_currentLevel, _currentStage, _towersManager->GetMaxStage(_currentLevel, _currentStage),
-                       _towersManager->GetTowerSprite(_currentLevel, _currentStage));
+        // The picture fills one step of the way from the last unlock to the next, so it is
+        // whole exactly when the next stage holds the tower.
+        const UnlockSteps steps = _towersManager->GetUnlockSteps(_currentLevel, _currentStage);
+        hud->InitTower(_currentLevel, steps.Done, steps.Between, _towersManager->GetTowerSprite(_currentLevel, _currentStage));
     }
     tidewell::analytic::AnalyticLevelEvent::SendFinish(_currentLevel, _currentStage, WholeSecondsSinceLoad(), true);
 
