@@ -5,6 +5,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/flow/EndlessMobCreator.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/VibratorWrapper.h"
@@ -105,7 +106,8 @@ bool PlayerInventory::IsNextToSpawner() const
     engine::Collider* nearby[MAX_NEARBY];
     const int count = engine::Physics::OverlapSphere(GetTransform().Position(), SPAWNER_CLEARANCE, nearby, MAX_NEARBY);
     for (int i = 0; i < count; ++i) {
-        if (nearby[i]->GetComponent<MobCreator>()) return true;
+        // The level's spawners and the arena's alike: both carry a query-only volume.
+        if (nearby[i]->GetComponent<MobCreator>() || nearby[i]->GetComponent<EndlessMobCreator>()) return true;
     }
     return false;
 }
