@@ -11,11 +11,13 @@
 #include "game/world/SwampTower.h"
 #include "game/world/TeslaTower.h"
 #include "game/world/TrapTower.h"
+#include "game/world/TurningTower.h"
 #include "tests/game/world/TowerFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -259,4 +261,35 @@ TEST(TowerKindsTest, TheShippedAxeStrikesAMobAtTheEdgeOfItsRangeInEveryDirection
         Destroy(mob.GetGameObject());
         f.rt.Frames(1);
     }
+}
+
+TEST(TowerKindsTest, EveryShippedTurningTowerCoolsDownLongerThanItsLongestTurn)
+{
+    // An attack that comes before the last one's turn has ended replaces that turn, whose
+    // strike then never lands: a cool-down shorter than the turn never strikes at all.
+    TowerFixture f;
+    constexpr float FRAME = 1.0f / 60.0f; // the game's frame rate
+    int turning = 0;
+    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(TIDEWELL_ASSETS_DIR) / "templates/towers")) {
+        const std::string path = "templates/towers/" + file.path().filename().string();
+        const auto* tower = f.rt.Runtime().Assets().LoadTemplate(path).GetComponent<TurningTower>();
+        if (!tower) continue;
+        SCOPED_TRACE(path);
+        ++turning;
+        // The longest turn: from rest to just short of a whole turn round the vertical axis.
+        GameObject& head = f.rt.Scene().CreateObject("Head");
+        bool turned = false;
+        MovementSystem::instance->RotateToLocal(head.GetTransform(), {0.0f, 359.9f, 0.0f}, tower->TurnSpeed(),
+                                                [&turned] { turned = true; });
+        int frames = 0;
+        while (!turned && frames < 600) {
+            f.rt.Frames(1, FRAME);
+            ++frames;
+        }
+        const float turn = static_cast<float>(frames) * FRAME;
+        EXPECT_GT(turn, 0.3f) << "the default cool-down would never strike";
+        EXPECT_GT(tower->CoolDown(), turn) << "a turn takes up to " << turn << " s";
+        Destroy(head);
+    }
+    EXPECT_GE(turning, 2) << "the axe and the crossbow";
 }
