@@ -25,6 +25,7 @@
 #include "game/util/MovementSystem.h"
 #include "game/util/ParallelActionSystem.h"
 #include "game/world/EssentialController.h"
+#include "game/world/EssentialHealthHandler.h"
 #include "game/world/EssentialObject.h"
 #include "game/world/PortalObject.h"
 #include "game/world/TutorialObject.h"
@@ -240,7 +241,8 @@ void StageManager::MobDestroyed(MobBase* /*mobBase*/, MobCreator* mobCreator)
 {
     --_mobsCount;
     if (_mobsCount <= 0) {
-        WavesEnd();
+        // A stage already lost stays lost: no reward and no advance after its loss was saved.
+        if (!_ended) WavesEnd();
         return;
     }
     const auto record = std::find_if(_creatorDatas.begin(), _creatorDatas.end(),
@@ -281,6 +283,8 @@ int32_t StageManager::Reward() const
 
 void StageManager::WavesEnd()
 {
+    _wavesEnded = true;
+    SpareDefenders();
     if (_endPortal) {
         _endPortal->SetActivePortal(true);
         if (_camera) _camera->Show(_endPortal->GetTransform(), OPENED_PORTAL_SHOW_SECONDS);
@@ -290,8 +294,10 @@ void StageManager::WavesEnd()
     }
     GlobalUI* hud = Hud();
     if (_towersManager && _towersManager->HasTowers(_currentLevel, _currentStage) && hud) {
-        hud->InitTower(_currentLevel, _currentStage, _towersManager->GetMaxStage(_currentLevel, _currentStage),
-                       _towersManager->GetTowerSprite(_currentLevel, _currentStage));
+        // The picture fills one step of the way from the last unlock to the next, so it is
+        // whole exactly when the next stage holds the tower.
+        const UnlockSteps steps = _towersManager->GetUnlockSteps(_currentLevel, _currentStage);
+        hud->InitTower(_currentLevel, steps.Done, steps.Between, _towersManager->GetTowerSprite(_currentLevel, _currentStage));
     }
     tidewell::analytic::AnalyticLevelEvent::SendFinish(_currentLevel, _currentStage, WholeSecondsSinceLoad(), true);
 
@@ -310,8 +316,23 @@ void StageManager::WavesEnd()
     Progress::SetCurrentStage(_currentStage);
 }
 
+void StageManager::SpareDefenders() const
+{
+    // The stage is won and its reward paid and saved: a bullet or a blast still on its way
+    // must not lose it now, so nothing hurts the player or the essentials any more.
+    if (_player) {
+        if (auto* health = _player->GetComponent<PlayerHealthHandler>()) health->SetIgnoresDamage(true);
+    }
+    if (!_mapHandler) return;
+    std::vector<EssentialHealthHandler*> essentials;
+    _mapHandler->FindInLevel(essentials);
+    for (EssentialHealthHandler* essential : essentials) essential->SetIgnoresDamage(true);
+}
+
 void StageManager::EssentialDestroyed(WorldObject* worldObject, GroundObject* /*groundObject*/)
 {
+    // Once the waves have ended the stage can only be completed.
+    if (_wavesEnded) return;
     GameEvents::EssentialDestroyed();
     GameConfig::SetPause(true);
     if (_camera && worldObject) _camera->Show(worldObject->GetTransform().Position(), ESSENTIAL_SHOW_SECONDS);
@@ -327,8 +348,9 @@ void StageManager::EssentialDestroyed(WorldObject* worldObject, GroundObject* /*
 
 void StageManager::StageFailed()
 {
-    // The player's death and an essential's loss can both come; the stage ends once.
-    if (_ended) return;
+    // The player's death and an essential's loss can both come; the stage ends once. After
+    // the waves have ended nothing fails it: the win is paid and saved already.
+    if (_ended || _wavesEnded) return;
     _ended = true;
     tidewell::analytic::AnalyticLevelEvent::SendFinish(_currentLevel, _currentStage, WholeSecondsSinceLoad(), false);
     GameConfig::SetPause(true);

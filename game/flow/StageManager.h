@@ -40,7 +40,9 @@ class WorldObject;
 // level 0 nothing starts here: the tutorial mark starts the index-0 spawners and the
 // essentials. The last mob destroyed opens the end portal, pays the reward and saves the
 // advanced progress at once; walking into the portal completes the stage. The player's
-// death, or an essential's loss one second later, fails it and stores stage 0.
+// death, or an essential's loss one second later, fails it and stores stage 0. Once the
+// waves have ended nothing fails the stage: the player and the essentials take no more
+// damage until the portal is entered, and a late death or loss is ignored.
 //
 // Nothing reaches it through a static instance: the HUD's controls are bound to StartStage,
 // NextStage and LoadHub in the scene, and it wires the end portal to CompleteStage itself.
@@ -97,6 +99,8 @@ private:
     // Starts every spawner of the group; returns how many there were.
     int32_t StartGroup(int32_t index, bool startDelay);
     void StartNextWaveCountdown();
+    // From the waves' end on, the player and the essentials take no more damage.
+    void SpareDefenders() const;
     int32_t LevelCount() const;
     // The reward for a won stage of the current level, with int32 wrap-around.
     int32_t Reward() const;
@@ -127,6 +131,7 @@ private:
     int32_t _playedStage = 0;
     bool _started = false;
     bool _ended = false;
+    bool _wavesEnded = false;
 };
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/meta/InventoryData.h"
 
+#include <algorithm>
+
 namespace game {
 
 TW_REGISTER_ASSET(InventoryData)
@@ -59,6 +61,17 @@ int32_t InventoryData::GetMaxStage(int32_t level, int32_t stage) const
         if (next != base) return next == 0 ? 0 : next - base;
     }
     return 0;
+}
+
+UnlockSteps InventoryData::GetUnlockSteps(int32_t level, int32_t stage) const
+{
+    const int32_t cur = Index(level, stage);
+    int32_t last = 0;
+    for (const InventoryItemData& group : _itemData) {
+        if (group.GetLevelNumber() <= cur) last = std::max(last, group.GetLevelNumber());
+    }
+    const int32_t next = GetLevelNumber(level, stage);
+    return {cur - last, next > cur ? next - last : 0};
 }
 
 } // namespace game

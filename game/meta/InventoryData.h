@@ -9,6 +9,14 @@
 
 namespace game {
 
+// Where a stage stands between two unlocks: Done stages played since the last unlock (or
+// since the campaign's start, before the first one) and Between stages from that unlock to
+// the next. Between is 0 or less when no group comes later.
+struct UnlockSteps {
+    int32_t Done = 0;
+    int32_t Between = 0;
+};
+
 // The tower catalogue: groups of items with the level and stage at which each unlocks.
 // Items stay unlocked for good. Every operation takes a zero-based level and stage and works
 // on the absolute stage index level x 5 + stage, so a stage past 4 reads as a later level's.
@@ -31,6 +39,10 @@ public:
     // How far GetLevelNumber jumps at the first stage from stage - 1 to stage + 4 where it
     // changes; 0 when it does not change.
     int32_t GetMaxStage(int32_t level, int32_t stage) const;
+    // The steps of that stage between the last unlock at or before it and the next one,
+    // counted across level boundaries: winning it makes Done + 1 of Between, and the next
+    // tower is earned when the two meet (the following stage holds it).
+    UnlockSteps GetUnlockSteps(int32_t level, int32_t stage) const;
 
     const std::vector<InventoryItemData>& Groups() const { return _itemData; }
     void SetGroups(std::vector<InventoryItemData> groups) { _itemData = std::move(groups); }

@@ -58,4 +58,9 @@ int32_t PlayerTowersManager::GetMaxStage(int32_t level, int32_t stage) const
     return _inventoryData ? _inventoryData->GetMaxStage(level, stage) : 0;
 }
 
+UnlockSteps PlayerTowersManager::GetUnlockSteps(int32_t level, int32_t stage) const
+{
+    return _inventoryData ? _inventoryData->GetUnlockSteps(level, stage) : UnlockSteps{};
+}
+
 } // namespace game

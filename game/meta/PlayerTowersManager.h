@@ -29,6 +29,7 @@ public:
     bool HasTowers(int32_t level, int32_t stage) const { return GetTowerSprite(level, stage) != nullptr; }
     std::shared_ptr<engine::Sprite> GetTowerSprite(int32_t level, int32_t stage) const;
     int32_t GetMaxStage(int32_t level, int32_t stage) const;
+    UnlockSteps GetUnlockSteps(int32_t level, int32_t stage) const;
     const InventoryData* Data() const { return _inventoryData.get(); }
 
     void Reflect(engine::Fields& f) override;

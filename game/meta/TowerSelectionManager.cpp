@@ -14,8 +14,10 @@
 #include "game/player/PlayerInventory.h"
 #include "game/ui/GlobalUI.h"
 #include "game/world/TowerBase.h"
+#include "game/world/TutorialObject.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace game {
@@ -33,6 +35,8 @@ void TowerSelectionManager::Reflect(engine::Fields& f)
     f("_mobPanelPrefab", _mobPanelPrefab);
     f("_itemPrefab", _itemPrefab);
     f("_selectedItemsContent", _selectedItemsContent);
+    f("_keptNote", _keptNote);
+    f("_keptNoteFormat", _keptNoteFormat);
     f("OnStart", OnStart);
 }
 
@@ -117,12 +121,74 @@ bool TowerSelectionManager::IsSelected(const InventoryItemUI* panel) const
                        [panel](const engine::Ref<InventoryItemUI>& chosen) { return chosen.Get() == panel; });
 }
 
+bool TowerSelectionManager::IsKept(const InventoryItemUI* panel) const
+{
+    return std::any_of(_keptItems.begin(), _keptItems.end(),
+                       [panel](const engine::Ref<InventoryItemUI>& kept) { return kept.Get() == panel; });
+}
+
+void TowerSelectionManager::FindKeptItems()
+{
+    if (_keptFound) return;
+    _keptFound = true;
+    if (!_mapHandler) return;
+    std::vector<TutorialObject*> marks;
+    _mapHandler->FindInLevel(marks);
+    for (const TutorialObject* mark : marks) {
+        const TowerBase* example = mark->TowerExample();
+        if (!example) continue;
+        for (const auto& panel : _availableItems) {
+            const WorldObject* tower = panel ? panel->GetItem().ItemWorldObject() : nullptr;
+            const TowerBase* kind = tower ? tower->GetComponent<TowerBase>() : nullptr;
+            if (!kind || &kind->ComponentType() != &example->ComponentType()) continue;
+            if (!IsKept(panel.Get())) _keptItems.push_back(panel);
+            break;
+        }
+    }
+}
+
+void TowerSelectionManager::KeepMarkedTowers()
+{
+    FindKeptItems();
+    for (const auto& kept : _keptItems) {
+        InventoryItemUI* panel = kept.Get();
+        if (!panel || IsSelected(panel)) continue;
+        if (static_cast<int32_t>(_selectedItems.size()) >= MAX_SELECTED) {
+            const auto last = std::find_if(_selectedItems.rbegin(), _selectedItems.rend(),
+                                           [this](const engine::Ref<InventoryItemUI>& p) { return !IsKept(p.Get()); });
+            if (last == _selectedItems.rend()) continue;
+            // Left out as if never chosen: on the first level it shows its mark again.
+            if (*last) {
+                (*last)->NormalMode();
+                (*last)->ActivateTutorial(Progress::CurrentLevel() == 0);
+            }
+            _selectedItems.erase(std::next(last).base());
+        }
+        _selectedItems.emplace_back(panel);
+        panel->DestroyMode();
+        panel->ActivateTutorial(false);
+    }
+}
+
+void TowerSelectionManager::ShowKeptNote()
+{
+    if (!_keptNote) return;
+    const InventoryItemUI* kept = _keptItems.empty() ? nullptr : _keptItems.front().Get();
+    _keptNote->GetGameObject().SetActive(kept != nullptr);
+    if (!kept) return;
+    std::string text = _keptNoteFormat;
+    const size_t at = text.find("{0}");
+    if (at != std::string::npos) text.replace(at, 3, kept->GetItem().ItemName());
+    _keptNote->SetText(text);
+}
+
 void TowerSelectionManager::ItemSelected(int32_t index)
 {
     if (index < 0 || static_cast<size_t>(index) >= _availableItems.size()) return;
     InventoryItemUI* panel = _availableItems[static_cast<size_t>(index)].Get();
     if (!panel) return;
     if (IsSelected(panel)) {
+        if (IsKept(panel)) return;
         panel->NormalMode();
         std::erase_if(_selectedItems, [panel](const engine::Ref<InventoryItemUI>& chosen) { return chosen.Get() == panel; });
     } else {
@@ -136,6 +202,7 @@ void TowerSelectionManager::ItemSelected(int32_t index)
 void TowerSelectionManager::RemoveFromSelected(int32_t index)
 {
     if (index < 0 || static_cast<size_t>(index) >= _selectedItems.size()) return;
+    if (IsKept(_selectedItems[static_cast<size_t>(index)].Get())) return;
     if (InventoryItemUI* panel = _selectedItems[static_cast<size_t>(index)].Get()) panel->NormalMode();
     _selectedItems.erase(_selectedItems.begin() + index);
     UpdatePanels();
@@ -145,8 +212,11 @@ void TowerSelectionManager::UpdatePanels()
 {
     const bool tutorial = Progress::CurrentLevel() == 0;
     const bool allChosen = _selectedItems.size() == _availableItems.size();
-    // The hint asks for towers while none is chosen; on the first level, until all are.
-    if (_addButton) _addButton->SetActive(tutorial ? !allChosen : _selectedItems.empty());
+    // The hint asks for towers while none is chosen; on the first level, until all are. A
+    // kept tower's note takes the hint's place.
+    ShowKeptNote();
+    const bool hint = tutorial ? !allChosen : _selectedItems.empty();
+    if (_addButton) _addButton->SetActive(hint && _keptItems.empty());
     for (const auto& slot : _selectedItemsContent) {
         if (slot) slot->Unselect();
     }
@@ -160,6 +230,7 @@ void TowerSelectionManager::UpdatePanels()
 
 void TowerSelectionManager::ApplyInventory()
 {
+    KeepMarkedTowers();
     if (_playerInventory) {
         for (const auto& chosen : _selectedItems) {
             if (chosen) _playerInventory->AddItem(chosen->GetItem());
@@ -195,6 +266,7 @@ void TowerSelectionManager::LoadInventory()
         }
         panel->ActivateTutorial(!matched && tutorial);
     }
+    KeepMarkedTowers();
     UpdatePanels();
 }
 

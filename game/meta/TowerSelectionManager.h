@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/meta/InventoryItem.h"
 #include "game/ui/InventoryItemUI.h"
@@ -12,6 +13,7 @@
 #include "game/ui/SelectionItemUI.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -23,6 +25,10 @@ class PlayerInventory;
 // in order in up to four slots, the mob kinds the stage's spawners will send and the
 // stage's map picture. Confirming hands the chosen towers to the player's inventory and
 // stores the choice under "Inventory", so the level's later stages start with it.
+//
+// A stage with a tutorial mark starts only once the mark's tower kind stands on it, so that
+// tower is always carried: the panel chooses it when the choice is restored (taking the last
+// slot when four others are chosen), will not let it go, and says why in its kept note.
 class TowerSelectionManager final : public engine::Component {
     TW_COMPONENT(TowerSelectionManager)
 
@@ -44,9 +50,11 @@ public:
     // An available panel's click: takes the tower in or out of the choice; a fifth does
     // nothing.
     void ItemSelected(int32_t index);
-    // A slot's click: the tower in it leaves the choice and the later ones move up.
+    // A slot's click: the tower in it leaves the choice and the later ones move up. The
+    // tower a tutorial mark needs stays.
     void RemoveFromSelected(int32_t index);
-    // Gives the chosen towers to the player's inventory in order, then stores the choice.
+    // Gives the chosen towers to the player's inventory in order, then stores the choice;
+    // the tower a tutorial mark needs is among them, chosen or not.
     void ApplyInventory();
     void SaveInventory();
     void UpdatePanels();
@@ -59,6 +67,8 @@ public:
     const std::vector<engine::Ref<InventoryItemUI>>& AvailableItems() const { return _availableItems; }
     const std::vector<engine::Ref<InventoryItemUI>>& SelectedItems() const { return _selectedItems; }
     const std::vector<engine::Ref<SelectionItemUI>>& Slots() const { return _selectedItemsContent; }
+    // The panels of the towers the stage's tutorial marks need (none past the first level).
+    const std::vector<engine::Ref<InventoryItemUI>>& KeptItems() const { return _keptItems; }
 
     void Reflect(engine::Fields& f) override;
     static void Methods(engine::MethodTable& m);
@@ -66,6 +76,14 @@ public:
 
 private:
     bool IsSelected(const InventoryItemUI* panel) const;
+    bool IsKept(const InventoryItemUI* panel) const;
+    // The first available panel of each tower kind an active tutorial mark of the layout
+    // asks for (the mark's own rule: the exact class of its example tower).
+    void FindKeptItems();
+    // Puts every kept tower into the choice; with the slots full, in place of the last
+    // tower that is not kept.
+    void KeepMarkedTowers();
+    void ShowKeptNote();
     void ShowMobs();
     void ShowMap();
 
@@ -80,6 +98,11 @@ private:
     std::vector<engine::Ref<SelectionItemUI>> _selectedItemsContent;
     std::vector<engine::Ref<InventoryItemUI>> _availableItems;
     std::vector<engine::Ref<InventoryItemUI>> _selectedItems;
+    // The note that says why a kept tower cannot leave the choice; "{0}" is its name.
+    engine::Ref<engine::Text> _keptNote;
+    std::string _keptNoteFormat;
+    std::vector<engine::Ref<InventoryItemUI>> _keptItems;
+    bool _keptFound = false;
     bool _confirmed = false;
 };
 

@@ -32,7 +32,9 @@ void BaseController::UpdateBody(const engine::Vec3& direction, float delta)
     // The body's own vertical velocity goes on, so gravity and falls carry on.
     if (physics) velocity.y = physics->Velocity().y;
     if (physics) physics->SetVelocity(velocity);
-    if (mainTransform) {
+    // A zero direction (the thumb back at the stick's centre, still held) has no way to face:
+    // the body keeps its facing rather than turning toward the look rotation's default.
+    if (mainTransform && direction.Normalized() != engine::Vec3::Zero()) {
         const engine::Quat look = engine::Quat::LookRotation(direction, engine::Vec3::Up());
         mainTransform->SetRotation(engine::Quat::Lerp(mainTransform->Rotation(), look, engine::Clamp01(speedRotation * delta)));
     }

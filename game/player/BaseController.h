@@ -9,7 +9,8 @@
 namespace game {
 
 // Turns a direction into rigid-body velocity and a turn of the body, one physics step at a
-// time. The direction is not normalised: half deflection gives half speed.
+// time. The direction is not normalised: half deflection gives half speed. A zero direction
+// stops the body and keeps its facing.
 class BaseController : public engine::Component {
     TW_COMPONENT(BaseController)
 

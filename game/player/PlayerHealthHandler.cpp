@@ -45,7 +45,7 @@ void PlayerHealthHandler::AddHealth(float healthPercent)
 
 void PlayerHealthHandler::DoDamage(float amount, bool showText)
 {
-    if (amount < 0.0f) return;
+    if (amount < 0.0f || IgnoresDamage()) return;
     HealthHandler::DoDamage(amount, showText);
     if (GameConfig::HasVibration()) VibratorWrapper::Vibrate(HIT_PULSE_MS);
     GameEvents::PlayerHit(amount);

@@ -5,6 +5,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/flow/EndlessMobCreator.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/VibratorWrapper.h"
@@ -88,6 +89,10 @@ void PlayerInventory::UpdateItems()
 void PlayerInventory::ItemSelected(int32_t index)
 {
     if (index < 0 || index >= static_cast<int32_t>(_items.size())) return;
+    // One placement at a time: a tap while one is under way (also while the player is being
+    // pulled onto its cell, or stands idle after its step back) would build under the player
+    // or be built by the same end of the place animation.
+    if (_placementUnderWay) return;
     const CharacterStateMachine* machine = StateMachine();
     if (!machine || !machine->InIdle()) return;
     if (_gems < Price(index)) return;
@@ -101,7 +106,8 @@ bool PlayerInventory::IsNextToSpawner() const
     engine::Collider* nearby[MAX_NEARBY];
     const int count = engine::Physics::OverlapSphere(GetTransform().Position(), SPAWNER_CLEARANCE, nearby, MAX_NEARBY);
     for (int i = 0; i < count; ++i) {
-        if (nearby[i]->GetComponent<MobCreator>()) return true;
+        // The level's spawners and the arena's alike: both carry a query-only volume.
+        if (nearby[i]->GetComponent<MobCreator>() || nearby[i]->GetComponent<EndlessMobCreator>()) return true;
     }
     return false;
 }
@@ -118,6 +124,7 @@ void PlayerInventory::CreateWorldObject(WorldObject* worldObject, int32_t index)
 
 engine::Routine PlayerInventory::Placing(GroundObject* groundObject, engine::Ref<WorldObject> worldObject, int32_t index)
 {
+    _placementUnderWay = true;
     _gems -= Price(index);
     // The cell is taken from now on: no targeting finds it and no second tower goes there.
     if (groundObject->Trigger) groundObject->Trigger->SetEnabled(false);
@@ -129,8 +136,8 @@ engine::Routine PlayerInventory::Placing(GroundObject* groundObject, engine::Ref
 
     while (StateMachine() && StateMachine()->IsTargeting()) co_await engine::NextFrame{};
     if (CharacterStateMachine* machine = StateMachine()) machine->SwitchState<PlacingState>();
-    // Every placement waiting here is released by the one end of the place animation.
     while (_placing) co_await engine::NextFrame{};
+    _placementUnderWay = false;
     if (!worldObject) co_return;
     PlaceTower(engine::Instantiate(*worldObject), groundObject, index);
 }

@@ -36,8 +36,9 @@ public:
     // A carried kind: it brings the gems for one copy of itself.
     void AddItem(const InventoryItem& item);
     void AddGems(int32_t count);
-    // The click of item button `index`: starts a placement when the player stands still
-    // (idle or being pulled onto a cell) and the purse pays for it; otherwise nothing.
+    // The click of item button `index`: starts a placement when no other is under way, the
+    // player stands still (idle or being pulled onto a cell) and the purse pays for it;
+    // otherwise nothing.
     void ItemSelected(int32_t index);
     // Starts a placement of `worldObject` (a template) for slot `index` on the free cell
     // under the player; nothing next to a spawner, nothing without a free cell.
@@ -60,6 +61,8 @@ public:
     const std::vector<InventoryItem>& Items() const { return _items; }
     GroundObject* CurrentGroundObject() const { return _currentGroundObject; }
     bool IsPlacing() const { return _placing; }
+    // From a placement's start until its tower is built.
+    bool PlacementUnderWay() const { return _placementUnderWay; }
 
     void Reflect(engine::Fields& f) override;
 
@@ -79,6 +82,7 @@ private:
     std::vector<InventoryItem> _items;
     GroundObject* _currentGroundObject = nullptr;
     bool _placing = false;
+    bool _placementUnderWay = false;
     engine::Ref<engine::Transform> _lastGroundObject;
 };
 

@@ -11,9 +11,9 @@ class AxeTower final : public TurningTower {
 
 public:
     void Reflect(engine::Fields& f) override;
+    float TurnSpeed() const override { return 20.0f; }
 
 protected:
-    float TurnSpeed() const override { return 20.0f; }
     void Strike(MobHealthHandler* mob, engine::Vec3 away) override;
 
 private:

@@ -14,9 +14,9 @@ class CrossbowTower final : public TurningTower {
 
 public:
     void Reflect(engine::Fields& f) override;
+    float TurnSpeed() const override { return 16.0f; }
 
 protected:
-    float TurnSpeed() const override { return 16.0f; }
     void Strike(MobHealthHandler* mob, engine::Vec3 away) override;
 
 private:

@@ -33,6 +33,7 @@ void EssentialHealthHandler::Start()
 
 void EssentialHealthHandler::DoDamage(float amount, bool showText)
 {
+    if (IgnoresDamage()) return;
     HealthHandler::DoDamage(amount, showText);
     if (!_worldObject) return;
     _worldObject->DoDamage(amount);

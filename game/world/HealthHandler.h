@@ -16,6 +16,11 @@ class HealthHandler : public engine::Component {
 public:
     virtual void DoDamage(float amount, bool showText);
     void SetHealthUI(float health);
+    // While set, the receivers that honour it (the player, the essentials) take no damage
+    // at all: no number, no bar, no health lost. A won stage sets it, so that a bullet or a
+    // blast still in flight cannot lose the stage afterwards.
+    void SetIgnoresDamage(bool ignores) { _ignoresDamage = ignores; }
+    bool IgnoresDamage() const { return _ignoresDamage; }
 
     void Reflect(engine::Fields& f) override;
     void Awake() override;
@@ -28,6 +33,7 @@ private:
     engine::Routine ActivateUI();
 
     bool _startPanelState = false;
+    bool _ignoresDamage = false;
     engine::RoutineHandle _showingUI;
     double _hideAt = 0.0; // frame time at which the running show ends
 };

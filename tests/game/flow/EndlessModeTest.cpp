@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/flow/EndlessMobCreator.h"
 #include "game/flow/EndlessModeManager.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameEvents.h"
@@ -17,6 +18,7 @@
 #include "game/player/CameraConfig.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthHandler.h"
+#include "game/player/PlayerInventory.h"
 #include "game/ui/MobPanelUI.h"
 #include "game/ui/PointerSystem.h"
 #include "tests/support/FieldSetter.h"
@@ -336,4 +338,34 @@ TEST(EndlessFlowTest, TheOpenArenaPortalLeadsToTheArenaAndItsLossPanelBackToTheH
         game.Frames(60);
         EXPECT_EQ(game.Active().Name(), "LevelHub");
     }
+}
+
+TEST_F(EndlessModeTest, NoTowerIsPlacedOnOrBesideAnArenaSpawner)
+{
+    Load();
+    Press("ChooseCrossbow");
+    Press("Start");
+    Frames(2);
+    auto* inventory = runtime.Scenes().Active().FindObjectOfType<PlayerInventory>();
+    ASSERT_EQ(inventory->Items().size(), 1u);
+    const int32_t gems = inventory->Gems();
+    Transform& player = inventory->GetTransform();
+    const Vec3 start = player.Position();
+    for (const auto& spawner : Manager().MobCreators()) {
+        const Vec3 at = spawner->GetTransform().Position();
+        for (const Vec3 offset : {Vec3{0.0f, 0.0f, 0.0f}, Vec3{0.25f, 0.0f, 0.0f}}) {
+            SCOPED_TRACE(testing::Message() << spawner->GetGameObject().Name() << " at " << at.x << ", " << at.z << " + "
+                                            << offset.x);
+            player.SetPosition({at.x + offset.x, start.y, at.z});
+            Frames(2);
+            inventory->ItemSelected(0);
+            EXPECT_EQ(inventory->Gems(), gems);
+            EXPECT_FALSE(inventory->PlacementUnderWay());
+        }
+    }
+    // Away from the spawners a tap places as ever.
+    player.SetPosition(start);
+    Frames(2);
+    inventory->ItemSelected(0);
+    EXPECT_LT(inventory->Gems(), gems);
 }

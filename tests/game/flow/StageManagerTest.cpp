@@ -7,10 +7,12 @@
 #include "game/flow/StageManager.h"
 #include "game/map/MapHandler.h"
 #include "game/meta/CurrencySystem.h"
+#include "game/mobs/Bullet.h"
 #include "game/mobs/MobBase.h"
 #include "game/mobs/MobCreator.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthHandler.h"
+#include "game/player/PlayerInventory.h"
 #include "game/world/EssentialObject.h"
 #include "game/world/HealthHandler.h"
 #include "game/world/PortalObject.h"
@@ -331,4 +333,93 @@ TEST_F(GroupTest, AnEssentialLostDuringTheCountdownStopsItAndFailsTheStageASecon
     EXPECT_EQ(Stored(Progress::CURRENT_STAGE), 0) << "failed a second later";
     EXPECT_TRUE(Shown("NextWavePanel")) << "the countdown's panel stays";
     EXPECT_EQ(Countdown(), shown) << "the countdown stopped";
+}
+
+namespace {
+
+// A shot still on its way when the waves end: a bolt of the archers' kind dropping onto the
+// target from 3 above it, with a blow that would kill it.
+void FireAt(AssetDatabase& assets, const GameObject& target)
+{
+    GameObject& bolt = Instantiate(assets.LoadTemplate("templates/mobs/Bolt.json"));
+    bolt.GetTransform().SetPosition(target.GetTransform().Position() + Vec3{0.0f, 3.0f, 0.0f});
+    bolt.GetComponent<Bullet>()->Initialize(8.0f, 1e6f, {0.0f, -1.0f, 0.0f});
+}
+
+} // namespace
+
+TEST_F(StageManagerTest, AfterTheWavesEndNothingHurtsThePlayerOrTheEssentialsAndNothingFailsTheStage)
+{
+    Start(1, 0);
+    for (const auto& c : Manager().Creators()) DestroyAll(*c);
+    ASSERT_TRUE(Manager().EndPortal()->IsOpen());
+    const float health = PlayerHealth().Health();
+    auto* essential = stage.Active().FindObjectOfType<EssentialObject>();
+    const float durability = essential->Durability();
+
+    FireAt(stage.Runtime().Assets(), PlayerHealth().GetGameObject());
+    FireAt(stage.Runtime().Assets(), essential->GetGameObject());
+    stage.Frames(30);
+    EXPECT_EQ(stage.Active().FindObjectOfType<Bullet>(), nullptr) << "both bolts have struck";
+    EXPECT_FLOAT_EQ(PlayerHealth().Health(), health);
+    EXPECT_FLOAT_EQ(essential->Durability(), durability);
+    PlayerHealth().DoDamage(1000.0f, false);
+    essential->GetComponent<HealthHandler>()->DoDamage(1e6f, false);
+    stage.Frames(90);
+    EXPECT_FLOAT_EQ(PlayerHealth().Health(), health);
+    EXPECT_FALSE(PlayerHealth().IsDead());
+    EXPECT_FLOAT_EQ(essential->Durability(), durability);
+    EXPECT_FALSE(essential->IsDestroying());
+
+    Manager().StageFailed();
+    EXPECT_FALSE(GameConfig::Pause()) << "a late loss is ignored";
+    EXPECT_EQ(Stored(Progress::CURRENT_LEVEL), 1);
+    EXPECT_EQ(Stored(Progress::CURRENT_STAGE), 1) << "the won stage stays saved";
+    const auto finish = Reported("level_finish");
+    ASSERT_EQ(finish.size(), 1u) << "no loss for the stage after";
+    EXPECT_NE(finish[0].find("\"result\":\"win\""), std::string::npos) << finish[0];
+
+    Manager().CompleteStage();
+    EXPECT_TRUE(Shown("WinPanel"));
+    Press("NextStageButton");
+    stage.Frames(60);
+    EXPECT_EQ(stage.Active().Name(), "LevelScene");
+}
+
+namespace {
+
+// A first-level stage whose mark asks for the crossbow: one grunt comes once it stands there.
+class TutorialStageTest : public StageManagerTest {
+protected:
+    TutorialStageTest()
+        : StageManagerTest({{StageFixture::Map(FIELD, StageFixture::Lighthouse(10, 3, 2) + ", " +
+                                                        StageFixture::Spawner(20, 9, 2, 0, "1 x templates/mobs/Grunt.json over 1") +
+                                                        ", " + StageFixture::Tutorial(30, 5, 2, "templates/towers/Crossbow.json"))}})
+    {
+    }
+};
+
+} // namespace
+
+TEST_F(TutorialStageTest, AFirstLevelStageStartedWithNoTowerChosenCarriesTheMarksTowerAndCanBeWon)
+{
+    Start(0, 0);
+    PlayerInventory& inventory = *stage.Active().FindObjectOfType<PlayerInventory>();
+    ASSERT_EQ(inventory.Items().size(), 1u) << "the start control was pressed with nothing chosen";
+    EXPECT_EQ(inventory.Items()[0].ItemName(), "Crossbow");
+    EXPECT_EQ(stage.Store().GetString(Progress::INVENTORY, "<none>"), "Crossbow");
+
+    // Onto the mark, and the tower placed there starts the stage.
+    const GameObject* mark = stage.Active().FindObject("TutorialMark");
+    ASSERT_NE(mark, nullptr);
+    inventory.GetTransform().SetPosition(mark->GetTransform().Position());
+    stage.Frames(10);
+    inventory.ItemSelected(0);
+    stage.Frames(150);
+    EXPECT_FALSE(mark->ActiveSelf()) << "the crossbow stands on the mark";
+    for (int second = 0; second < 60 && !Manager().EndPortal()->IsOpen(); ++second) stage.Frames(60);
+    ASSERT_TRUE(Manager().EndPortal()->IsOpen()) << "the stage's mob was beaten";
+    Manager().CompleteStage();
+    EXPECT_TRUE(Shown("WinPanel"));
+    EXPECT_EQ(Stored(Progress::CURRENT_STAGE), 1);
 }

@@ -55,6 +55,25 @@ TEST_F(CatalogueAssetsTest, EveryCatalogueItemHasItsUpgradeAndAPictureRenderedFr
     }
 }
 
+TEST_F(CatalogueAssetsTest, NoUpgradeWaitsForALaterLevelThanItsItemsUnlock)
+{
+    // An upgrade hidden until a later level still counts for the "Upgrades" marker: a red dot
+    // with nothing to buy.
+    const auto catalogue = Assets().Load<InventoryData>("data/InventoryData.json");
+    const auto upgrades = Assets().Load<UpgradeData>("data/Upgrades.json");
+    for (const InventoryItemData& group : catalogue->Groups()) {
+        const int32_t unlockLevel = group.GetLevelNumber() / 5;
+        for (const InventoryItem& item : group.GetItems()) {
+            for (const UpgradeType& u : upgrades->Upgrades()) {
+                if (!u.StatMultiplier || &u.StatMultiplier->GetGameObject() != &item.ItemWorldObject()->GetGameObject())
+                    continue;
+                EXPECT_LE(u.RequiredPlayerLevel, unlockLevel)
+                    << item.ItemName() << " unlocks on level index " << unlockLevel << " (data/Upgrades.json)";
+            }
+        }
+    }
+}
+
 TEST_F(CatalogueAssetsTest, ThePlayersAttackIsUpgradedThroughItsCatalogueEntry)
 {
     const auto catalogue = Assets().Load<InventoryData>("data/InventoryData.json");

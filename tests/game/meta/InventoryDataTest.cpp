@@ -108,6 +108,31 @@ TEST_F(InventoryDataTest, TheNextTowerIsShownUpToFiveStagesAhead)
     EXPECT_EQ(SpriteName(data.GetItemSprite(0, 1)), "sprites/E.png");
 }
 
+TEST_F(InventoryDataTest, TheUnlockStepsCountFromTheLastUnlockToTheNextAcrossLevels)
+{
+    const struct {
+        int32_t level, stage;
+        int32_t done, between;
+    } cases[] = {
+        {0, 0, 0, 4}, // on A and B's unlock, C four stages away
+        {0, 3, 3, 4}, // winning it completes C
+        {0, 4, 0, 5}, // on C's unlock, D five away
+        {1, 3, 4, 5}, // the next level's stages count on
+        {1, 4, 0, 0}, // on the last unlock nothing comes later
+        {3, 0, 6, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << "-" << c.stage);
+        const UnlockSteps steps = data.GetUnlockSteps(c.level, c.stage);
+        EXPECT_EQ(steps.Done, c.done);
+        EXPECT_EQ(steps.Between, c.between);
+    }
+    // Before the first group the steps count from the campaign's start.
+    data.SetGroups({Group({"A"}, 1, 3)}); // unlock index 2
+    EXPECT_EQ(data.GetUnlockSteps(0, 1).Done, 1);
+    EXPECT_EQ(data.GetUnlockSteps(0, 1).Between, 2);
+}
+
 TEST_F(InventoryDataTest, BeforeTheFirstGroupThereIsNoItemButTheFirstGroupIsNext)
 {
     data.SetGroups({Group({"A"}, 1, 3), Group({"B"}, 1, 4)}); // unlock indices 2 and 3

@@ -11,7 +11,9 @@
 #include "game/mobs/MobCreator.h"
 #include "game/player/PlayerInventory.h"
 #include "game/ui/GlobalUI.h"
+#include "game/world/DummyTower.h"
 #include "game/world/TowerBase.h"
+#include "game/world/TutorialObject.h"
 #include "game/world/WorldObjectData.h"
 #include "tests/support/FieldSetter.h"
 #include "tests/support/GameTestRuntime.h"
@@ -28,17 +30,20 @@ using testing_support::SetField;
 
 namespace {
 
-// The game's towers panel over a catalogue of five towers A to E (gem costs 1 to 5) and X,
-// an entry that is not a tower; the player's inventory takes the choice.
+// The game's towers panel over a catalogue of five towers A to E (gem costs 1 to 5), X, an
+// entry that is not a tower, and K, a tower of a kind of its own (a dummy, gem cost 7); the
+// player's inventory takes the choice.
 class TowerSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         int32_t cost = 1;
-        for (const char* name : {"A", "B", "C", "D", "E", "X"}) {
+        for (const char* name : {"A", "B", "C", "D", "E", "X", "K"}) {
             GameObject& t = Store().CreateObject(name);
-            const bool tower = name != std::string("X");
-            WorldObject* w = tower ? t.AddComponent<TowerBase>() : t.AddComponent<WorldObject>();
+            const std::string kind = name;
+            WorldObject* w = kind == "X"   ? t.AddComponent<WorldObject>()
+                             : kind == "K" ? static_cast<WorldObject*>(t.AddComponent<DummyTower>())
+                                           : t.AddComponent<TowerBase>();
             SetField(*w, "_cost", cost++);
             auto* data = t.AddComponent<WorldObjectData>();
             SetField(*data, "_itemName", std::string(name));
@@ -93,6 +98,21 @@ protected:
     void ClickPanel(int32_t i) { selection->AvailableItems()[static_cast<size_t>(i)]->GetComponent<Button>()->Click(); }
     void ClickSlot(int32_t i) { selection->Slots()[static_cast<size_t>(i)]->GetComponent<Button>()->Click(); }
     bool HintShown() const { return panel->GetTransform().Find("Frame/AddHint")->GetGameObject().ActiveSelf(); }
+    const GameObject& KeptNote() const { return panel->GetTransform().Find("Frame/KeptNote")->GetGameObject(); }
+    // A stage layout with a tutorial mark that asks for the kind of tower `name`.
+    void MarkFor(const std::string& name)
+    {
+        GameObject& level = rt.Scene().CreateObject("Level");
+        GameObject& mark = rt.Scene().CreateObject("TutorialMark", &level.GetTransform());
+        mark.AddComponent<TutorialObject>()->SetTowerExample(
+            items[name].ItemWorldObject()->GetGameObject().GetComponent<TowerBase>());
+        GameObject& map = rt.Scene().CreateObject("Map");
+        map.SetActive(false);
+        auto* handler = map.AddComponent<MapHandler>();
+        handler->SetLevelParent(&level.GetTransform());
+        map.SetActive(true);
+        SetField(*selection, "_mapHandler", handler);
+    }
     std::string Stored() { return rt.Store().GetString(Progress::INVENTORY); }
     Scene& Store() { return rt.Runtime().Assets().TemplateStore(); }
 
@@ -274,4 +294,57 @@ TEST_F(TowerSelectionTest, TheMobCardsShowEachKindOfTheStagesSpawnersOnceAndTheM
     const GameObject& picture = panel->GetTransform().Find("Frame/MapFrame/Map")->GetGameObject();
     EXPECT_TRUE(picture.ActiveSelf());
     EXPECT_EQ(picture.GetComponent<Image>()->Picture, icon->LevelSprite);
+}
+
+TEST_F(TowerSelectionTest, TheTowerATutorialMarkNeedsIsAlwaysChosenTakesTheLastSlotAndTheNoteSaysWhy)
+{
+    Progress::SetCurrentLevel(0);
+    rt.Store().SetString(Progress::INVENTORY, "A_B_C_D");
+    MarkFor("K");
+    Offer("ABCDK");
+    selection->LoadInventory();
+    EXPECT_EQ(Chosen(), "ABCK") << "in place of the last of four others";
+    EXPECT_EQ(InSlots(), "ABCK");
+    EXPECT_EQ(Taken(), "ABCK");
+    EXPECT_EQ(Marked(), "D");
+    ASSERT_TRUE(KeptNote().ActiveSelf());
+    EXPECT_EQ(KeptNote().GetComponent<Text>()->Value, "K stays: the mark on the map needs it");
+    EXPECT_FALSE(HintShown()) << "the note takes the hint's place";
+
+    ClickPanel(4);
+    ClickSlot(3);
+    EXPECT_EQ(Chosen(), "ABCK") << "neither its panel nor its slot lets it go";
+    ClickSlot(0);
+    ClickPanel(3);
+    EXPECT_EQ(Chosen(), "BCKD") << "the others come and go as before";
+    selection->Confirm();
+    ASSERT_EQ(inventory->Items().size(), 4u);
+    EXPECT_EQ(inventory->Items()[2].ItemName(), "K");
+    EXPECT_EQ(Stored(), "B_C_K_D");
+}
+
+TEST_F(TowerSelectionTest, AStartWithNothingChosenStillCarriesTheMarksTowerAndOnlyOnStagesWithAMark)
+{
+    Progress::SetCurrentLevel(0);
+    rt.Store().SetString(Progress::INVENTORY, "");
+    MarkFor("K");
+    Offer("AK");
+    selection->LoadInventory();
+    EXPECT_EQ(Chosen(), "K");
+    selection->Confirm();
+    ASSERT_EQ(inventory->Items().size(), 1u);
+    EXPECT_EQ(inventory->Items()[0].ItemName(), "K");
+    EXPECT_EQ(inventory->Gems(), 7);
+}
+
+TEST_F(TowerSelectionTest, WithoutATutorialMarkNothingIsKept)
+{
+    Progress::SetCurrentLevel(0);
+    Offer("AK");
+    selection->LoadInventory();
+    EXPECT_EQ(Chosen(), "");
+    EXPECT_FALSE(KeptNote().ActiveSelf());
+    EXPECT_TRUE(HintShown());
+    selection->Confirm();
+    EXPECT_TRUE(inventory->Items().empty());
 }

@@ -268,25 +268,24 @@ TEST_F(PlayerInventoryTest, ALevelsSpawnerKeepsTowersOffItsCellAndItsEdge)
     }
 }
 
-TEST_F(PlayerInventoryTest, ASecondTapWhileBeingPulledPlacesOnTheOtherCellWithTheSameEnd)
+TEST_F(PlayerInventoryTest, ASecondTapWhileBeingPulledOntoTheFirstCellIsIgnored)
 {
     Item("Axe", 3);
     Item("Axe", 3);
     ArriveFrom(2, 2, 3, 2);
-    // Between two cells: the capsule overlaps both.
+    // Between two cells: the capsule overlaps both, so a second placement would find a cell.
     f.Player->GetTransform().SetPosition((f.Cell(3, 2) + f.Cell(4, 2)) * 0.5f + Vec3{-0.05f, 0.0f, 0.0f});
     f.Inventory->ItemSelected(0);
     ASSERT_TRUE(f.In<TargetingState>());
     f.Inventory->ItemSelected(1);
-    EXPECT_EQ(f.Inventory->Gems(), 0);
+    EXPECT_EQ(f.Inventory->Gems(), 3) << "one price paid";
     EXPECT_FALSE(f.Grid->At(3, 2).Trigger->Enabled());
-    EXPECT_FALSE(f.Grid->At(4, 2).Trigger->Enabled());
+    EXPECT_TRUE(f.Grid->At(4, 2).Trigger->Enabled()) << "the other cell stays free";
     f.Frames(40);
     f.PlaceEvents->Animated();
     f.Frames(1);
-    ASSERT_EQ(placed.size(), 2u) << "both placements wait for the one end";
+    ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(placed[0]->Ground(), &f.Grid->At(3, 2));
-    EXPECT_EQ(placed[1]->Ground(), &f.Grid->At(4, 2));
 }
 
 TEST_F(PlayerInventoryTest, WithNoOtherCellInItsHistoryThePlayerIsReleasedWithoutAStepBack)

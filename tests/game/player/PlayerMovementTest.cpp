@@ -80,6 +80,28 @@ TEST(PlayerMovementTest, TheStickMovesThePlayerAlongWorldAxesInProportionToItsPu
     EXPECT_NEAR(f.Controller->Velocity().z, 0.0f, 1e-4f);
 }
 
+TEST(PlayerMovementTest, AThumbBackAtTheStickCentreKeepsThePlayerFacingItsWay)
+{
+    PlayerFixture f(FIELD);
+    f.StandOn(1, 3);
+    f.Stick->BeginDrag({400.0f, 300.0f});
+    f.Stick->Drag({1400.0f, 300.0f}); // full right
+    f.Frames(30);
+    ASSERT_GT(Vec3::Dot(f.Player->GetTransform().Forward(), Vec3::Right()), 0.99f);
+    // Back to the centre without lifting: still held, no direction.
+    f.Stick->Drag({400.0f, 300.0f});
+    for (int frame = 0; frame < 3; ++frame) {
+        f.Frames(1);
+        EXPECT_TRUE(InputSystem::GetPointerDrag());
+        EXPECT_GT(Vec3::Dot(f.Player->GetTransform().Forward(), Vec3::Right()), 0.99f) << "frame " << frame;
+    }
+    // Straight from the body: a zero direction moves nothing and turns nothing.
+    const Quat facing = f.Player->GetTransform().Rotation();
+    f.Controller->UpdateBody(Vec3::Zero(), 0.02f);
+    EXPECT_GT(std::fabs(Quat::Dot(f.Player->GetTransform().Rotation(), facing)), 0.9999f);
+    f.Stick->EndDrag();
+}
+
 TEST(PlayerMovementTest, LettingGoStopsTheBodyAtOnceEvenFromARun)
 {
     PlayerFixture f(FIELD);

@@ -65,6 +65,36 @@ TEST_F(ScriptedPlacementTest, TheDigitKeyPlacesAndMobDamageRefunds)
     EXPECT_EQ(inventory->Gems(), 2);
 }
 
+namespace {
+
+// A second tap of the item button so many frames (at 60 a second) after the first.
+class SecondTapTest : public ::testing::TestWithParam<int>, protected testing_support::ScriptedLevel {};
+
+} // namespace
+
+TEST_P(SecondTapTest, WhileAPlacementIsUnderWayASecondTapIsIgnored)
+{
+    inventory->AddGems(4); // gems for three blocks
+    const int second = 40 + GetParam();
+    Play(R"({"frame": 2, "joystick": [1, 0]}, {"frame": 26, "joystick": null}, {"frame": 40, "item": "Block"},
+            {"frame": )" + std::to_string(second) + R"(, "item": "Block"})",
+         second + 1);
+    rt.Frames(120); // the place animation (0.85 s) and its step back
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(inventory->Gems(), 4) << "one price paid";
+    const GroundObject* standing = grid->Map->GetGroundFromPosition(Position());
+    EXPECT_NE(standing, placed[0]->Ground()) << "no tower under the player";
+
+    // Once the tower stands, the next tap places the next one.
+    inventory->ItemSelected(0);
+    rt.Frames(120);
+    EXPECT_EQ(placed.size(), 2u);
+    EXPECT_EQ(inventory->Gems(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheFirst, SecondTapTest, ::testing::Values(2, 6, 30),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Frames"; });
+
 TEST(ScriptedLevelSceneTest, TheDemoStageHandsOutTheCatalogueTowersAndAScriptPlacesOne)
 {
     testing_support::GameTestRuntime rt;

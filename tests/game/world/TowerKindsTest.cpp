@@ -1,4 +1,6 @@
 #include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "game/world/AxeTower.h"
 #include "game/world/CrossbowArrow.h"
@@ -9,10 +11,14 @@
 #include "game/world/SwampTower.h"
 #include "game/world/TeslaTower.h"
 #include "game/world/TrapTower.h"
+#include "game/world/TurningTower.h"
 #include "tests/game/world/TowerFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -226,4 +232,64 @@ TEST(TowerKindsTest, DummyWearsAndTakesHitsButNeverAttacks)
     EXPECT_NEAR(dummy.Durability(), 90.0f, 0.01f) << "one second of a ten-second life";
     dummy.GetComponent<TowerHealthHandler>()->DoDamage(20.0f, true);
     EXPECT_NEAR(dummy.Durability(), 70.0f, 0.01f);
+}
+
+TEST(TowerKindsTest, TheShippedAxeStrikesAMobAtTheEdgeOfItsRangeInEveryDirection)
+{
+    // A mob is in range while its collider touches the range's sphere: its centre may be
+    // the range plus its radius away. The axe's hit box must reach that far.
+    TowerFixture f;
+    AssetDatabase& assets = f.rt.Runtime().Assets();
+    float radius = 0.0f;
+    for (const char* kind : {"Grunt", "Bat", "Archer", "Wasp", "Bomber"}) {
+        const GameObject& mob = assets.LoadTemplate(std::string("templates/mobs/") + kind + ".json");
+        radius = std::max(radius, mob.GetComponent<CapsuleCollider>()->Radius());
+    }
+    ASSERT_GT(radius, 0.0f);
+    const Vec3 at{0, 1, 0};
+    for (const Vec3 direction : {Vec3{1, 0, 0}, Vec3{0, 0, -1}, Vec3{-0.7071f, 0, 0.7071f}}) {
+        SCOPED_TRACE(testing::Message() << "towards " << direction.x << ", " << direction.z);
+        GameObject& tower = Instantiate(assets.LoadTemplate("templates/towers/Axe.json"), at, Quat::Identity());
+        const auto& axe = *tower.GetComponent<AxeTower>();
+        const float reach = axe.AttackRange() + radius - 0.01f;
+        MobHealthHandler& mob = f.Mob(at + direction * reach);
+        mob.GetComponent<SphereCollider>()->SetRadius(radius);
+        f.Steps(static_cast<int>(axe.CoolDown() / Time::FixedDeltaTime()) + 2);
+        f.rt.Frames(60); // the turn
+        EXPECT_GT(Lost(mob), 0.0f) << "struck " << reach << " away";
+        Destroy(tower);
+        Destroy(mob.GetGameObject());
+        f.rt.Frames(1);
+    }
+}
+
+TEST(TowerKindsTest, EveryShippedTurningTowerCoolsDownLongerThanItsLongestTurn)
+{
+    // An attack that comes before the last one's turn has ended replaces that turn, whose
+    // strike then never lands: a cool-down shorter than the turn never strikes at all.
+    TowerFixture f;
+    constexpr float FRAME = 1.0f / 60.0f; // the game's frame rate
+    int turning = 0;
+    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(TIDEWELL_ASSETS_DIR) / "templates/towers")) {
+        const std::string path = "templates/towers/" + file.path().filename().string();
+        const auto* tower = f.rt.Runtime().Assets().LoadTemplate(path).GetComponent<TurningTower>();
+        if (!tower) continue;
+        SCOPED_TRACE(path);
+        ++turning;
+        // The longest turn: from rest to just short of a whole turn round the vertical axis.
+        GameObject& head = f.rt.Scene().CreateObject("Head");
+        bool turned = false;
+        MovementSystem::instance->RotateToLocal(head.GetTransform(), {0.0f, 359.9f, 0.0f}, tower->TurnSpeed(),
+                                                [&turned] { turned = true; });
+        int frames = 0;
+        while (!turned && frames < 600) {
+            f.rt.Frames(1, FRAME);
+            ++frames;
+        }
+        const float turn = static_cast<float>(frames) * FRAME;
+        EXPECT_GT(turn, 0.3f) << "the default cool-down would never strike";
+        EXPECT_GT(tower->CoolDown(), turn) << "a turn takes up to " << turn << " s";
+        Destroy(head);
+    }
+    EXPECT_GE(turning, 2) << "the axe and the crossbow";
 }
