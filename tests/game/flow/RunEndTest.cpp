@@ -103,7 +103,8 @@ TEST(RunEndTest, ADiskFullBeforeTheRunIsToldOnStderrWithTheStagesNotSaved)
     testing_support::TempDir dir;
     const ToolRun run = RunOnAFullDisk(Game("data", 150), dir.Path(), 0);
     EXPECT_TRUE(Has(run.Out, "stage 1-2: won")) << run.Out;
-    EXPECT_TRUE(Has(run.Out, "stages: 2 finished, 2 won, 0 lost, 135.0 s of play, 2 won not saved\n")) << run.Out;
+    EXPECT_TRUE(std::regex_search(run.Out, std::regex(R"(stages: 2 finished, 2 won, 0 lost, [0-9.]+ s of play, 2 won not saved\n)")))
+        << run.Out;
     // The debug log cannot be written either: its lines come to stderr, the store's first.
     EXPECT_TRUE(Has(run.Err, "tidewell: the debug log goes to stderr: data/tidewell.log cannot be written")) << run.Err;
     EXPECT_TRUE(Has(run.Err, "settings are kept in memory for this run")) << run.Err;

@@ -19,14 +19,16 @@ namespace {
 
 // Frames of 1/60 s: ten seconds, the tuning's start interval and the next-wave countdown.
 constexpr int TEN_SECONDS = 600;
+// The release phase of the one-mob wave: 0.1 s.
+constexpr int WAVE_FRAMES = 6;
 
-// A stage with a lighthouse and spawners of index 0, 1 and 2, one grunt each. The wave is
-// shorter than a frame, so a spawner's mob comes in the very frame its pause ends.
+// A stage with a lighthouse and spawners of index 0, 1 and 2, one grunt each. The wave is the
+// shortest a map may have, so a spawner's mob comes a tenth of a second after its pause ends.
 std::string ThreeGroups()
 {
     std::string objects = StageFixture::Lighthouse(10, 3, 2);
     for (int i = 0; i < 3; ++i)
-        objects += ", " + StageFixture::Spawner(20 + i, 9, i, i, "1 x templates/mobs/Grunt.json over 0.001");
+        objects += ", " + StageFixture::Spawner(20 + i, 9, i, i, "1 x templates/mobs/Grunt.json over 0.1");
     return StageFixture::Map(StageFixture::Field(), objects);
 }
 
@@ -87,9 +89,9 @@ TEST_P(StartIntervalTest, AStartedGroupWaitsItsStartIntervalAsTheCountdownShows)
         if (hidden < 0 && !CountdownShown()) hidden = frame;
         if (Group(c.Group).AliveMobs() > 0) released = frame;
     }
-    EXPECT_NEAR(released, TEN_SECONDS, 1) << "the first mob waits the whole start interval";
+    EXPECT_NEAR(released, TEN_SECONDS + WAVE_FRAMES, 1) << "the first mob waits the whole start interval";
     if (c.Group > 0) {
-        EXPECT_NEAR(hidden, released, 1) << "the countdown runs out as the mob comes";
+        EXPECT_NEAR(hidden, TEN_SECONDS, 1) << "the countdown runs out as the pause ends";
     }
 }
 
