@@ -119,6 +119,7 @@ void PointerSystem::FindClearAreas()
         area->ScreenRect(min, max);
         _taken.emplace_back(min, max);
     }
+    _hudAreas = _taken.size();
 }
 
 void PointerSystem::ScreenLine(const engine::Vec3& exit, const engine::Vec3& toTarget, engine::Vec2& from,
@@ -165,7 +166,11 @@ void PointerSystem::Place(const PointerInfo& info, const engine::Plane planes[6]
     if (shown) {
         // Half a widget at a time finds the nearest free place closely.
         const float step = std::max((extents.Left + extents.Right) * 0.5f, 1.0f);
-        at = edge.Free(at, _taken, step);
+        // A ring too full for another widget: it keeps off the HUD at least.
+        if (!edge.Free(at, _taken, step)) {
+            const std::vector<ScreenEdge::Box> hud(_taken.begin(), _taken.begin() + static_cast<ptrdiff_t>(_hudAreas));
+            edge.Free(at, hud, step);
+        }
         _taken.push_back(edge.BoxAt(at));
     }
     const float angle = std::atan2(d.z, d.x) * engine::RAD2DEG - 90.0f;

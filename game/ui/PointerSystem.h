@@ -84,9 +84,11 @@ private:
     std::vector<engine::Ref<engine::UiRect>> _keepClear;
     std::vector<engine::Ref<engine::UiRect>> _keepOff;
     // Pixels between a widget and the screen's edge, on a screen 720 pixels high.
-    float _edgeMargin = 8.0f;
+    float _edgeMargin = 16.0f;
     // This frame's areas the next widget keeps off: the HUD's and the widgets placed so far.
     std::vector<ScreenEdge::Box> _taken;
+    // How many of `_taken`'s first boxes are the HUD's.
+    size_t _hudAreas = 0;
 };
 
 } // namespace game

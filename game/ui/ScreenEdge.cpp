@@ -48,9 +48,10 @@ bool ScreenEdge::IsFree(Vec2 at, const std::vector<Box>& taken) const
     return std::none_of(taken.begin(), taken.end(), [&](const Box& t) { return Overlap(box, t); });
 }
 
-Vec2 ScreenEdge::Free(Vec2 at, const std::vector<Box>& taken, float step) const
+bool ScreenEdge::Free(Vec2& at, const std::vector<Box>& taken, float step) const
 {
-    if (IsFree(at, taken) || step <= 0.0f) return at;
+    if (IsFree(at, taken)) return true;
+    if (step <= 0.0f) return false;
     const float start = DistanceOf(at);
     const float length = Length();
     // Half the ring each way covers all of it.
@@ -58,10 +59,12 @@ Vec2 ScreenEdge::Free(Vec2 at, const std::vector<Box>& taken, float step) const
     for (int i = 1; i <= steps; ++i) {
         for (const float sign : {1.0f, -1.0f}) {
             const Vec2 place = PlaceAt(start + sign * static_cast<float>(i) * step);
-            if (IsFree(place, taken)) return place;
+            if (!IsFree(place, taken)) continue;
+            at = place;
+            return true;
         }
     }
-    return at;
+    return false;
 }
 
 float ScreenEdge::DistanceOf(Vec2 at) const

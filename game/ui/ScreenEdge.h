@@ -24,8 +24,8 @@ public:
     // first); the ring's nearest place when the direction is zero.
     engine::Vec2 Along(engine::Vec2 from, engine::Vec2 direction) const;
     // The place nearest `at` that keeps the widget off every box of `taken`, sliding along the
-    // ring both ways in steps of `step`; `at` itself when no free place is found.
-    engine::Vec2 Free(engine::Vec2 at, const std::vector<Box>& taken, float step) const;
+    // ring both ways in steps of `step`; false when the ring has no such place.
+    bool Free(engine::Vec2& at, const std::vector<Box>& taken, float step) const;
     // The widget's box with its pivot at `at`.
     Box BoxAt(engine::Vec2 at) const;
     static bool Overlap(const Box& a, const Box& b);

@@ -125,9 +125,9 @@ TEST_F(PointerSystemTest, TargetOutOfViewGetsAWidgetAtTheScreenEdgeTowardItWithI
         const PointerUI& ui = *system->WidgetOf(key);
         ASSERT_TRUE(ui.GetGameObject().ActiveSelf());
         const Vec3 at = ui.GetTransform().Position();
-        // A widget without a rectangle stands the margin (8 pixels on a 720-pixel screen) in.
+        // A widget without a rectangle stands the margin (16 pixels on a 720-pixel screen) in.
         const float toEdge = std::min({at.x, Screen::Width() - at.x, at.y, Screen::Height() - at.y});
-        EXPECT_NEAR(toEdge, 8.0f, 0.01f) << "at the edge";
+        EXPECT_NEAR(toEdge, 16.0f, 0.01f) << "at the edge";
         // On the screen line from the player through where the target leaves the view.
         const Vec3 exit = cam->WorldToScreenPoint(c.Target.Normalized() * (0.85f * ExitDistance(c.Target)));
         const Vec2 toExit{exit.x - from.x, exit.y - from.y}, toWidget{at.x - from.x, at.y - from.y};
@@ -147,7 +147,7 @@ TEST_F(PointerSystemTest, WidgetWithARectangleIsHeldWhollyOnScreenAtTheMargin)
     system->Add(key, nullptr, true);
     rt.Frames(1);
     const Vec3 at = system->WidgetOf(key)->GetTransform().Position();
-    EXPECT_NEAR(at.y, Screen::Height() - 60.0f - 8.0f, 1e-3f) << "half its height and the margin below the top";
+    EXPECT_NEAR(at.y, Screen::Height() - 60.0f - 16.0f, 1e-3f) << "half its height and the margin below the top";
 }
 
 TEST_F(PointerSystemTest, WidgetsTowardOnePlaceLieSideBySideAndKeepOffTheHudsWidgets)
@@ -174,7 +174,7 @@ TEST_F(PointerSystemTest, WidgetsTowardOnePlaceLieSideBySideAndKeepOffTheHudsWid
         Vec2 min, max;
         ui.GetGameObject().GetComponent<UiRect>()->ScreenRect(min, max);
         EXPECT_TRUE(min.x >= 0 && min.y >= 0 && max.x <= Screen::Width() && max.y <= Screen::Height());
-        EXPECT_TRUE(std::min(min.x, min.y) <= 8.5f || max.x >= Screen::Width() - 8.5f || max.y >= Screen::Height() - 8.5f)
+        EXPECT_TRUE(std::min(min.x, min.y) <= 16.5f || max.x >= Screen::Width() - 16.5f || max.y >= Screen::Height() - 16.5f)
             << "at the edge";
         boxes.emplace_back(min, max);
     }
@@ -198,7 +198,7 @@ TEST_F(PointerSystemTest, InTheCloseUpAWidgetStillLiesAtTheEdgeNotBesideThePlaye
     rt.Frames(1);
     const PointerUI& ui = *system->WidgetOf(key);
     ASSERT_TRUE(ui.GetGameObject().ActiveSelf());
-    EXPECT_NEAR(ui.GetTransform().Position().x, 8.0f, 0.01f) << "at the left edge";
+    EXPECT_NEAR(ui.GetTransform().Position().x, 16.0f, 0.01f) << "at the left edge";
 }
 
 TEST_F(PointerSystemTest, TargetInViewHidesItsWidgetButStillTurnsItsArrow)
