@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -30,6 +31,15 @@ namespace engine {
 namespace {
 
 using Value = std::variant<int32_t, float, std::string>;
+
+// A stored value built in place inside its optional. Moving a finished Value into an optional
+// makes GCC 12, optimising with the sanitizers on, warn that the string alternative "may be
+// used uninitialized" (a false positive that warnings-as-errors turns into a failed build).
+template <class T, class... Args>
+std::optional<Value> MakeValue(Args&&... args)
+{
+    return std::optional<Value>(std::in_place, std::in_place_type<T>, std::forward<Args>(args)...);
+}
 
 // The numbers in the `kind` column; they are part of the file format, never renumber them.
 constexpr int KIND_INT = 1;
@@ -143,14 +153,14 @@ std::optional<Value> ReadRow(sqlite3_stmt* statement)
 {
     switch (sqlite3_column_int(statement, 0)) {
     case KIND_INT:
-        return Value(static_cast<int32_t>(sqlite3_column_int64(statement, 1)));
+        return MakeValue<int32_t>(static_cast<int32_t>(sqlite3_column_int64(statement, 1)));
     case KIND_FLOAT:
-        if (sqlite3_column_type(statement, 2) == SQLITE_NULL) return Value(std::numeric_limits<float>::quiet_NaN());
-        return Value(static_cast<float>(sqlite3_column_double(statement, 2)));
+        if (sqlite3_column_type(statement, 2) == SQLITE_NULL) return MakeValue<float>(std::numeric_limits<float>::quiet_NaN());
+        return MakeValue<float>(static_cast<float>(sqlite3_column_double(statement, 2)));
     case KIND_STRING: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 3));
         const int size = sqlite3_column_bytes(statement, 3);
-        return Value(std::string(text ? text : "", text ? static_cast<size_t>(size) : 0));
+        return MakeValue<std::string>(text ? text : "", text ? static_cast<size_t>(size) : 0);
     }
     default:
         return std::nullopt; // a kind this build does not know reads as absent
@@ -708,19 +718,19 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 void SettingsStore::SetInt(std::string_view key, int32_t value)
 {
     const std::lock_guard lock(_impl->Mutex);
-    _impl->Store(key, Value(value));
+    _impl->Store(key, MakeValue<int32_t>(value));
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value)
 {
     const std::lock_guard lock(_impl->Mutex);
-    _impl->Store(key, Value(value));
+    _impl->Store(key, MakeValue<float>(value));
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value)
 {
     const std::lock_guard lock(_impl->Mutex);
-    _impl->Store(key, Value(std::string(value)));
+    _impl->Store(key, MakeValue<std::string>(value));
 }
 
 bool SettingsStore::HasKey(std::string_view key) const
