@@ -6,10 +6,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
-release=$(./scripts/build.sh release)
+# Only the game itself is built, its output kept in a file and shown when the build fails.
+build_log=$(mktemp)
+log=$(mktemp)
+trap 'rm -f "$build_log" "$log"' EXIT
+echo "play: building the game"
+if ! release=$(./scripts/build.sh release tidewell 2>"$build_log"); then
+  tail -n 30 "$build_log" >&2
+  echo "play: the build failed (its last lines are above)" >&2
+  exit 2
+fi
 game="$release/app/tidewell"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$game" --has-client >/dev/null 2>&1; then
+  rm -f "$build_log" "$log"
   exec "$game" "$@"
 fi
 echo "play: no display; running headless with the autoplayer"
@@ -19,8 +29,6 @@ bound=(--seconds 1200)
 for arg in "$@"; do
   case "$arg" in --seconds|--frames) bound=() ;; esac
 done
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
 set +e
 "$game" --headless --autoplay "${bound[@]}" "$@" | tee "$log"
 status=${PIPESTATUS[0]}

@@ -12,6 +12,7 @@
 #include "game/map/MapGroundObject.h"
 #include "game/world/WorldObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -100,6 +101,19 @@ float MapHandler::GetMaxBlockSize(const engine::GameObject& layout) const
         if (child->GetGameObject().Layer() == mapBlock && child->LocalScale().y > size) size = child->LocalScale().y;
     }
     return size;
+}
+
+bool MapHandler::GroundBounds(Vec3& min, Vec3& max) const
+{
+    if (!_hasGrid || _countX < 3 || _countZ < 3) return false;
+    const engine::BoxCollider* first = Cell(0, 0).Trigger.Get();
+    const engine::BoxCollider* last = Cell(_countX - 1, _countZ - 1).Trigger.Get();
+    if (!first || !last) return false;
+    const Vec3 a = first->GetTransform().Position(), b = last->GetTransform().Position();
+    const float half = first->GetTransform().LossyScale().x * 0.5f;
+    min = {std::min(a.x, b.x) + half, std::min(a.y, b.y), std::min(a.z, b.z) + half};
+    max = {std::max(a.x, b.x) - half, std::max(a.y, b.y), std::max(a.z, b.z) - half};
+    return true;
 }
 
 engine::Vec3i MapHandler::RoundPositionToInt(const Vec3& position)

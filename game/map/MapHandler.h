@@ -58,6 +58,9 @@ public:
         return _cells[static_cast<size_t>(x) * static_cast<size_t>(_countZ) + static_cast<size_t>(y)];
     }
     engine::Vec3 GridSize() const { return _rightUpPoint - _leftDownPoint; }
+    // The ground's corners in the world, at the inner edges of the grid's rim of blocked
+    // cells; false without a grid.
+    bool GroundBounds(engine::Vec3& min, engine::Vec3& max) const;
     const engine::Vec3& LeftDownPoint() const { return _leftDownPoint; }
     const engine::Vec3& RightUpPoint() const { return _rightUpPoint; }
     engine::GameObject* Layout() const { return _layout.Get(); }

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/MethodTable.h"
+#include "game/player/BoardFraming.h"
 #include "game/player/CameraConfig.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void CameraController::Reflect(engine::Fields& f)
 {
     f("Cam", Cam);
     f("FollowingTarget", FollowingTarget);
+    f("_board", _board);
 }
 
 void CameraController::Methods(engine::MethodTable& m) { m("ResetTarget", &CameraController::ResetTarget); }
@@ -39,7 +41,7 @@ void CameraController::FixedUpdate()
     if (!target || !config || !rig) return;
     const float step = engine::Time::FixedDeltaTime() * config->SpeedMoving;
     const float t = engine::Clamp01(step);
-    rig->SetPosition(engine::Vec3::Lerp(rig->Position(), target->Position(), t));
+    rig->SetPosition(engine::Vec3::Lerp(rig->Position(), FramedGoal(target->Position()), t));
     if (engine::Transform* cam = camTransform.Get()) {
         const engine::Vec3 goal = startCamPosition.Normalized() * config->Distance + config->OffsetPosition;
         cam->SetLocalPosition(engine::Vec3::Lerp(cam->LocalPosition(), goal, t));
@@ -47,6 +49,17 @@ void CameraController::FixedUpdate()
     // The tilt eases at half the rate of the position.
     const engine::Quat tilt = engine::Quat::Euler(startEulerRotation + config->OffsetRotation);
     rig->SetLocalRotation(engine::Quat::Lerp(rig->LocalRotation(), tilt, engine::Clamp01(step * 0.5f)));
+}
+
+engine::Vec3 CameraController::FramedGoal(const engine::Vec3& target) const
+{
+    const engine::Camera* cam = Cam.Get();
+    const engine::Transform* camera = camTransform.Get();
+    engine::Vec3 min, max;
+    if (!_board || !cam || !camera || !_board->GroundBounds(min, max)) return target;
+    const BoardFraming::View view{camera->Position() - GetTransform().Position(), camera->Rotation(),
+                                  cam->FieldOfView, cam->Aspect()};
+    return BoardFraming::Frame(view, target, min, max);
 }
 
 MovementSystem::Callback CameraController::SuspendFollowing(MovementSystem& movement, float delay)

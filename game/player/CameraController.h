@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "game/map/MapHandler.h"
 #include "game/util/MovementSystem.h"
 
 namespace game {
@@ -17,6 +18,9 @@ namespace game {
 // The rig's own rotation starts as authored (a yaw of 0 keeps world +Z up on screen) and the
 // pitch of the view is the camera's local rotation; the end mode's rotation offset turns the
 // whole rig, camera and all, about the followed point.
+//
+// With a board set, the rig follows the player only as far as the view stays on the board:
+// near the board's edge it stops where the view's edge meets the board's (BoardFraming).
 class CameraController final : public engine::Component {
     TW_COMPONENT(CameraController)
 
@@ -51,12 +55,16 @@ private:
     // arrival of the show's travel, which holds for `delay` and then follows the remembered
     // target again.
     MovementSystem::Callback SuspendFollowing(MovementSystem& movement, float delay);
+    // The target's position, moved inward as far as the view must to keep on the board.
+    engine::Vec3 FramedGoal(const engine::Vec3& target) const;
 
     engine::Vec3 startCamPosition;
     engine::Vec3 startEulerRotation;
     engine::Ref<engine::Transform> mainTransform;
     engine::Ref<engine::Transform> camTransform;
     engine::Ref<engine::Transform> resetTarget;
+    // The stage's ground grid; none: the rig follows its target wherever it goes.
+    engine::Ref<MapHandler> _board;
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/reflect/Fields.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSingleton.h"
 
@@ -15,6 +16,7 @@ TW_REGISTER_COMPONENT(PointerSystem)
 
 namespace {
 const engine::Vec3 BOTTOM_SHIFT{0.0f, 0.0f, -1.2f};
+constexpr float REFERENCE_SCREEN_HEIGHT = 720.0f;
 } // namespace
 
 void PointerSystem::Reflect(engine::Fields& f)
@@ -26,6 +28,8 @@ void PointerSystem::Reflect(engine::Fields& f)
     f("player", player);
     f("cam", cam);
     f("_keepClear", _keepClear);
+    f("_keepOff", _keepOff);
+    f("_edgeMargin", _edgeMargin).Min(0);
 }
 
 void PointerSystem::Awake()
@@ -94,7 +98,7 @@ void PointerSystem::LateUpdate()
 
 void PointerSystem::FindClearAreas()
 {
-    _clearAreas.clear();
+    _taken.clear();
     for (const auto& area : _keepClear) {
         if (!area || !area->GetGameObject().ActiveInHierarchy()) continue;
         engine::Vec2 min{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
@@ -107,11 +111,35 @@ void PointerSystem::FindClearAreas()
             min = {std::min(min.x, a.x), std::min(min.y, a.y)};
             max = {std::max(max.x, b.x), std::max(max.y, b.y)};
         }
-        if (min.x <= max.x) _clearAreas.emplace_back(min, max);
+        if (min.x <= max.x) _taken.emplace_back(min, max);
+    }
+    for (const auto& area : _keepOff) {
+        if (!area || !area->GetGameObject().ActiveInHierarchy()) continue;
+        engine::Vec2 min, max;
+        area->ScreenRect(min, max);
+        _taken.emplace_back(min, max);
+    }
+    _hudAreas = _taken.size();
+}
+
+void PointerSystem::ScreenLine(const engine::Vec3& exit, const engine::Vec3& toTarget, engine::Vec2& from,
+                               engine::Vec2& direction) const
+{
+    const engine::Vec2 screen{static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+    const engine::Vec3 player3 = cam->WorldToScreenPoint(player->Position());
+    // A player behind the camera (it never is while the rig follows it) gives the middle.
+    from = player3.z > 0.0f ? engine::Vec2{player3.x, player3.y} : screen * 0.5f;
+    const engine::Vec3 exit3 = cam->WorldToScreenPoint(exit);
+    direction = {exit3.x - from.x, exit3.y - from.y};
+    // A target close beside the player leaves the view almost at once: a metre toward it
+    // gives the direction instead.
+    if (direction.Magnitude() < 1.0f) {
+        const engine::Vec3 ahead = cam->WorldToScreenPoint(player->Position() + toTarget.Normalized());
+        direction = {ahead.x - from.x, ahead.y - from.y};
     }
 }
 
-void PointerSystem::Place(const PointerInfo& info, const engine::Plane planes[6]) const
+void PointerSystem::Place(const PointerInfo& info, const engine::Plane planes[6])
 {
     PointerUI* ui = info.PointerUI.Get();
     const Pointer* tracked = info.PointerObject.Get();
@@ -126,14 +154,28 @@ void PointerSystem::Place(const PointerInfo& info, const engine::Plane planes[6]
         if (planes[i].Raycast(ray, enter)) nearest = std::min(nearest, enter);
     }
     const float f = std::clamp(nearest, 0.0f, length);
-    const engine::Vec3 screen = cam->WorldToScreenPoint(ray.GetPoint(f * EDGE_FRACTION));
+    const bool shown = f < length;
+    const engine::Vec3 exit = ray.GetPoint(f * EDGE_FRACTION);
+    engine::Vec2 start, direction;
+    ScreenLine(exit, d, start, direction);
+    const float perReference = static_cast<float>(engine::Screen::Height()) / REFERENCE_SCREEN_HEIGHT;
+    const ScreenEdge::Extents extents = ui->Extents();
+    const ScreenEdge edge({static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())},
+                          extents, _edgeMargin * perReference);
+    engine::Vec2 at = edge.Along(start, direction);
+    if (shown) {
+        // Half a widget at a time finds the nearest free place closely.
+        const float step = std::max((extents.Left + extents.Right) * 0.5f, 1.0f);
+        // A ring too full for another widget: it keeps off the HUD at least.
+        if (!edge.Free(at, _taken, step)) {
+            const std::vector<ScreenEdge::Box> hud(_taken.begin(), _taken.begin() + static_cast<ptrdiff_t>(_hudAreas));
+            edge.Free(at, hud, step);
+        }
+        _taken.push_back(edge.BoxAt(at));
+    }
     const float angle = std::atan2(d.z, d.x) * engine::RAD2DEG - 90.0f;
-    ui->GetGameObject().SetActive(f < length);
-    // Near the top of a perspective view 15 % of the way is only a few pixels, so the
-    // widget is held wholly on screen.
-    engine::Vec3 at = ui->KeepOnScreen(screen);
-    for (const auto& [min, max] : _clearAreas) at = ui->KeepClearOf(at, min, max);
-    ui->UpdateTransform(at, engine::Quat::Euler(0.0f, 0.0f, angle));
+    ui->GetGameObject().SetActive(shown);
+    ui->UpdateTransform({at.x, at.y, cam->WorldToScreenPoint(exit).z}, engine::Quat::Euler(0.0f, 0.0f, angle));
 }
 
 } // namespace game

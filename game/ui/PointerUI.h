@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ScreenEdge.h"
 
 #include <memory>
 
@@ -28,13 +29,8 @@ public:
     // The widget's pivot goes to `position` (screen pixels, depth as z), the arrow turns to
     // `rotation`.
     void UpdateTransform(const engine::Vec3& position, const engine::Quat& rotation);
-    // `position` moved just enough that the widget's whole rectangle stays on the screen; a
-    // widget without a rectangle keeps it.
-    engine::Vec3 KeepOnScreen(engine::Vec3 position) const;
-    // `position` (already on screen) moved by the shortest way that takes the widget's
-    // rectangle off the screen box [areaMin, areaMax] and keeps it on screen; kept when the
-    // widget does not touch the box or no such way exists.
-    engine::Vec3 KeepClearOf(engine::Vec3 position, const engine::Vec2& areaMin, const engine::Vec2& areaMax) const;
+    // The widget's rectangle round its pivot, in screen pixels; none without a rectangle.
+    ScreenEdge::Extents Extents() const;
     void UpdateInfo(int32_t countBlocks);
     void UpdateFilling(float filling);
 

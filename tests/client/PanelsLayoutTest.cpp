@@ -7,6 +7,7 @@
 #include "engine/render/gl/TextLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -254,43 +255,72 @@ protected:
         });
         return canvases;
     }
-    void CheckEverySize(const std::string& state, int pointers = 0)
+    void CheckEverySize(const std::string& state, int pointers = 0, bool apart = true)
     {
         for (const Size& size : SIZES) {
             Resize(size);
             CheckLayout(Canvases(), state);
-            CheckPointers(pointers);
+            SCOPED_TRACE(state + " at " + std::to_string(size.Width) + "x" + std::to_string(size.Height));
+            CheckPointers(pointers, apart);
         }
     }
-    // Pointer widgets are whole on screen and off the carried towers' panels.
-    void CheckPointers(int atLeast)
+    // Shown pointer widgets are whole on screen, at its edge, off the carried towers' panels
+    // and, while the edge has room for them all (`apart`), off each other.
+    void CheckPointers(int atLeast, bool apart = true)
     {
         std::vector<game::PointerUI*> widgets;
         Scene().FindObject("Pointers")->GetComponentsInChildren<game::PointerUI>(widgets);
-        int shown = 0;
+        const float margin = 16.0f * static_cast<float>(Screen::Height()) / 720.0f + 1.0f;
+        std::vector<std::pair<Vec2, Vec2>> placed;
         for (const game::PointerUI* widget : widgets) {
+            if (!widget->GetGameObject().ActiveInHierarchy()) continue;
             Vec2 min, max;
             Rect(widget->GetGameObject(), min, max);
             EXPECT_TRUE(OnScreen(min, max)) << "a pointer leaves the screen";
-            shown += 1;
+            EXPECT_TRUE(min.x <= margin || min.y <= margin || max.x >= Screen::Width() - margin ||
+                        max.y >= Screen::Height() - margin)
+                << "a pointer inside the screen at " << min.x << "," << min.y;
             for (const auto& panel : game::GlobalUI::instance->ItemsUI()) {
                 Vec2 pMin, pMax;
                 Rect(panel->GetGameObject(), pMin, pMax);
                 EXPECT_FALSE(Overlap(min, max, pMin, pMax)) << "a pointer lies on " << panel->GetGameObject().Name();
             }
+            for (const auto& [oMin, oMax] : placed) EXPECT_FALSE(apart && Overlap(min, max, oMin, oMax)) << "pointers stacked";
+            placed.emplace_back(min, max);
         }
-        EXPECT_GE(shown, atLeast);
+        EXPECT_GE(static_cast<int>(placed.size()), atLeast);
+    }
+    // No part of `panel` that draws lies on a carried tower's card.
+    void CheckOffTheCards(const GameObject& panel)
+    {
+        std::vector<UiRect*> parts;
+        panel.GetComponentsInChildren<UiRect>(parts);
+        for (const UiRect* part : parts) {
+            if (!Draws(part->GetGameObject())) continue;
+            Vec2 min, max;
+            part->ScreenRect(min, max);
+            for (const auto& card : game::GlobalUI::instance->ItemsUI()) {
+                Vec2 cMin, cMax;
+                Rect(card->GetGameObject(), cMin, cMax);
+                EXPECT_FALSE(Overlap(min, max, cMin, cMax))
+                    << part->GetGameObject().Name() << " lies on the card " << card->GetGameObject().Name() << " at "
+                    << Screen::Width() << "x" << Screen::Height();
+            }
+        }
     }
     // Targets all round the player, far out of view, so widgets come to every screen edge.
-    void AddPointersAllRound()
+    std::vector<game::Pointer*> AddPointersAllRound(int count)
     {
+        std::vector<game::Pointer*> keys;
         const Vec3 player = Scene().FindObject("Player")->GetTransform().Position();
-        for (int i = 0; i < 32; ++i) {
-            const float angle = static_cast<float>(i) * 6.2831853f / 32.0f;
+        for (int i = 0; i < count; ++i) {
+            const float angle = (static_cast<float>(i) + 0.5f) * 6.2831853f / static_cast<float>(count);
             GameObject& target = Scene().CreateObject("Target");
             target.GetTransform().SetPosition(player + Vec3{std::cos(angle), 0.0f, std::sin(angle)} * 60.0f);
-            game::PointerSystem::instance->Add(target.AddComponent<game::Pointer>(), nullptr, true);
+            keys.push_back(target.AddComponent<game::Pointer>());
+            game::PointerSystem::instance->Add(keys.back(), nullptr, true);
         }
+        return keys;
     }
 };
 
@@ -317,8 +347,13 @@ TEST_F(LevelLayoutTest, TheHudAndThePanelsOfAStageFitPhonesInBothOrientationsAnd
     hud.SetActiveNextWavePanel(true);
     hud.SetNextWaveTime(10);
     hud.UpdateStagePanel(2);
-    AddPointersAllRound();
-    CheckEverySize("stage in play", 16);
+    // As many as a crowded arena shows: side by side along the edge.
+    AddPointersAllRound(12);
+    CheckEverySize("stage in play", 12);
+    // More than the edge has room for: still on screen and off the HUD.
+    const std::vector<game::Pointer*> crowd = AddPointersAllRound(32);
+    CheckEverySize("stage in play, the edge full", 16, false);
+    for (const game::Pointer* key : crowd) game::PointerSystem::instance->Remove(key);
 
     // The end panels over the HUD, with the statistics.
     hud.UpdateStagePanel(5);
@@ -326,10 +361,60 @@ TEST_F(LevelLayoutTest, TheHudAndThePanelsOfAStageFitPhonesInBothOrientationsAnd
     auto tower = std::make_shared<Sprite>();
     hud.InitTower(0, 1, 5, tower);
     hud.ShowCompletePanel(true);
-    CheckEverySize("won stage");
+    CheckEverySize("won stage", 12);
+    for (const Size& size : SIZES) {
+        Resize(size);
+        CheckOffTheCards(Find("CompletePanel/Skinfill", "Hud"));
+    }
     Find("CompletePanel/Card/WinPanel", "Hud").SetActive(false);
     hud.ShowCompletePanel(false);
-    CheckEverySize("lost stage");
+    CheckEverySize("lost stage", 12);
+}
+
+// The HUD is drawn over the world, and its cards (greyed ones too), stage marks and toggle are
+// opaque: nothing of the world, a world text included, shows through them. The world is left
+// out (a view volume of a centimetre) and the screen cleared to two colours in turn: every
+// pixel inside those widgets is the same both times.
+TEST_F(LevelLayoutTest, TheWorldNeverShowsThroughTheHudsCardsMarksOrToggle)
+{
+    Load("scenes/LevelScene.json");
+    Frame(30);
+    std::vector<Button*> cards;
+    Find("Frame/Available").GetComponentsInChildren<Button>(cards);
+    for (size_t i = 0; i < 2; ++i) cards[i]->Click();
+    Find("Frame/Start").GetComponent<Button>()->Click();
+    game::GlobalUI& hud = *game::GlobalUI::instance;
+    ASSERT_EQ(hud.ItemsUI().size(), 2u);
+    hud.ActivateItemMode(0, true);
+    hud.ActivateItemMode(1, false);
+    Camera& camera = *Camera::Main();
+    camera.FarClip = camera.NearClip + 0.01f;
+    std::vector<const GameObject*> widgets;
+    for (const auto& card : hud.ItemsUI()) widgets.push_back(&card->GetGameObject());
+    for (const char* mark : {"Mark1", "Mark2", "Mark3", "Mark4", "Mark5"})
+        widgets.push_back(&Find(mark, "StageMarks"));
+    widgets.push_back(&Find("VibrationToggle", "Hud"));
+    for (const Size& size : SIZES) {
+        Resize(size);
+        SCOPED_TRACE(std::to_string(size.Width) + "x" + std::to_string(size.Height));
+        camera.Background = {1, 0, 0, 1};
+        const gl::ImagePixels red = Frame(2);
+        camera.Background = {0, 1, 0, 1};
+        const gl::ImagePixels green = Frame(2);
+        for (const GameObject* widget : widgets) {
+            Vec2 min, max;
+            Rect(*widget, min, max);
+            // Points well inside: a round widget's inner disc, a card's inner half.
+            const Vec2 centre = (min + max) * 0.5f, half = (max - min) * 0.35f;
+            for (const Vec2 d : {Vec2{0, 0}, Vec2{half.x, 0}, Vec2{-half.x, 0}, Vec2{0, half.y}, Vec2{0, -half.y}}) {
+                const int x = static_cast<int>(centre.x + d.x), y = static_cast<int>(centre.y + d.y);
+                const client_test::Pixel a = client_test::Pixel::Of(red.At(x, y));
+                EXPECT_TRUE(a.Near(client_test::Pixel::Of(green.At(x, y)).R, client_test::Pixel::Of(green.At(x, y)).G,
+                                   client_test::Pixel::Of(green.At(x, y)).B, 2))
+                    << widget->Name() << " lets the world through at " << x << "," << y << ": " << a << " over red";
+            }
+        }
+    }
 }
 
 } // namespace

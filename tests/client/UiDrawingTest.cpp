@@ -143,9 +143,10 @@ TEST_F(UiDrawingTest, FillsShowTheirPartOfTheImage)
     EXPECT_TRUE(At(275, 175).Near(0, 0, 0)) << At(275, 175);
 }
 
-TEST_F(UiDrawingTest, ButtonThatIsNotInteractableIsDimmed)
+TEST_F(UiDrawingTest, ButtonThatIsNotInteractableIsShadedButStaysOpaque)
 {
-    AddCamera({0, 0, 0, 1});
+    // A red world behind: a greyed-out control must not let it through.
+    AddCamera({1, 0, 0, 1});
     GameObject& canvas = AddCanvas();
     Image& face = AddImage(canvas, 100, 100, 60, 40, {1, 1, 1, 1});
     auto* button = face.GetGameObject().AddComponent<Button>();
@@ -155,11 +156,10 @@ TEST_F(UiDrawingTest, ButtonThatIsNotInteractableIsDimmed)
 
     button->SetInteractable(false);
     Frame();
-    const int dim = static_cast<int>(255 * 0.78f * 0.5f + 0.5f);
+    const int dim = static_cast<int>(255 * 0.78f + 0.5f);
     EXPECT_TRUE(At(130, 130).Near(dim, dim, dim, 3)) << At(130, 130);
-    // The images below it dim too (drawn over the dimmed face: one blend more).
-    const int twice = static_cast<int>(dim * 0.5f + 255 * 0.78f * 0.5f + 0.5f);
-    EXPECT_TRUE(At(110, 110).Near(twice, twice, twice, 4)) << At(110, 110);
+    // The images below it are shaded alike.
+    EXPECT_TRUE(At(110, 110).Near(dim, dim, dim, 3)) << At(110, 110);
 }
 
 TEST_F(UiDrawingTest, CanvasesDrawInSortingOrderThenTreeOrder)

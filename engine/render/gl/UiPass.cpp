@@ -108,7 +108,7 @@ void UiPass::DrawTree(const GameObject& object, const GameObject& canvasObject, 
 void UiPass::DrawImage(const Image& image, const UiRect& rect, const Mat4& world, bool dimmed)
 {
     Rgba color = image.Color;
-    if (dimmed) color = {color.r * DIM_SHADE, color.g * DIM_SHADE, color.b * DIM_SHADE, color.a * DIM_ALPHA};
+    if (dimmed) color = {color.r * DIM_SHADE, color.g * DIM_SHADE, color.b * DIM_SHADE, color.a};
     const float amount = std::clamp(image.FillAmount, 0.0f, 1.0f);
     if (color.a <= 0.0f || (image.Fill != FillMethod::None && amount <= 0.0f)) return;
     const GpuTexture& texture = _textures.Get(image.Picture.get());

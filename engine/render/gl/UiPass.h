@@ -21,12 +21,12 @@ class TextureCache;
 // (later things over earlier ones, as the pointer finds them). Images fill their rectangle,
 // transformed by their object's placement (so rotated arrows turn), with Horizontal,
 // Vertical and Radial360 fills; texts are laid out in their rectangle. Images under a
-// button or toggle that is not interactable are dimmed.
+// button or toggle that is not interactable are dimmed: shaded darker, as opaque as they are,
+// so a greyed-out control never lets the world show through.
 class UiPass {
 public:
     // The tint of a dimmed image (a non-interactable button's look).
     static constexpr float DIM_SHADE = 0.78f;
-    static constexpr float DIM_ALPHA = 0.5f;
 
     UiPass(TextureCache& textures, QuadBatch& batch, TextCache& text);
 

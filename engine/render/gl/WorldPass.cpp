@@ -13,7 +13,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/WorldText.h"
 
+#include "engine/core/MathUtil.h"
+
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace engine::gl {
@@ -143,6 +146,8 @@ WorldPass::~WorldPass() { glDeleteBuffers(1, &_instanceBuffer); }
 void WorldPass::Draw(const DrawList& list, int width, int height)
 {
     if (!list.MainCamera) return;
+    _width = width > 0 ? width : 1;
+    _height = height > 0 ? height : 1;
     SetCamera(*list.MainCamera);
     SetLight(list.Sun);
     Resolve(list);
@@ -171,6 +176,7 @@ void WorldPass::SetCamera(const Camera& camera)
     _cameraRight = t.Right();
     _cameraUp = t.Up();
     _cameraForward = t.Forward();
+    _tanHalfFov = std::tan(camera.FieldOfView * 0.5f * DEG2RAD);
     _meshProgram.Use();
     glUniformMatrix4fv(_mesh.ViewProjection, 1, GL_FALSE, &_viewProjection.m[0][0]);
     _outlineProgram.Use();
@@ -469,9 +475,16 @@ void WorldPass::AddWorldText(const WorldText& text)
     const TextLayout& layout = _text.Layout(&text, text.Value, settings);
     if (layout.Glyphs().empty()) return;
     const Transform& t = text.GetTransform();
-    const Vec3 origin = t.Position();
+    Vec3 origin = t.Position();
+    const float depth = DepthOf(origin);
+    if (depth <= 0.0f) return;
+    // Pixels per metre across the view at the text's depth.
+    const float pixelsPerMetre = static_cast<float>(_height) / (2.0f * _tanHalfFov * depth);
     const Vec3 scale = t.LossyScale();
-    const Vec3 right = _cameraRight * scale.x, up = _cameraUp * scale.y;
+    const float line = text.CharacterSize * scale.y * pixelsPerMetre;
+    const float fit = text.ScreenScale(line, static_cast<float>(_height));
+    const Vec3 right = _cameraRight * (scale.x * fit), up = _cameraUp * (scale.y * fit);
+    origin = origin + KeepOnScreen(layout, origin, right.Magnitude() * pixelsPerMetre, up.Magnitude() * pixelsPerMetre);
     for (const PlacedGlyph& g : layout.Glyphs()) {
         // Glyphs come from the font's atlas, inline icons from their own pictures.
         _batch.SetTexture(g.Icon < 0 ? _text.Atlas() : _textures.Get(_text.IconPicture(g.Icon)).Handle(),
@@ -481,6 +494,27 @@ void WorldPass::AddWorldText(const WorldText& text)
         const float uv[4] = {g.U0, g.V0, g.U1, g.V1};
         AddQuad(corners, g.Color, uv, 0.0f, QuadBatch::FULL_ARC);
     }
+}
+
+Vec3 WorldPass::KeepOnScreen(const TextLayout& layout, const Vec3& origin, float pixelsAcross, float pixelsUp) const
+{
+    // The caller has made sure the anchor lies in front of the camera.
+    const Vec3 ndc = _viewProjection.MultiplyPoint(origin);
+    const float x = (ndc.x + 1.0f) * 0.5f * static_cast<float>(_width);
+    const float y = (ndc.y + 1.0f) * 0.5f * static_cast<float>(_height);
+    // A text whose anchor is out of view goes with its object.
+    if (x < 0.0f || y < 0.0f || x > static_cast<float>(_width) || y > static_cast<float>(_height)) return {};
+    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+    for (const PlacedGlyph& g : layout.Glyphs()) {
+        left = std::min(left, g.Left);
+        right = std::max(right, g.Right);
+        bottom = std::min(bottom, g.Bottom);
+        top = std::max(top, g.Top);
+    }
+    const float dx = WorldText::ShiftInside(x + left * pixelsAcross, x + right * pixelsAcross, static_cast<float>(_width));
+    const float dy = WorldText::ShiftInside(y + bottom * pixelsUp, y + top * pixelsUp, static_cast<float>(_height));
+    const float metresPerPixel = 2.0f * _tanHalfFov * DepthOf(origin) / static_cast<float>(_height);
+    return (_cameraRight * dx + _cameraUp * dy) * metresPerPixel;
 }
 
 } // namespace engine::gl

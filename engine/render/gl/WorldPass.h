@@ -5,6 +5,7 @@
 #include "engine/render/gl/DrawList.h"
 #include "engine/render/gl/MeshCache.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/TextLayout.h"
 
 #include <cstdint>
 #include <vector>
@@ -67,6 +68,9 @@ private:
     void AddLine(const LineRenderer& line);
     void AddParticles(const ParticleEmitter& emitter);
     void AddWorldText(const WorldText& text);
+    // The shift in the world that slides a text anchored in view wholly onto the screen;
+    // `pixelsAcross` and `pixelsUp` are screen pixels per unit of the layout.
+    Vec3 KeepOnScreen(const TextLayout& layout, const Vec3& origin, float pixelsAcross, float pixelsUp) const;
     float DepthOf(const Vec3& world) const { return Vec3::Dot(world - _cameraPosition, _cameraForward); }
     void AddQuad(const Vec3 corners[4], const Rgba& color, const float uv[4], float arcStart, float arcSweep);
 
@@ -88,6 +92,8 @@ private:
 
     Mat4 _viewProjection;
     Vec3 _cameraPosition, _cameraRight, _cameraUp, _cameraForward;
+    float _tanHalfFov = 1.0f;
+    int _width = 1, _height = 1;
     std::vector<MeshDraw> _opaque;
     std::vector<MeshDraw> _transparent;
     std::vector<MeshDraw> _outlined;

@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "game/map/MapHandler.h"
@@ -33,10 +34,6 @@ TEST(CameraSceneTest, LevelCameraRidesItsRigAfterThePlayerAndTracksEverySpawner)
     EXPECT_EQ(rig->FollowingTarget.Get(), &player->GetTransform());
     EXPECT_NEAR(main->GetTransform().Forward().x, 0.0f, 1e-5f) << "world +Z is up on screen";
 
-    player->GetTransform().SetPosition(player->GetTransform().Position() + Vec3{3, 0, 2});
-    rt.Frames(180);
-    EXPECT_LT(Vec3::Distance(rig->GetTransform().Position(), player->GetTransform().Position()), 0.05f);
-
     std::vector<MobCreator*> spawners;
     std::vector<EssentialObject*> essentials;
     for (GameObject* root : rt.Active().Roots()) root->GetComponentsInChildren<MobCreator>(spawners);
@@ -45,6 +42,77 @@ TEST(CameraSceneTest, LevelCameraRidesItsRigAfterThePlayerAndTracksEverySpawner)
     ASSERT_TRUE(PointerSystem::instance);
     EXPECT_EQ(PointerSystem::instance->Pointers().size(), spawners.size() + essentials.size()) << "and the essentials";
     for (MobCreator* spawner : spawners) EXPECT_NE(PointerSystem::instance->WidgetOf(spawner->GetPointer()), nullptr);
+}
+
+// Where the view's ray through a screen point meets the ground at height `y`.
+Vec3 GroundAt(const Camera& cam, float x, float sy, float y)
+{
+    const Ray ray = cam.ScreenPointToRay({x, sy});
+    return ray.GetPoint((y - ray.Origin.y) / ray.Direction.y);
+}
+
+// The stage's camera at every phone size, with the player in each corner of the board: the
+// player stays in view, and the view shows as much board and as little beyond it as it can.
+// Across and along, either the view's edge lies on the board, or the whole board is in view
+// with equal gaps on both sides of the screen. As the stage starts, the essentials are in view.
+TEST(CameraSceneTest, TheStageCameraKeepsThePlayerAndTheBoardInViewAtEveryPhoneSize)
+{
+    struct Size {
+        int Width, Height;
+    };
+    for (const Size size : {Size{720, 1280}, Size{1280, 720}, Size{1080, 2340}, Size{2340, 1080}}) {
+        SCOPED_TRACE(::testing::Message() << size.Width << "x" << size.Height);
+        testing_support::GameTestRuntime rt;
+        Screen::SetSize(size.Width, size.Height);
+        rt.Runtime().Scenes().LoadSceneNow("LevelScene");
+        rt.Frames(200);
+        const Camera& cam = *Camera::Main();
+        const float w = static_cast<float>(size.Width), h = static_cast<float>(size.Height);
+        const auto onScreen = [&](const Vec3& p) {
+            const Vec3 s = cam.WorldToScreenPoint(p);
+            return s.z > 0 && s.x >= 0 && s.x <= w && s.y >= 0 && s.y <= h;
+        };
+        std::vector<EssentialObject*> essentials;
+        for (GameObject* root : rt.Active().Roots()) root->GetComponentsInChildren<EssentialObject>(essentials);
+        ASSERT_FALSE(essentials.empty());
+        for (const EssentialObject* e : essentials) EXPECT_TRUE(onScreen(e->GetTransform().Position())) << "an essential";
+
+        Vec3 min, max;
+        std::vector<MapHandler*> maps;
+        for (GameObject* root : rt.Active().Roots()) root->GetComponentsInChildren<MapHandler>(maps);
+        ASSERT_EQ(maps.size(), 1u);
+        ASSERT_TRUE(maps[0]->GroundBounds(min, max));
+        Transform& player = rt.Active().FindObject("Player")->GetTransform();
+        const float y = player.Position().y;
+        for (const Vec3 corner : {Vec3{min.x + 0.5f, y, min.z + 0.5f}, Vec3{max.x - 0.5f, y, max.z - 0.5f},
+                                  Vec3{min.x + 0.5f, y, max.z - 0.5f}, Vec3{max.x - 0.5f, y, min.z + 0.5f}}) {
+            SCOPED_TRACE(::testing::Message() << "player at " << corner.x << "," << corner.z);
+            player.SetPosition(corner);
+            rt.Frames(300);
+            EXPECT_TRUE(onScreen(corner)) << "the player " << cam.WorldToScreenPoint(corner).x << "," << cam.WorldToScreenPoint(corner).y << " min " << min.z << " max " << max.z << " rig " << cam.GetTransform().Parent()->Position().z << " pl " << player.Position().z;
+            // Across, at the player's row.
+            const float row = cam.WorldToScreenPoint(corner).y;
+            const Vec3 left = GroundAt(cam, 0, row, y), right = GroundAt(cam, w, row, y);
+            const bool boardWider = max.x - min.x >= right.x - left.x;
+            if (boardWider) {
+                EXPECT_GE(left.x, min.x - 0.05f);
+                EXPECT_LE(right.x, max.x + 0.05f);
+            } else {
+                EXPECT_NEAR(min.x - left.x, right.x - max.x, 0.05f) << "the board in the middle across";
+            }
+            const Vec3 bottom = GroundAt(cam, w / 2, 0, y), top = GroundAt(cam, w / 2, h, y);
+            if (max.z - min.z >= top.z - bottom.z) {
+                EXPECT_GE(bottom.z, min.z - 0.05f);
+                EXPECT_LE(top.z, max.z + 0.05f);
+            } else {
+                const float centre = (min.x + max.x) / 2;
+                const float nearGap = cam.WorldToScreenPoint({centre, y, min.z}).y;
+                const float farGap = h - cam.WorldToScreenPoint({centre, y, max.z}).y;
+                EXPECT_NEAR(nearGap, farGap, h * 0.01f) << "the board in the middle up and down";
+            }
+        }
+    }
+    Screen::SetSize(1280, 720);
 }
 
 } // namespace

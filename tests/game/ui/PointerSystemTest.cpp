@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <memory>
 
 using namespace engine;
@@ -101,7 +104,7 @@ protected:
     std::shared_ptr<Sprite> portalPicture;
 };
 
-TEST_F(PointerSystemTest, TargetOutOfViewGetsAWidgetFifteenPercentShortOfTheEdgeWithItsArrow)
+TEST_F(PointerSystemTest, TargetOutOfViewGetsAWidgetAtTheScreenEdgeTowardItWithItsArrow)
 {
     struct Case {
         Vec3 Target;
@@ -112,6 +115,7 @@ TEST_F(PointerSystemTest, TargetOutOfViewGetsAWidgetFifteenPercentShortOfTheEdge
         {{30, 0, 0}, -90}, {{0, 0, 40}, 0}, {{-30, 0, 0}, 90}, {{0, 0, -15}, -180}, {{20, 0, 25}, -38.66f},
         {{0, 0, 40}, 0, 12.0f}, // the far plane comes before the top edge
     };
+    const Vec3 from = cam->WorldToScreenPoint(player->Position());
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "target " << c.Target.x << "," << c.Target.z << " far " << c.Far);
         cam->FarClip = c.Far;
@@ -120,31 +124,84 @@ TEST_F(PointerSystemTest, TargetOutOfViewGetsAWidgetFifteenPercentShortOfTheEdge
         rt.Frames(1);
         const PointerUI& ui = *system->WidgetOf(key);
         ASSERT_TRUE(ui.GetGameObject().ActiveSelf());
-        const Vec3 expected = cam->WorldToScreenPoint(c.Target.Normalized() * (0.85f * ExitDistance(c.Target)));
-        EXPECT_NEAR(ui.GetTransform().Position().x, expected.x, 0.5f);
-        EXPECT_NEAR(ui.GetTransform().Position().y, expected.y, 0.5f);
-        EXPECT_NEAR(ui.GetTransform().Position().z, expected.z, 0.01f) << "the depth rides along";
+        const Vec3 at = ui.GetTransform().Position();
+        // A widget without a rectangle stands the margin (16 pixels on a 720-pixel screen) in.
+        const float toEdge = std::min({at.x, Screen::Width() - at.x, at.y, Screen::Height() - at.y});
+        EXPECT_NEAR(toEdge, 16.0f, 0.01f) << "at the edge";
+        // On the screen line from the player through where the target leaves the view.
+        const Vec3 exit = cam->WorldToScreenPoint(c.Target.Normalized() * (0.85f * ExitDistance(c.Target)));
+        const Vec2 toExit{exit.x - from.x, exit.y - from.y}, toWidget{at.x - from.x, at.y - from.y};
+        const float cosine = (toExit.x * toWidget.x + toExit.y * toWidget.y) / (toExit.Magnitude() * toWidget.Magnitude());
+        EXPECT_GT(cosine, 0.9999f);
+        EXPECT_NEAR(at.z, exit.z, 0.01f) << "the depth rides along";
         EXPECT_LT(ArrowAngleTo(ui, c.Arrow), 0.05f);
         system->Remove(key);
     }
 }
 
-TEST_F(PointerSystemTest, WidgetWithARectangleIsHeldWhollyOnScreen)
+TEST_F(PointerSystemTest, WidgetWithARectangleIsHeldWhollyOnScreenAtTheMargin)
 {
-    // Near the top of the view 15 % of the way is only a few pixels.
     rt.Runtime().Assets().TemplateStore().FindObject("TowerWidget")->AddComponent<UiRect>()->SizeDelta = {100, 120};
     const Vec3 target{6, 0, 40};
     Pointer* key = Tracked(target);
     system->Add(key, nullptr, true);
     rt.Frames(1);
-    const Vec3 unheld = cam->WorldToScreenPoint(target.Normalized() * (0.85f * ExitDistance(target)));
-    ASSERT_GT(unheld.y, Screen::Height() - 60.0f);
     const Vec3 at = system->WidgetOf(key)->GetTransform().Position();
-    EXPECT_NEAR(at.y, Screen::Height() - 60.0f, 1e-3f);
-    EXPECT_NEAR(at.x, unheld.x, 0.5f) << "only as far as needed";
+    EXPECT_NEAR(at.y, Screen::Height() - 60.0f - 16.0f, 1e-3f) << "half its height and the margin below the top";
 }
 
-TEST_F(PointerSystemTest, TargetInViewHidesItsWidgetButStillPlacesIt)
+TEST_F(PointerSystemTest, WidgetsTowardOnePlaceLieSideBySideAndKeepOffTheHudsWidgets)
+{
+    rt.Runtime().Assets().TemplateStore().FindObject("EnemyWidget")->AddComponent<UiRect>()->SizeDelta = {80, 80};
+    // A HUD widget in the top-right corner, where the targets' line meets the edge.
+    GameObject& corner = rt.Scene().CreateObject("Toggle");
+    auto* toggle = corner.AddComponent<UiRect>();
+    toggle->SizeDelta = {100, 100};
+    corner.GetTransform().SetPosition({Screen::Width() - 60.0f, Screen::Height() - 60.0f, 0});
+    SetField(*system, "_keepOff", std::vector<UiRect*>{toggle});
+    std::vector<Pointer*> keys;
+    for (int i = 0; i < 4; ++i) {
+        keys.push_back(Tracked({40.0f + static_cast<float>(i) * 0.1f, 0, 40}));
+        system->Add(keys.back(), nullptr, false);
+    }
+    rt.Frames(1);
+    Vec2 toggleMin, toggleMax;
+    toggle->ScreenRect(toggleMin, toggleMax);
+    std::vector<std::pair<Vec2, Vec2>> boxes;
+    for (Pointer* key : keys) {
+        const PointerUI& ui = *system->WidgetOf(key);
+        ASSERT_TRUE(ui.GetGameObject().ActiveSelf());
+        Vec2 min, max;
+        ui.GetGameObject().GetComponent<UiRect>()->ScreenRect(min, max);
+        EXPECT_TRUE(min.x >= 0 && min.y >= 0 && max.x <= Screen::Width() && max.y <= Screen::Height());
+        EXPECT_TRUE(std::min(min.x, min.y) <= 16.5f || max.x >= Screen::Width() - 16.5f || max.y >= Screen::Height() - 16.5f)
+            << "at the edge";
+        boxes.emplace_back(min, max);
+    }
+    const auto overlap = [](const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) {
+        return std::min(a.second.x, b.second.x) - std::max(a.first.x, b.first.x) > 0.5f &&
+               std::min(a.second.y, b.second.y) - std::max(a.first.y, b.first.y) > 0.5f;
+    };
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_FALSE(overlap(boxes[i], {toggleMin, toggleMax})) << "widget " << i << " lies on the toggle";
+        for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(overlap(boxes[i], boxes[j])) << i << " on " << j;
+    }
+}
+
+TEST_F(PointerSystemTest, InTheCloseUpAWidgetStillLiesAtTheEdgeNotBesideThePlayer)
+{
+    // The death close-up: the camera four metres from the player.
+    cam->GetTransform().SetPosition(Vec3{0, 4, -4} * 0.7071f);
+    cam->GetTransform().SetEulerAngles({45, 0, 0});
+    Pointer* key = Tracked({-12, 0, 1});
+    system->Add(key, nullptr, false);
+    rt.Frames(1);
+    const PointerUI& ui = *system->WidgetOf(key);
+    ASSERT_TRUE(ui.GetGameObject().ActiveSelf());
+    EXPECT_NEAR(ui.GetTransform().Position().x, 16.0f, 0.01f) << "at the left edge";
+}
+
+TEST_F(PointerSystemTest, TargetInViewHidesItsWidgetButStillTurnsItsArrow)
 {
     Pointer* key = Tracked({3, 0, 2});
     system->Add(key, nullptr, true);
@@ -152,8 +209,6 @@ TEST_F(PointerSystemTest, TargetInViewHidesItsWidgetButStillPlacesIt)
     const PointerUI& ui = *system->WidgetOf(key);
     EXPECT_FALSE(ui.GetGameObject().ActiveSelf());
     EXPECT_LT(ArrowAngleTo(ui, std::atan2(2.0f, 3.0f) * RAD2DEG - 90.0f), 0.05f);
-    // The clamped distance is the whole way: 85 % of it.
-    EXPECT_NEAR(ui.GetTransform().Position().x, cam->WorldToScreenPoint(Vec3{3, 0, 2} * 0.85f).x, 0.5f);
 }
 
 TEST_F(PointerSystemTest, TargetJustAboveTheBottomEdgeAlreadyGetsAWidget)

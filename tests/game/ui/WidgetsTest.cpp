@@ -27,7 +27,10 @@ protected:
              "children": [{"name": "Second", "components": [{"type": "Image", "id": 3, "fields": {"color": [1, 0, 0, 1]}}]}]},
             {"name": "Bar", "components": [{"type": "SpriteSlider", "fields": {"maxValue": 10, "Inside": 4}}],
              "children": [{"name": "Inside", "id": 4}]},
-            {"name": "Timer", "components": [{"type": "SpriteRenderer", "id": 5}, {"type": "RadialTimer", "fields": {"_renderer": 5}}]}
+            {"name": "Timer", "components": [{"type": "SpriteRenderer", "id": 5}, {"type": "RadialTimer", "fields": {"_renderer": 5}}]},
+            {"name": "HealthBar", "components": [{"type": "SpriteSlider", "fields": {"maxValue": 10, "Inside": 6}}],
+             "children": [{"name": "Fill", "id": 6, "position": [0.1, 0, -0.01],
+                           "components": [{"type": "SpriteRenderer", "fields": {"size": [0.8, 0.1]}}]}]}
         ]})");
         assets.LoadSceneFile(rt.Scene(), "scenes/W.json");
     }
@@ -105,6 +108,21 @@ TEST_F(WidgetsTest, SliderClampsBelowZeroAndRaisesItsMaximum)
     EXPECT_EQ(inside.LocalScale().x, 1.0f);
     bar.SetValue(5.0f);
     EXPECT_FLOAT_EQ(inside.LocalScale().x, 0.25f) << "measured against the raised maximum";
+}
+
+// A sprite is drawn round its middle; a bar that only shrank there would drain from both ends.
+TEST_F(WidgetsTest, SliderWithACentredSpriteDrainsFromTheRightKeepingItsLeftEnd)
+{
+    auto& bar = *rt.Scene().FindObject("HealthBar")->GetComponent<SpriteSlider>();
+    Transform& fill = rt.Scene().FindObject("Fill")->GetTransform();
+    const auto leftEnd = [&]() { return fill.LocalPosition().x - 0.4f * fill.LocalScale().x; };
+    for (const float value : {10.0f, 5.0f, 2.5f, 0.0f, 10.0f}) {
+        SCOPED_TRACE(value);
+        bar.SetValue(value);
+        EXPECT_NEAR(leftEnd(), 0.1f - 0.4f, 1e-6f);
+        EXPECT_FLOAT_EQ(fill.LocalScale().x, value / 10.0f);
+        EXPECT_EQ(fill.LocalPosition().z, -0.01f);
+    }
 }
 
 TEST_F(WidgetsTest, RadialTimerDrawsItsArcOnItsOwnMaterial)
