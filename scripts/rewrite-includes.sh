@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Rewrites `#include "old/path.h"` to `#include "new/path.h"` for every header moved in a
+# moves file ("old new" per line, # comments), in every .h, .cpp and .inc file under the
+# given folders. Safe to run more than once: only old paths are rewritten.
+# Usage: scripts/rewrite-includes.sh [moves-file] [folder...]
+#   defaults: scripts/floors-moves.txt; game app tests bench fuzz engine
+set -euo pipefail
+cd "$(dirname "$0")/.."
+moves="${1:-scripts/floors-moves.txt}"
+shift || true
+folders=("$@")
+[ ${#folders[@]} -gt 0 ] || folders=(game app tests bench fuzz engine)
+
+script=$(mktemp)
+trap 'rm -f "$script"' EXIT
+sed -e 's/#.*//' "$moves" | awk 'NF == 2 && $1 ~ /\.h$/ {
+  old = $1; new = $2; gsub(/[.]/, "\\.", old)
+  printf "s|#include \"%s\"|#include \"%s\"|\n", old, new }' > "$script"
+
+find "${folders[@]}" \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) -type f -print0 2>/dev/null |
+  xargs -0 grep -lE '#include "game/' 2>/dev/null |
+  while read -r file; do sed -i -f "$script" "$file"; done || true
