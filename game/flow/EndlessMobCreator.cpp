@@ -5,7 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/mobs/MobBase.h"
 #include "game/mobs/MobData.h"
-#include "game/ui/PointerSystem.h"
+#include "game/widgets/PointerSystem.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/mobs/PhantomMob.h"
-#include "game/ui/Pointer.h"
-#include "game/ui/RadialTimer.h"
+#include "game/widgets/Pointer.h"
+#include "game/widgets/RadialTimer.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameConfig.h"
+#include "game/services/GameConfig.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerInventory.h"
 #include "game/world/DummyTower.h"

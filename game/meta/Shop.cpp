@@ -4,10 +4,10 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/Progress.h"
-#include "game/flow/VibratorWrapper.h"
-#include "game/meta/CurrencySystem.h"
+#include "game/services/GameConfig.h"
+#include "game/services/Progress.h"
+#include "game/services/VibratorWrapper.h"
+#include "game/economy/CurrencySystem.h"
 #include "game/meta/ShopItem.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/VibratorWrapper.h"
+#include "game/services/GameConfig.h"
+#include "game/services/VibratorWrapper.h"
 #include "game/meta/AnalyticLevelEvent.h"
 #include "game/meta/PurchaseEventSender.h"
 

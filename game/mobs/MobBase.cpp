@@ -5,11 +5,11 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/GameEvents.h"
+#include "game/services/GameConfig.h"
+#include "game/services/GameEvents.h"
 #include "game/util/MobDeathsPool.h"
 #include "game/util/MovementSystem.h"
-#include "game/world/HealthHandler.h"
+#include "game/placeable/HealthHandler.h"
 
 namespace game {
 

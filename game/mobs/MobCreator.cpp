@@ -3,11 +3,11 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/GameEvents.h"
+#include "game/services/GameConfig.h"
+#include "game/services/GameEvents.h"
 #include "game/mobs/MobBase.h"
 #include "game/mobs/MobData.h"
-#include "game/ui/PointerSystem.h"
+#include "game/widgets/PointerSystem.h"
 
 #include <string>
 

@@ -9,8 +9,8 @@
 #include "engine/ui/WorldText.h"
 #include "game/mobs/PhantomMob.h"
 #include "game/mobs/WaveData.h"
-#include "game/ui/Pointer.h"
-#include "game/ui/RadialTimer.h"
+#include "game/widgets/Pointer.h"
+#include "game/widgets/RadialTimer.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameConfig.h"
+#include "game/services/GameConfig.h"
 
 namespace game {
 

@@ -3,12 +3,12 @@
 #include "engine/core/Quat.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
-#include "game/flow/GameConfig.h"
+#include "game/services/GameConfig.h"
 #include "game/player/CharacterStateMachine.h"
 #include "game/player/PlayerParameters.h"
 #include "game/util/MovementSystem.h"
 #include "game/util/PunchPool.h"
-#include "game/world/HealthHandler.h"
+#include "game/placeable/HealthHandler.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "game/player/PlayerController.h"
 
-#include "game/flow/GameConfig.h"
+#include "game/services/GameConfig.h"
 #include "game/player/IKController.h"
 #include "game/player/InputSystem.h"
 #include "game/player/PlayerParameters.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "game/map/GroundObject.h"
-#include "game/meta/InventoryItem.h"
+#include "game/economy/InventoryItem.h"
 #include "game/player/PlayerParameters.h"
 
 #include <cstdint>

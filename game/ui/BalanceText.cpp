@@ -1,7 +1,7 @@
 #include "game/ui/BalanceText.h"
 
 #include "engine/reflect/Fields.h"
-#include "game/meta/CurrencySystem.h"
+#include "game/economy/CurrencySystem.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSingleton.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/VibratorWrapper.h"
-#include "game/world/WorldObject.h"
+#include "game/services/GameConfig.h"
+#include "game/services/VibratorWrapper.h"
+#include "game/placeable/WorldObject.h"
 
 #include <cstdio>
 

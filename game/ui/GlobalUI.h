@@ -6,9 +6,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
-#include "game/meta/InventoryItem.h"
-#include "game/meta/Skinfill.h"
-#include "game/ui/Fader.h"
+#include "game/economy/InventoryItem.h"
+#include "game/ui/Skinfill.h"
+#include "game/widgets/Fader.h"
 #include "game/ui/InventoryItemUI.h"
 #include "game/ui/StatsPanel.h"
 

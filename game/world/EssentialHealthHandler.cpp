@@ -1,7 +1,7 @@
 #include "game/world/EssentialHealthHandler.h"
 
 #include "engine/reflect/Fields.h"
-#include "game/ui/PointerSystem.h"
+#include "game/widgets/PointerSystem.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "game/flow/GameEvents.h"
+#include "game/services/GameEvents.h"
 #include "game/map/MapGroundObject.h"
 #include "game/util/MobDeathsPool.h"
 #include "game/util/MovementSystem.h"

@@ -3,7 +3,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "game/util/MovementSystem.h"
-#include "game/util/TeslaPool.h"
+#include "game/world/TeslaPool.h"
 
 namespace game {
 

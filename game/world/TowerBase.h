@@ -4,7 +4,7 @@
 #include "engine/reflect/Fields.h"
 #include "game/world/TowerHealthHandler.h"
 #include "game/world/TowerType.h"
-#include "game/world/WorldObject.h"
+#include "game/placeable/WorldObject.h"
 
 #include <array>
 #include <span>

@@ -1,4 +1,4 @@
-#include "game/flow/Progress.h"
+#include "game/services/Progress.h"
 #include "tests/support/GameTestRuntime.h"
 
 #include <gtest/gtest.h>

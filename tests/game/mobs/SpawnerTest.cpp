@@ -6,7 +6,7 @@
 #include "engine/ui/WorldText.h"
 #include "game/mobs/MobCreator.h"
 #include "game/mobs/MobData.h"
-#include "game/ui/PointerSystem.h"
+#include "game/widgets/PointerSystem.h"
 #include "tests/support/MobFixture.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/Progress.h"
-#include "game/meta/StatMultiplier.h"
+#include "game/services/GameConfig.h"
+#include "game/services/Progress.h"
+#include "game/economy/StatMultiplier.h"
 #include "game/ui/GlobalUI.h"
-#include "game/world/WorldObject.h"
+#include "game/placeable/WorldObject.h"
 #include "tests/support/GameTestRuntime.h"
 
 #include <gtest/gtest.h>
