@@ -3,7 +3,6 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/Fields.h"
 #include "game/services/GameEvents.h"
-#include "game/ui/GlobalUI.h"
 
 namespace game {
 
@@ -46,7 +45,7 @@ void CurrencySystem::Store() const { engine::SettingsStore::Instance().SetFloat(
 
 void CurrencySystem::ShowBalance() const
 {
-    if (GlobalUI::instance) GlobalUI::instance->UpdateMoneyText(money);
+    OnBalanceShown.Invoke(money);
 }
 
 engine::Routine CurrencySystem::MoneySaving(float interval)

@@ -23,6 +23,9 @@ public:
     engine::CallbackList<> OnMoneyDecreased;
     // After every gain, with the amount gained.
     engine::CallbackList<float> OnMoneyCollected;
+    // With the balance, whenever any balance is to be shown: at its start, after every change
+    // and at the saving routine's turns after a gain. The HUD shows it.
+    static inline engine::CallbackList<float> OnBalanceShown;
 
     void AddMoney(float moneyAmount);
     // Spends `amount` when the balance covers it (the whole balance may be spent); a negative

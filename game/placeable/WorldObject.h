@@ -19,7 +19,14 @@ class WorldObject : public engine::Component {
     TW_COMPONENT(WorldObject)
 
 public:
+    // How the mobs' path search takes the object once it stands: not as a target, as a tower
+    // (the best path among those within reach), as a decoy (ahead of the towers) or as an
+    // essential (found in the level at the start).
+    enum class MobTarget { NONE, TOWER, DECOY, ESSENTIAL };
+
     engine::CallbackList<WorldObject*, GroundObject*> OnObjectDestroyed;
+
+    virtual MobTarget AsMobTarget() const { return MobTarget::NONE; }
 
     float Durability() const { return _durability; }
     int32_t Weight() const { return _weight; }

@@ -3,9 +3,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSingleton.h"
-#include "engine/ui/Toggle.h"
 #include "game/services/Progress.h"
-#include "game/ui/GlobalUI.h"
 
 namespace game {
 
@@ -24,9 +22,7 @@ void GameConfig::Start()
 {
     _pause = false;
     _hasVibration = Progress::VibrationOn();
-    // Shown without notifying: the toggle's listener would store the shown state, turning a
-    // stored value other than 0 or 1 into 0.
-    if (GlobalUI::instance && GlobalUI::instance->VibrationToggle) GlobalUI::instance->VibrationToggle->SetIsOn(_hasVibration, false);
+    OnVibrationRead.Invoke(_hasVibration);
 }
 
 void GameConfig::SetVibration(bool on)

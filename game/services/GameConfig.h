@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/services/GameProperties.h"
@@ -15,6 +16,9 @@ class GameConfig final : public engine::Component {
 
 public:
     static inline engine::Ref<GameConfig> instance;
+    // At every scene start, once the vibration flag is read from saved progress, with it: for
+    // whatever shows it (the HUD's toggle), which must show it without storing it again.
+    static inline engine::CallbackList<bool> OnVibrationRead;
 
     static bool Pause() { return _pause; }
     static bool HasVibration() { return _hasVibration; }

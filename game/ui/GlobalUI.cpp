@@ -3,6 +3,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSingleton.h"
+#include "game/economy/CurrencySystem.h"
 #include "game/services/GameConfig.h"
 #include "game/services/VibratorWrapper.h"
 #include "game/placeable/WorldObject.h"
@@ -53,6 +54,29 @@ void GlobalUI::Methods(engine::MethodTable& m)
 void GlobalUI::Awake()
 {
     engine::ClaimInstance(instance, *this);
+    Subscribe();
+}
+
+void GlobalUI::Subscribe()
+{
+    // Only the scene's current HUD shows them (an older one is on its way out).
+    _vibrationToken = GameConfig::OnVibrationRead.Add([self = engine::Ref<GlobalUI>(this)](bool on) {
+        if (self && instance.Get() == self.Get()) self->ShowVibration(on);
+    });
+    _balanceToken = CurrencySystem::OnBalanceShown.Add([self = engine::Ref<GlobalUI>(this)](float money) {
+        if (self && instance.Get() == self.Get()) self->UpdateMoneyText(money);
+    });
+}
+
+void GlobalUI::OnDestroy()
+{
+    GameConfig::OnVibrationRead.Remove(_vibrationToken);
+    CurrencySystem::OnBalanceShown.Remove(_balanceToken);
+}
+
+void GlobalUI::ShowVibration(bool on)
+{
+    if (VibrationToggle) VibrationToggle->SetIsOn(on, false);
 }
 
 void GlobalUI::SetActive(const engine::Ref<engine::GameObject>& object, bool active)

@@ -25,6 +25,8 @@ public:
     static constexpr int MAX_MOBS = 40;
 
     TowerType Type() const { return _towerType; }
+    // Mobs go for every tower but a trap.
+    MobTarget AsMobTarget() const override { return _towerType == TowerType::TRAP ? MobTarget::NONE : MobTarget::TOWER; }
     float Damage() const { return _damage; }
     float AttackRange() const { return _attackRange; }
     float CoolDown() const { return _coolDown; }
