@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Checks that game code includes only downward: every game folder stands on a floor of
+# game/floors.txt (bottom first; folders on one line share a floor), and no source includes
+# a header of a floor above its own. A folder with sources that the list does not place
+# fails too. Prints each offending include; exits 1 if any.
+# Usage: scripts/check-game-floors.sh [floors-file]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+floors="${1:-game/floors.txt}"
+
+grep -rnoE '#include "game/[^"]+"' --include='*.h' --include='*.cpp' game |
+  awk -v floors="$floors" '
+    BEGIN {
+      level = 0
+      while ((getline line < floors) > 0) {
+        sub(/#.*/, "", line)
+        n = split(line, names, /[ \t]+/)
+        used = 0
+        for (i = 1; i <= n; i++) if (names[i] != "") { floor_of[names[i]] = level; used = 1 }
+        if (used) level++
+      }
+      if (level == 0) { print "check-game-floors: no floors in " floors > "/dev/stderr"; exit 2 }
+    }
+    {
+      split($0, parts, ":")
+      from = parts[1]; sub(/\/[^\/]+$/, "", from)
+      to = $0; sub(/^[^"]*"/, "", to); sub(/"$/, "", to); sub(/\/[^\/]+$/, "", to)
+      if (!(from in floor_of)) { unplaced[from] = 1; next }
+      if (!(to in floor_of)) { unplaced[to] = 1; next }
+      if (floor_of[to] > floor_of[from]) { print "  " $0 "  (" from " is below " to ")"; bad++ }
+    }
+    END {
+      for (f in unplaced) { print "  " f " has no floor in " floors; bad++ }
+      if (bad) { print "check-game-floors: " bad " include(s) go up a floor or leave it" > "/dev/stderr"; exit 1 }
+    }'
