@@ -9,6 +9,7 @@
 #include "game/player/IKFootRun.h"
 #include "game/player/IKFootWalk.h"
 #include "game/player/InputSystem.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -29,13 +30,12 @@ void WalkDemoDriver::Reflect(engine::Fields& f)
 void WalkDemoDriver::Start()
 {
     if (InputSystem* input = InputSystem::instance.Get()) {
-        engine::Ref<WalkDemoDriver> self(this);
-        input->OnPointerDown.Add([self]() {
-            if (self && self->_body) self->_body->StartMoving(true);
-        });
-        input->OnPointerUp.Add([self]() {
-            if (self && self->_body) self->_body->StopMoving();
-        });
+        input->OnPointerDown.Add(WhileAlive(*this, [](WalkDemoDriver& d) {
+            if (d._body) d._body->StartMoving(true);
+        }));
+        input->OnPointerUp.Add(WhileAlive(*this, [](WalkDemoDriver& d) {
+            if (d._body) d._body->StopMoving();
+        }));
     }
     // A gait is chosen and initialised before the first step.
     if (_body) {

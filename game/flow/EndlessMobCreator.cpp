@@ -6,6 +6,7 @@
 #include "game/mobs/MobBase.h"
 #include "game/mobs/MobData.h"
 #include "game/widgets/PointerSystem.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -29,9 +30,8 @@ void EndlessMobCreator::Reflect(engine::Fields& f)
     f("_animation", _animation);
 }
 
-void EndlessMobCreator::InitializeCreator(Listener listener)
+void EndlessMobCreator::InitializeCreator()
 {
-    _mobDestroyedListener = std::move(listener);
     _radialTimer = GetGameObject().GetComponentInChildren<RadialTimer>(true);
     if (!_radialTimer) return;
     _radialTimer->GetGameObject().SetActive(true);
@@ -87,7 +87,7 @@ void EndlessMobCreator::CreateMob()
     MobBase& mob = engine::Instantiate(*_mobPrefab);
     _mobPrefab = nullptr; // one mob per count-down
     mob.IncreaseParams(_paramsMultiplier);
-    if (_mobDestroyedListener) mob.OnMobDestroyed.Add(_mobDestroyedListener);
+    mob.OnMobDestroyed.Add(WhileAlive(*this, [](EndlessMobCreator& creator, MobBase* m) { creator.OnMobDestroyed.Invoke(m); }));
     mob.GetTransform().SetPosition(GetTransform().Position());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/ClipAnimation.h"
+#include "engine/core/CallbackList.h"
 #include "engine/core/Rgba.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
@@ -9,7 +10,6 @@
 #include "game/widgets/Pointer.h"
 #include "game/widgets/RadialTimer.h"
 
-#include <functional>
 #include <memory>
 
 namespace game {
@@ -28,10 +28,11 @@ public:
     static constexpr const char* SPAWNER = "Spawner";
     static constexpr engine::Rgba RED{1.0f, 0.0f, 0.0f, 1.0f};
 
-    using Listener = std::function<void(MobBase*)>;
+    // After each mob it released is destroyed, with the mob.
+    engine::CallbackList<MobBase*> OnMobDestroyed;
 
-    // Keeps the listener given to every mob it releases, and shows its ring full.
-    void InitializeCreator(Listener listener);
+    // Shows its ring full.
+    void InitializeCreator();
     // Starts a count-down of `timer` seconds (above 0) to a copy of `mobTemplate` whose health
     // and damage are multiplied by `multiplier`; replaces the preview of an earlier one.
     void StartWave(float timer, MobBase* mobTemplate, float multiplier);
@@ -68,7 +69,6 @@ private:
     float _radialDelta = 0.0f;
     float _paramsMultiplier = 0.0f;
     engine::Ref<RadialTimer> _radialTimer;
-    Listener _mobDestroyedListener;
     engine::Ref<MobBase> _mobPrefab;
     engine::Ref<PhantomMob> _phantomMob;
     // The screen-edge pointer, shown while a count-down runs here.

@@ -14,6 +14,7 @@
 #include "game/player/PlayerInventory.h"
 #include "game/ui/GlobalUI.h"
 #include "game/world/TowerBase.h"
+#include "game/util/WhileAlive.h"
 
 #include <algorithm>
 #include <string>
@@ -56,21 +57,15 @@ void TowerSelectionManager::AddItem(const InventoryItem& item)
     panel.UpdatePanel(item.UpgradeLevel(), 0, 1);
     panel.SetItem(item);
     panel.SetGemCost(prefab->Cost());
-    engine::Ref<TowerSelectionManager> self(this);
-    panel.OnClicked.Add([self](int32_t i) {
-        if (self) self->ItemSelected(i);
-    });
+    panel.OnClicked.Add(WhileAlive(*this, &TowerSelectionManager::ItemSelected));
     _availableItems.emplace_back(&panel);
 }
 
 void TowerSelectionManager::Start()
 {
-    engine::Ref<TowerSelectionManager> self(this);
     for (const auto& slot : _selectedItemsContent) {
         if (!slot) continue;
-        slot->OnClicked.Add([self](int32_t i) {
-            if (self) self->RemoveFromSelected(i);
-        });
+        slot->OnClicked.Add(WhileAlive(*this, &TowerSelectionManager::RemoveFromSelected));
     }
     ShowMobs();
     ShowMap();

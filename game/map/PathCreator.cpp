@@ -5,6 +5,7 @@
 #include "game/placeable/ObjectPlacer.h"
 #include "game/placeable/WorldObject.h"
 #include "game/services/GameConfig.h"
+#include "game/util/WhileAlive.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,10 +31,7 @@ void PathCreator::Awake()
     _priorityAnnoyanceObjects.clear();
     ObjectPlacer* player = engine::FindObjectOfType<ObjectPlacer>();
     if (player) {
-        engine::Ref<PathCreator> self(this);
-        player->OnObjectPlaced.Add([self](WorldObject* placed) {
-            if (self) self->ObjectPlaced(placed);
-        });
+        player->OnObjectPlaced.Add(WhileAlive(*this, &PathCreator::ObjectPlaced));
     }
     // Entry 0 is always the player (an empty handle when the scene has none).
     _priorityAnnoyanceObjects.emplace_back(player ? &player->GetTransform() : nullptr);
@@ -55,10 +53,7 @@ void PathCreator::ObjectPlaced(WorldObject* worldObject)
 {
     const WorldObject::MobTarget target = worldObject ? worldObject->AsMobTarget() : WorldObject::MobTarget::NONE;
     if (target == WorldObject::MobTarget::NONE) return;
-    engine::Ref<PathCreator> self(this);
-    worldObject->OnObjectDestroyed.Add([self](WorldObject* o, GroundObject* g) {
-        if (self) self->ObjectDestroyed(o, g);
-    });
+    worldObject->OnObjectDestroyed.Add(WhileAlive(*this, &PathCreator::ObjectDestroyed));
     if (target == WorldObject::MobTarget::DECOY) _priorityAnnoyanceObjects.emplace_back(&worldObject->GetTransform());
     else _annoyanceObjects.emplace_back(&worldObject->GetTransform());
 }

@@ -20,6 +20,7 @@
 #include "game/util/TowerExplosionPool.h"
 #include "game/placeable/WorldObject.h"
 #include "game/placeable/WorldObjectData.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -63,10 +64,7 @@ void PlayerInventory::AddItem(const InventoryItem& item)
     _items.push_back(item);
     _gems += Price(static_cast<int32_t>(_items.size()) - 1);
     if (GlobalUI::instance) {
-        engine::Ref<PlayerInventory> self(this);
-        GlobalUI::instance->UpdateInventory(_items, [self](int32_t index) {
-            if (self) self->ItemSelected(index);
-        });
+        GlobalUI::instance->UpdateInventory(_items, WhileAlive(*this, &PlayerInventory::ItemSelected));
     }
     UpdateItems();
 }
@@ -147,10 +145,7 @@ void PlayerInventory::FaceAwayFromLastCell()
 
 void PlayerInventory::PlaceTower(WorldObject& tower, GroundObject* groundObject, int32_t index)
 {
-    engine::Ref<PlayerInventory> self(this);
-    tower.OnObjectDestroyed.Add([self](WorldObject* destroyed, GroundObject* cell) {
-        if (self) self->ObjectDestroyed(destroyed, cell);
-    });
+    tower.OnObjectDestroyed.Add(WhileAlive(*this, &PlayerInventory::ObjectDestroyed));
     tower.SetInventoryIndex(index);
     tower.SetGround(groundObject);
     engine::Transform& t = tower.GetTransform();
@@ -191,11 +186,8 @@ void PlayerInventory::TeleportBack()
     engine::Vec3 d = player.Position() - _lastGroundObject->Position();
     d.y = 0.0f;
     d = d.Normalized();
-    engine::Ref<PlayerInventory> self(this);
     MovementSystem::instance->MoveToWorld(player, player.Position() - d * STEP_BACK, MovementSystem::Towards, STEP_BACK_SPEED,
-                                          [self]() {
-                                              if (self) self->SteppedBack();
-                                          },
+                                          WhileAlive(*this, &PlayerInventory::SteppedBack),
                                           STEP_BACK_THRESHOLD);
 }
 

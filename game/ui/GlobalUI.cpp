@@ -7,6 +7,7 @@
 #include "game/services/GameConfig.h"
 #include "game/services/VibratorWrapper.h"
 #include "game/placeable/WorldObject.h"
+#include "game/util/WhileAlive.h"
 
 #include <cstdio>
 
@@ -60,12 +61,12 @@ void GlobalUI::Awake()
 void GlobalUI::Subscribe()
 {
     // Only the scene's current HUD shows them (an older one is on its way out).
-    _vibrationToken = GameConfig::OnVibrationRead.Add([self = engine::Ref<GlobalUI>(this)](bool on) {
-        if (self && instance.Get() == self.Get()) self->ShowVibration(on);
-    });
-    _balanceToken = CurrencySystem::OnBalanceShown.Add([self = engine::Ref<GlobalUI>(this)](float money) {
-        if (self && instance.Get() == self.Get()) self->UpdateMoneyText(money);
-    });
+    _vibrationToken = GameConfig::OnVibrationRead.Add(WhileAlive(*this, [](GlobalUI& hud, bool on) {
+        if (instance.Get() == &hud) hud.ShowVibration(on);
+    }));
+    _balanceToken = CurrencySystem::OnBalanceShown.Add(WhileAlive(*this, [](GlobalUI& hud, float money) {
+        if (instance.Get() == &hud) hud.UpdateMoneyText(money);
+    }));
 }
 
 void GlobalUI::OnDestroy()

@@ -13,6 +13,7 @@
 #include "game/util/MobDeathsPool.h"
 #include "game/util/MovementSystem.h"
 #include "game/world/BonusObject.h"
+#include "game/util/WhileAlive.h"
 
 #include <cmath>
 #include <limits>
@@ -95,10 +96,8 @@ void PotObject::DestroyPot()
         Drop(spots, count);
         return;
     }
-    engine::Ref<PotObject> self(this);
-    MovementSystem::instance->ScaleTo(GetTransform(), engine::Vec3::Zero(), SHRINK_SPEED, [self, spots, count]() {
-        if (self) self->Drop(spots, count);
-    });
+    MovementSystem::instance->ScaleTo(GetTransform(), engine::Vec3::Zero(), SHRINK_SPEED,
+                                      WhileAlive(*this, [spots, count](PotObject& pot) { pot.Drop(spots, count); }));
 }
 
 void PotObject::ReleaseCell()
