@@ -1,8 +1,6 @@
 #include "game/drivers/AutoPlayer.h"
 
-#include "engine/input/Input.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
@@ -46,9 +44,7 @@ constexpr int64_t PATROL_LEG = 180;         // the passive player turns at the l
 constexpr int64_t PANEL_LOOK = 45;           // a panel shows this long before its control is tapped
 constexpr int64_t BUILD_LOOK = 30;           // between looks for a build cell while none is found
 constexpr int64_t GUARD_LOOK = 60;           // between looks for a cell beside the essential
-constexpr int64_t RELOOK = 120;              // between looks at what a scene holds
 constexpr int64_t SHOP_TAP = 40;             // between taps in the skin shop
-constexpr float LOOK_RADIUS = 9.0f;          // how far it takes notice of mobs and gems
 constexpr float ATTACK_REACH = 3.0f;         // mobs this near are worth standing still for
 constexpr float DANGER = 4.5f;               // with low health, mobs this near are fled from
 constexpr float TOO_CLOSE = 1.7f;            // mobs this near are stepped away from
@@ -60,14 +56,7 @@ constexpr float BUILD_RING = 3.0f;           // towers stand about this far from
 constexpr float GUARD_NEAR = 1.4f, GUARD_FAR = 2.6f; // where it waits beside an essential
 constexpr float PATROL_RADIUS = 3.5f;        // how far from a spawner the passive player walks
 constexpr float MAP_RADIUS = 64.0f;          // far enough to see a whole stage
-constexpr int MAX_SEEN = 64;
-// The end-of-panel controls it presses: the start of a stage, on after a win, on after a loss.
-constexpr const char* START_BUTTON = "Start";
-constexpr const char* PANEL_BUTTONS[] = {START_BUTTON, "NextStageButton", "ContinueButton"};
 constexpr const char* LEVEL_PORTAL_CAPTION = "Level";
-// The hub's button that opens the skin shop, and the shop's own close control.
-constexpr const char* SHOP_OPENER = "Skins";
-constexpr const char* SHOP_CLOSER = "Close";
 // The distance over the ground from `at` to the nearest of `objects`; infinite for none.
 template <class T>
 float FlatDistance(const std::vector<engine::Ref<T>>& objects, const engine::Vec3& at)
@@ -90,53 +79,27 @@ AutoPlayer::AutoPlayer(uint64_t seed, Mode mode) : _mode(mode), _random(seed ^ 0
 
 void AutoPlayer::Step(int64_t frame)
 {
-    if (_tapHeld) {
-        engine::Input::QueuePointerButton(false);
-        _tapHeld = false;
-    }
+    _hands.LetGo();
     if (!engine::SceneManager::Instance().HasActive()) return;
-    Refresh(frame);
+    if (_eyes.Refresh(frame)) {
+        Forget();
+        if (!_eyes.View.ArenaSpawners.empty()) _arenaPlayed = true;
+    }
     if (PressPanel(frame)) {
-        Steer({0.0f, 0.0f});
+        _hands.Steer({0.0f, 0.0f});
         return;
     }
-    if (_seen.Player) StepScene(frame);
+    if (_eyes.View.Player) StepScene(frame);
     else StepMenu(frame);
 }
 
 // ---- Inputs ------------------------------------------------------------------------------
 
-void AutoPlayer::Steer(Vec2 value)
-{
-    if (value.x == _stick.x && value.y == _stick.y) return;
-    _stick = value;
-    ++_joystickChanges;
-    engine::Input::SetScriptedJoystick(value);
-}
-
-void AutoPlayer::Tap(const Vec2& screen)
-{
-    engine::Input::QueuePointerMove(screen);
-    engine::Input::QueuePointerButton(true);
-    _tapHeld = true;
-}
-
-bool AutoPlayer::TapObject(const engine::GameObject& object)
-{
-    const auto* rect = object.GetComponent<engine::UiRect>();
-    if (!rect) return false;
-    Vec2 min, max;
-    rect->ScreenRect(min, max);
-    Tap((min + max) * 0.5f);
-    _presses.push_back(object.Name());
-    return true;
-}
-
 bool AutoPlayer::TapNamed(const std::string& name)
 {
-    for (const auto& button : _seen.Buttons) {
+    for (const auto& button : _eyes.View.Buttons) {
         if (button && button->IsActiveAndEnabled() && button->GetGameObject().Name() == name)
-            return TapObject(button->GetGameObject());
+            return _hands.TapObject(button->GetGameObject());
     }
     return false;
 }
@@ -145,10 +108,10 @@ bool AutoPlayer::ChooseTowers()
 {
     // The towers to carry: the one the tutorial mark asks for first, then (unless passive)
     // the others in the panel's order, as many as the panel takes.
-    const TowerSelectionManager* panel = _seen.Selection.Get();
+    const TowerSelectionManager* panel = _eyes.View.Selection.Get();
     if (!panel) return false;
     std::vector<std::string> wanted;
-    for (const auto& mark : _seen.Marks) {
+    for (const auto& mark : _eyes.View.Marks) {
         if (!mark || !mark->GetGameObject().ActiveInHierarchy() || !mark->TowerExample()) continue;
         if (const auto* data = mark->TowerExample()->GetComponent<WorldObjectData>())
             wanted.push_back(TowerSelectionManager::PANEL_PREFIX + data->ItemName());
@@ -164,22 +127,22 @@ bool AutoPlayer::ChooseTowers()
         const auto chosen = [&](const auto& item) { return item && item->GetGameObject().Name() == name; };
         if (std::any_of(panel->SelectedItems().begin(), panel->SelectedItems().end(), chosen)) continue;
         const auto available = std::find_if(panel->AvailableItems().begin(), panel->AvailableItems().end(), chosen);
-        if (available != panel->AvailableItems().end() && TapObject((*available)->GetGameObject())) return true;
+        if (available != panel->AvailableItems().end() && _hands.TapObject((*available)->GetGameObject())) return true;
     }
     return false;
 }
 
 bool AutoPlayer::Shop()
 {
-    if (_mode != Mode::ACTIVE || !_seen.Selection) return false;
-    const engine::GameObject* control = _shopper.NextTap(*_seen.Selection);
-    return control && TapObject(*control);
+    if (_mode != Mode::ACTIVE || !_eyes.View.Selection) return false;
+    const engine::GameObject* control = _shopper.NextTap(*_eyes.View.Selection);
+    return control && _hands.TapObject(*control);
 }
 
 bool AutoPlayer::PressPanel(int64_t frame)
 {
     const engine::Button* shown = nullptr;
-    for (const auto& button : _seen.Buttons) {
+    for (const auto& button : _eyes.View.Buttons) {
         if (button && button->IsActiveAndEnabled() && button->Interactable) shown = button.Get();
     }
     if (!shown) {
@@ -191,7 +154,7 @@ bool AutoPlayer::PressPanel(int64_t frame)
     // towers panel the towers are chosen one tap at a time before the start.
     if (frame - _panelSince >= PANEL_LOOK) {
         const std::string& name = shown->GetGameObject().Name();
-        if (name != START_BUTTON || (!Shop() && !ChooseTowers())) TapNamed(name);
+        if (name != AutoPlayerEyes::START_BUTTON || (!Shop() && !ChooseTowers())) TapNamed(name);
         _panelSince = frame;
     }
     return true;
@@ -214,12 +177,12 @@ void AutoPlayer::StepMenu(int64_t frame)
 void AutoPlayer::SteerRandomly()
 {
     if (_random.Range(0, 100) < STAND_PERCENT) {
-        Steer({0.0f, 0.0f});
+        _hands.Steer({0.0f, 0.0f});
         return;
     }
     const float angle = _random.Range(0.0f, 6.2831853f);
     const float push = _random.Range(0.3f, 1.0f);
-    Steer({std::cos(angle) * push, std::sin(angle) * push});
+    _hands.Steer({std::cos(angle) * push, std::sin(angle) * push});
 }
 
 void AutoPlayer::PressSomething()
@@ -237,10 +200,7 @@ void AutoPlayer::PressSomething()
     }
     if (usable.empty()) return;
     const auto pick = static_cast<size_t>(_random.Range(0, static_cast<int32_t>(usable.size())));
-    Vec2 min, max;
-    usable[pick]->ScreenRect(min, max);
-    Tap((min + max) * 0.5f);
-    _presses.push_back(named[pick]->GetGameObject().Name());
+    _hands.TapObject(named[pick]->GetGameObject());
 }
 
 // ---- Looking at the scene ----------------------------------------------------------------
@@ -260,111 +220,14 @@ void AutoPlayer::Forget()
     _shopTapAt = 0;
 }
 
-void AutoPlayer::Refresh(int64_t frame)
-{
-    // A scene change destroys everything seen (a root object of the scene stands for it). A
-    // scene with a player or a grid holds what it holds from its load on; anything else is
-    // looked at again now and then.
-    if (_seen.Anchor && (_seen.Player || _seen.Map || frame - _seen.LookedAt < RELOOK)) return;
-    _seen = Seen{};
-    _seen.LookedAt = frame;
-    Forget();
-    const engine::Scene& scene = engine::ActiveScene();
-    if (!scene.Roots().empty()) _seen.Anchor = scene.Roots().front();
-    _seen.Player = scene.FindObjectOfType<PlayerController>();
-    if (_seen.Player) _seen.Health = _seen.Player->GetComponent<PlayerHealthHandler>();
-    _seen.Map = scene.FindObjectOfType<MapHandler>();
-    _seen.Selection = scene.FindObjectOfType<TowerSelectionManager>(true);
-    std::vector<engine::Button*> buttons;
-    scene.FindObjectsOfType(buttons, true);
-    for (engine::Button* b : buttons) {
-        for (const char* name : PANEL_BUTTONS) {
-            if (b->GetGameObject().Name() == name) _seen.Buttons.emplace_back(b);
-        }
-    }
-    std::vector<PortalObject*> portals;
-    scene.FindObjectsOfType(portals, true);
-    _seen.Portals.assign(portals.begin(), portals.end());
-    std::vector<TutorialObject*> marks;
-    scene.FindObjectsOfType(marks);
-    _seen.Marks.assign(marks.begin(), marks.end());
-    std::vector<MobCreator*> spawners;
-    scene.FindObjectsOfType(spawners);
-    _seen.Spawners.assign(spawners.begin(), spawners.end());
-    std::vector<EssentialObject*> essentials;
-    scene.FindObjectsOfType(essentials);
-    _seen.Essentials.assign(essentials.begin(), essentials.end());
-    std::vector<PotObject*> pots;
-    scene.FindObjectsOfType(pots, true);
-    _seen.Pots.assign(pots.begin(), pots.end());
-    _seen.SkinShop = scene.FindObjectOfType<game::Shop>();
-    _seen.Currency = scene.FindObjectOfType<CurrencySystem>();
-    for (engine::Button* b : buttons) {
-        if (b->GetGameObject().Name() == SHOP_OPENER) _seen.ShopOpener = b;
-        if (_seen.SkinShop && b->GetGameObject().Name() == SHOP_CLOSER &&
-            b->GetTransform().IsChildOf(_seen.SkinShop->GetTransform()))
-            _seen.ShopCloser = b;
-    }
-    std::vector<EndlessMobCreator*> arenaSpawners;
-    scene.FindObjectsOfType(arenaSpawners);
-    _seen.ArenaSpawners.assign(arenaSpawners.begin(), arenaSpawners.end());
-    if (!arenaSpawners.empty()) _arenaPlayed = true;
-}
-
-bool AutoPlayer::Look()
-{
-    _map = _seen.Map.Get();
-    const PlayerController* player = _seen.Player.Get();
-    if (!player || !_map || !_map->HasGrid()) return false;
-    _player = player->GetTransform().Position();
-    const PlayerHealthHandler* health = _seen.Health.Get();
-    _healthFraction = health && health->MaxHealth() > 0.0f ? health->Health() / health->MaxHealth() : 1.0f;
-    if (health && health->IsDead()) return false;
-    _hasMobNear = FindNearest(engine::Layers::GetMask({"Mob"}).Value, LOOK_RADIUS, _nearestMob);
-    return true;
-}
-
-bool AutoPlayer::FindNearest(int layerMask, float radius, Vec3& out) const
-{
-    engine::Collider* seen[MAX_SEEN];
-    const int count = engine::Physics::OverlapSphere(_player, radius, seen, MAX_SEEN,
-                                                     engine::LayerMask{static_cast<uint32_t>(layerMask)});
-    float best = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < count; ++i) {
-        const Vec3 at = seen[i]->GetTransform().Position();
-        const float d = Vec3::SqrDistance(at, _player);
-        if (d < best) {
-            best = d;
-            out = at;
-        }
-    }
-    return count > 0;
-}
-
-Vec2i AutoPlayer::CellOf(const Vec3& position) const
-{
-    const GroundObject* cell = _map->GetGroundFromPosition(position);
-    return cell ? cell->GridPosition : Vec2i{-1, -1};
-}
-
-Vec3 AutoPlayer::CentreOf(Vec2i cell) const { return _map->Cell(cell.x, cell.y).Trigger->GetTransform().Position(); }
-
-bool AutoPlayer::Walkable(int32_t x, int32_t y) const
-{
-    if (x < 0 || y < 0 || x >= _map->CountX() || y >= _map->CountZ()) return false;
-    const GroundObject& cell = _map->Cell(x, y);
-    // A taken cell has its trigger off: a tower stands there.
-    return cell.ContainsType(MobType::WALKING) && cell.Trigger && cell.Trigger->Enabled();
-}
-
 bool AutoPlayer::Reserved(Vec2i cell) const
 {
     // The portal's cell and a waiting tutorial mark's cell are kept free.
-    for (const auto& portal : _seen.Portals) {
-        if (portal && CellOf(portal->GetTransform().Position()) == cell) return true;
+    for (const auto& portal : _eyes.View.Portals) {
+        if (portal && _eyes.CellOf(portal->GetTransform().Position()) == cell) return true;
     }
-    for (const auto& mark : _seen.Marks) {
-        if (mark && mark->GetGameObject().ActiveInHierarchy() && CellOf(mark->GetTransform().Position()) == cell)
+    for (const auto& mark : _eyes.View.Marks) {
+        if (mark && mark->GetGameObject().ActiveInHierarchy() && _eyes.CellOf(mark->GetTransform().Position()) == cell)
             return true;
     }
     return false;
@@ -375,8 +238,8 @@ bool AutoPlayer::Reserved(Vec2i cell) const
 void AutoPlayer::StepScene(int64_t frame)
 {
     _frame = frame;
-    if (!Look() || Shopping(frame)) {
-        Steer({0.0f, 0.0f});
+    if (!_eyes.Glance() || Shopping(frame)) {
+        _hands.Steer({0.0f, 0.0f});
         return;
     }
     const Goal goal = Choose(frame);
@@ -387,7 +250,7 @@ void AutoPlayer::StepScene(int64_t frame)
     }
     switch (_goal) {
     case Goal::None:
-    case Goal::Attack: Steer({0.0f, 0.0f}); return;
+    case Goal::Attack: _hands.Steer({0.0f, 0.0f}); return;
     case Goal::Patrol: Patrol(frame); return;
     case Goal::Tutorial:
     case Goal::Build:
@@ -400,13 +263,13 @@ void AutoPlayer::StepScene(int64_t frame)
         if (!Plan()) {
             if (_goal == Goal::Build || _goal == Goal::Pot) _refused.push_back(_target);
             _target = {-1, -1};
-            Steer({0.0f, 0.0f});
+            _hands.Steer({0.0f, 0.0f});
             return;
         }
     }
     // Walking into a wall for a while: give the goal up for another.
     if (frame >= _progressCheckAt) {
-        if (Vec3::Distance(_player, _progressMark) < 0.2f && !_path.empty()) {
+        if (Vec3::Distance(_eyes.Player, _progressMark) < 0.2f && !_path.empty()) {
             if (_goal == Goal::Build || _goal == Goal::Pot) _refused.push_back(_target);
             // Something the grid does not show stands in the way (a mob, a stopped wagon):
             // the next plan walks round that cell for a while.
@@ -415,7 +278,7 @@ void AutoPlayer::StepScene(int64_t frame)
             _target = {-1, -1};
             _path.clear();
         }
-        _progressMark = _player;
+        _progressMark = _eyes.Player;
         _progressCheckAt = frame + STUCK_FRAMES;
     }
     Follow();
@@ -429,17 +292,17 @@ AutoPlayer::Goal AutoPlayer::Choose(int64_t frame)
     if (_mode == Mode::PASSIVE) return Goal::Patrol;
     _wantItem.clear();
     // Out of a mob's reach it can throw at it; too close, or hurt, it gets away first.
-    const float nearest = _hasMobNear ? Vec3::Distance(_nearestMob, _player) : LOOK_RADIUS;
-    if (nearest < TOO_CLOSE || (_healthFraction < LOW_HEALTH && nearest < DANGER)) {
+    const float nearest = _eyes.MobNear ? Vec3::Distance(_eyes.NearestMob, _eyes.Player) : AutoPlayerEyes::LOOK_RADIUS;
+    if (nearest < TOO_CLOSE || (_eyes.HealthFraction < LOW_HEALTH && nearest < DANGER)) {
         if (_goal != Goal::Flee || _target.x < 0) ChooseFleeCell();
         return Goal::Flee;
     }
     Vec3 gem;
-    if (FindNearest(engine::Layers::GetMask({"Pickup"}).Value, LOOK_RADIUS, gem)) {
-        _target = CellOf(gem);
+    if (_eyes.FindNearest(engine::Layers::GetMask({"Pickup"}).Value, AutoPlayerEyes::LOOK_RADIUS, gem)) {
+        _target = _eyes.CellOf(gem);
         if (_target.x >= 0) return Goal::Gem;
     }
-    const bool affordable = std::any_of(ItemPanels().begin(), ItemPanels().end(),
+    const bool affordable = std::any_of(_eyes.ItemPanels().begin(), _eyes.ItemPanels().end(),
                                         [](const auto& panel) { return panel && panel->Usable(); });
     if (affordable) {
         if (_goal == Goal::Build && _target.x >= 0) return Goal::Build;
@@ -448,17 +311,17 @@ AutoPlayer::Goal AutoPlayer::Choose(int64_t frame)
             _buildLookAt = frame + BUILD_LOOK;
         }
     }
-    if (!_hasMobNear && ChoosePot()) return Goal::Pot;
-    if (_hasMobNear && Vec3::Distance(_nearestMob, _player) < ATTACK_REACH) {
+    if (!_eyes.MobNear && ChoosePot()) return Goal::Pot;
+    if (_eyes.MobNear && Vec3::Distance(_eyes.NearestMob, _eyes.Player) < ATTACK_REACH) {
         _standUntil = frame + STAND_TO_ATTACK;
         return Goal::Attack;
     }
     if (frame < _standUntil) return Goal::Attack;
     // In the arena every mob hunts the player: it waits for them where it stands and throws,
     // which outlasts walking up to them (it throws only while standing).
-    if (_hasMobNear && _seen.ArenaSpawners.empty()) {
+    if (_eyes.MobNear && _eyes.View.ArenaSpawners.empty()) {
         // Close in on the nearest mob until it is in reach.
-        _target = CellOf(_nearestMob);
+        _target = _eyes.CellOf(_eyes.NearestMob);
         if (_target.x >= 0) return Goal::Roam;
     }
     if (_goal == Goal::Guard && _target.x >= 0 && frame < _replanAt + GUARD_LOOK) return Goal::Guard;
@@ -469,17 +332,17 @@ AutoPlayer::Goal AutoPlayer::Choose(int64_t frame)
 bool AutoPlayer::ChooseTutorial()
 {
     // The mark names the tower it asks for; the item button of that name places it.
-    for (const auto& mark : _seen.Marks) {
+    for (const auto& mark : _eyes.View.Marks) {
         if (!mark || !mark->GetGameObject().ActiveInHierarchy() || !mark->TowerExample()) continue;
         const auto* data = mark->TowerExample()->GetComponent<WorldObjectData>();
         if (!data) return false;
-        const auto& slots = ItemPanels();
+        const auto& slots = _eyes.ItemPanels();
         const bool carried = std::any_of(slots.begin(), slots.end(), [&](const auto& slot) {
             return slot && slot->Usable() && slot->GetGameObject().Name() == data->ItemName();
         });
         if (!carried) return false;
         _wantItem = data->ItemName();
-        _target = CellOf(mark->GetTransform().Position());
+        _target = _eyes.CellOf(mark->GetTransform().Position());
         return _target.x >= 0;
     }
     return false;
@@ -490,7 +353,7 @@ bool AutoPlayer::ChoosePortal()
     // The level's open exit; in the hub the open arena once a run (its first visit), else the
     // open portal to the next level.
     const PortalObject* choice = nullptr;
-    for (const auto& portal : _seen.Portals) {
+    for (const auto& portal : _eyes.View.Portals) {
         if (!portal || !portal->IsOpen() || !portal->GetGameObject().ActiveInHierarchy()) continue;
         const std::string caption = portal->Caption();
         if (!_arenaPlayed && caption == HubManager::ENDLESS_CAPTION) {
@@ -500,7 +363,7 @@ bool AutoPlayer::ChoosePortal()
         if (!choice || caption.rfind(LEVEL_PORTAL_CAPTION, 0) == 0) choice = portal.Get();
     }
     if (!choice) return false;
-    _target = CellOf(choice->GetTransform().Position());
+    _target = _eyes.CellOf(choice->GetTransform().Position());
     return _target.x >= 0;
 }
 
@@ -509,12 +372,12 @@ bool AutoPlayer::ChoosePot()
     // Walked into, a pot breaks; the bonus it drops is then a pickup like a gem.
     float best = std::numeric_limits<float>::infinity();
     Vec2i choice{-1, -1};
-    for (const auto& pot : _seen.Pots) {
+    for (const auto& pot : _eyes.View.Pots) {
         if (!pot || pot->IsDestroyed() || !pot->GetGameObject().ActiveInHierarchy()) continue;
         const Vec3 at = pot->GetTransform().Position();
-        const Vec2i cell = CellOf(at);
+        const Vec2i cell = _eyes.CellOf(at);
         if (cell.x < 0 || std::find(_refused.begin(), _refused.end(), cell) != _refused.end()) continue;
-        const float d = std::hypot(at.x - _player.x, at.z - _player.z);
+        const float d = std::hypot(at.x - _eyes.Player.x, at.z - _eyes.Player.z);
         if (d < best) {
             best = d;
             choice = cell;
@@ -526,8 +389,8 @@ bool AutoPlayer::ChoosePot()
 
 int32_t AutoPlayer::SkinToBuy() const
 {
-    const game::Shop* shop = _seen.SkinShop.Get();
-    const CurrencySystem* currency = _seen.Currency.Get();
+    const game::Shop* shop = _eyes.View.SkinShop.Get();
+    const CurrencySystem* currency = _eyes.View.Currency.Get();
     if (!shop || !currency || !currency->HasMoney(static_cast<float>(shop->ItemCost()))) return -1;
     for (const auto& item : shop->Items()) {
         if (item && !shop->IsPurchased(item->index)) return item->index;
@@ -538,20 +401,20 @@ int32_t AutoPlayer::SkinToBuy() const
 bool AutoPlayer::Shopping(int64_t frame)
 {
     // Only where the shop has its own button on screen (the hub), as a person would see it.
-    const engine::Button* opener = _seen.ShopOpener.Get();
-    const game::Shop* shop = _seen.SkinShop.Get();
+    const engine::Button* opener = _eyes.View.ShopOpener.Get();
+    const game::Shop* shop = _eyes.View.SkinShop.Get();
     if (!opener || !shop || _mode == Mode::PASSIVE) return false;
-    const bool open = _seen.ShopCloser && _seen.ShopCloser->IsActiveAndEnabled();
+    const bool open = _eyes.View.ShopCloser && _eyes.View.ShopCloser->IsActiveAndEnabled();
     const int32_t wanted = _skinTapped ? -1 : SkinToBuy();
     if (wanted < 0 && !open) return false;
     if (frame < _shopTapAt) return true;
     _shopTapAt = frame + SHOP_TAP;
-    if (!open) return TapObject(opener->GetGameObject());
-    if (wanted < 0) return TapObject(_seen.ShopCloser->GetGameObject());
+    if (!open) return _hands.TapObject(opener->GetGameObject());
+    if (wanted < 0) return _hands.TapObject(_eyes.View.ShopCloser->GetGameObject());
     for (const auto& item : shop->Items()) {
         if (item && item->index == wanted) {
             _skinTapped = true;
-            return TapObject(item->GetGameObject());
+            return _hands.TapObject(item->GetGameObject());
         }
     }
     return false;
@@ -560,28 +423,28 @@ bool AutoPlayer::Shopping(int64_t frame)
 bool AutoPlayer::ChooseBuildCell()
 {
     std::vector<Vec3> towers;
-    for (int32_t x = 0; x < _map->CountX(); ++x) {
-        for (int32_t y = 0; y < _map->CountZ(); ++y) {
-            const GroundObject& cell = _map->Cell(x, y);
+    for (int32_t x = 0; x < _eyes.Map->CountX(); ++x) {
+        for (int32_t y = 0; y < _eyes.Map->CountZ(); ++y) {
+            const GroundObject& cell = _eyes.Map->Cell(x, y);
             if (cell.ContainsType(MobType::WALKING) && cell.Trigger && !cell.Trigger->Enabled())
                 towers.push_back(cell.Trigger->GetTransform().Position());
         }
     }
     float best = std::numeric_limits<float>::infinity();
     Vec2i choice{-1, -1};
-    for (int32_t x = 0; x < _map->CountX(); ++x) {
-        for (int32_t y = 0; y < _map->CountZ(); ++y) {
-            if (!Walkable(x, y) || _map->Cell(x, y).MapObject->Busy()) continue;
+    for (int32_t x = 0; x < _eyes.Map->CountX(); ++x) {
+        for (int32_t y = 0; y < _eyes.Map->CountZ(); ++y) {
+            if (!_eyes.Walkable(x, y) || _eyes.Map->Cell(x, y).MapObject->Busy()) continue;
             if (std::find(_refused.begin(), _refused.end(), Vec2i{x, y}) != _refused.end()) continue;
             if (Reserved({x, y})) continue;
-            const Vec3 at = CentreOf({x, y});
+            const Vec3 at = _eyes.CentreOf({x, y});
             if (std::any_of(towers.begin(), towers.end(), [&](const Vec3& t) { return Vec3::Distance(t, at) < SPREAD; }))
                 continue;
             // Where the mobs come to: a few steps out from an essential, away from the spawners
             // (mobs come out there), and not too far to walk.
-            float score = 0.35f * Vec3::Distance(at, _player);
-            if (FlatDistance(_seen.Spawners, at) < SPAWNER_CLEARANCE) continue;
-            const float fromEssentials = FlatDistance(_seen.Essentials, at);
+            float score = 0.35f * Vec3::Distance(at, _eyes.Player);
+            if (FlatDistance(_eyes.View.Spawners, at) < SPAWNER_CLEARANCE) continue;
+            const float fromEssentials = FlatDistance(_eyes.View.Essentials, at);
             if (fromEssentials < GUARD_NEAR) continue;
             if (std::isfinite(fromEssentials)) score += std::abs(fromEssentials - BUILD_RING);
             if (score < best) {
@@ -597,15 +460,15 @@ bool AutoPlayer::ChooseBuildCell()
 bool AutoPlayer::ChooseFleeCell()
 {
     // The reachable cell a few steps away that is farthest from the nearest mob.
-    const Vec2i start = CellOf(_player);
+    const Vec2i start = _eyes.CellOf(_eyes.Player);
     if (start.x < 0) return false;
     float best = -1.0f;
     Vec2i choice{-1, -1};
     for (int32_t dx = -4; dx <= 4; ++dx) {
         for (int32_t dy = -4; dy <= 4; ++dy) {
             const Vec2i c{start.x + dx, start.y + dy};
-            if (!Walkable(c.x, c.y)) continue;
-            const float d = Vec3::Distance(CentreOf(c), _nearestMob);
+            if (!_eyes.Walkable(c.x, c.y)) continue;
+            const float d = Vec3::Distance(_eyes.CentreOf(c), _eyes.NearestMob);
             if (d > best) {
                 best = d;
                 choice = c;
@@ -621,9 +484,9 @@ bool AutoPlayer::ChooseGuardCell()
     // Beside the essential nearest to the player: the mobs come for it.
     const EssentialObject* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::infinity();
-    for (const auto& e : _seen.Essentials) {
+    for (const auto& e : _eyes.View.Essentials) {
         if (!e) continue;
-        const float d = Vec3::Distance(e->GetTransform().Position(), _player);
+        const float d = Vec3::Distance(e->GetTransform().Position(), _eyes.Player);
         if (d < nearestDistance) {
             nearestDistance = d;
             nearest = e.Get();
@@ -631,18 +494,18 @@ bool AutoPlayer::ChooseGuardCell()
     }
     if (!nearest) return false;
     const Vec3 at = nearest->GetTransform().Position();
-    const Vec2i centre = CellOf(at);
+    const Vec2i centre = _eyes.CellOf(at);
     if (centre.x < 0) return false;
     float best = std::numeric_limits<float>::infinity();
     Vec2i choice{-1, -1};
     for (int32_t dx = -3; dx <= 3; ++dx) {
         for (int32_t dy = -3; dy <= 3; ++dy) {
             const Vec2i c{centre.x + dx, centre.y + dy};
-            if (!Walkable(c.x, c.y) || Reserved(c)) continue;
-            const Vec3 p = CentreOf(c);
+            if (!_eyes.Walkable(c.x, c.y) || Reserved(c)) continue;
+            const Vec3 p = _eyes.CentreOf(c);
             const float fromEssential = std::hypot(p.x - at.x, p.z - at.z);
             if (fromEssential < GUARD_NEAR || fromEssential > GUARD_FAR) continue;
-            const float d = Vec3::Distance(p, _player);
+            const float d = Vec3::Distance(p, _eyes.Player);
             if (d < best) {
                 best = d;
                 choice = c;
@@ -660,27 +523,27 @@ void AutoPlayer::ChoosePatrolCell()
     _target = {-1, -1};
     Vec3 centre;
     bool found = false;
-    for (const auto& spawner : _seen.Spawners) {
+    for (const auto& spawner : _eyes.View.Spawners) {
         if (spawner && spawner->Generating()) {
             centre = spawner->GetTransform().Position();
             found = true;
             break;
         }
     }
-    if (!found) found = FindNearest(engine::Layers::GetMask({"Mob"}).Value, MAP_RADIUS, centre);
-    for (const auto& spawner : _seen.Spawners) {
+    if (!found) found = _eyes.FindNearest(engine::Layers::GetMask({"Mob"}).Value, MAP_RADIUS, centre);
+    for (const auto& spawner : _eyes.View.Spawners) {
         if (found || !spawner) continue;
         centre = spawner->GetTransform().Position();
         found = true;
     }
     if (!found) return;
     std::vector<Vec2i> cells;
-    const Vec2i c = CellOf(centre);
+    const Vec2i c = _eyes.CellOf(centre);
     const auto reach = static_cast<int32_t>(PATROL_RADIUS);
     for (int32_t dx = -reach; dx <= reach; ++dx) {
         for (int32_t dy = -reach; dy <= reach; ++dy) {
             const Vec2i n{c.x + dx, c.y + dy};
-            if (Walkable(n.x, n.y) && !Reserved(n) && std::hypot(float(dx), float(dy)) >= 1.5f) cells.push_back(n);
+            if (_eyes.Walkable(n.x, n.y) && !Reserved(n) && std::hypot(float(dx), float(dy)) >= 1.5f) cells.push_back(n);
         }
     }
     if (!cells.empty()) _target = cells[static_cast<size_t>(_random.Range(0, static_cast<int32_t>(cells.size())))];
@@ -689,67 +552,58 @@ void AutoPlayer::ChoosePatrolCell()
 void AutoPlayer::Patrol(int64_t frame)
 {
     // Never lets go of the stick: the next leg is planned before the last one ends.
-    const Vec2i here = CellOf(_player);
+    const Vec2i here = _eyes.CellOf(_eyes.Player);
     if (_path.empty() || here == _target || frame >= _turnAt) {
         ChoosePatrolCell();
         if (!Plan()) _path.clear();
         _turnAt = frame + PATROL_LEG;
     }
     while (!_path.empty()) {
-        const Vec3 next = CentreOf(_path.back());
-        const float dx = next.x - _player.x, dz = next.z - _player.z;
+        const Vec3 next = _eyes.CentreOf(_path.back());
+        const float dx = next.x - _eyes.Player.x, dz = next.z - _eyes.Player.z;
         const float d = std::hypot(dx, dz);
         if (d < 0.35f) {
             _path.pop_back();
             continue;
         }
-        Steer({dx / d, dz / d});
+        _hands.Steer({dx / d, dz / d});
         return;
     }
     // Nowhere to go: walk on the way it was going, or any way.
-    if (_stick.x == 0.0f && _stick.y == 0.0f) SteerRandomly();
-    if (_stick.x == 0.0f && _stick.y == 0.0f) Steer({1.0f, 0.0f});
+    if (_hands.Stick().x == 0.0f && _hands.Stick().y == 0.0f) SteerRandomly();
+    if (_hands.Stick().x == 0.0f && _hands.Stick().y == 0.0f) _hands.Steer({1.0f, 0.0f});
 }
 
 bool AutoPlayer::TryBuild(int64_t frame)
 {
     if (_target.x < 0) return false;
-    if (!Walkable(_target.x, _target.y)) {
+    if (!_eyes.Walkable(_target.x, _target.y)) {
         _target = {-1, -1};
         return false;
     }
-    const Vec3 centre = CentreOf(_target);
-    if (std::hypot(centre.x - _player.x, centre.z - _player.z) > ON_CELL) {
+    const Vec3 centre = _eyes.CentreOf(_target);
+    if (std::hypot(centre.x - _eyes.Player.x, centre.z - _eyes.Player.z) > ON_CELL) {
         _stillSince = -1;
         return false;
     }
     // On the cell: let go of the stick, wait until the player stands, then tap the item
     // button the mark asks for, or one of the lit ones so the towers placed vary.
-    Steer({0.0f, 0.0f});
+    _hands.Steer({0.0f, 0.0f});
     if (_stillSince < 0) _stillSince = frame;
     if (frame - _stillSince < STILL_BEFORE_TAP) return true;
     std::vector<const engine::UiRect*> lit;
-    for (const auto& slot : ItemPanels()) {
+    for (const auto& slot : _eyes.ItemPanels()) {
         if (!slot || !slot->Usable()) continue;
         if (!_wantItem.empty() && slot->GetGameObject().Name() != _wantItem) continue;
         if (const auto* rect = slot->GetComponent<engine::UiRect>()) lit.push_back(rect);
     }
     if (!lit.empty()) {
-        Vec2 min, max;
-        lit[static_cast<size_t>(_random.Range(0, static_cast<int32_t>(lit.size())))]->ScreenRect(min, max);
-        Tap((min + max) * 0.5f);
-        ++_itemTaps;
+        _hands.TapItem(*lit[static_cast<size_t>(_random.Range(0, static_cast<int32_t>(lit.size())))]);
     }
     _stillSince = -1;
     _target = {-1, -1};
     _buildPauseUntil = frame + AFTER_PLACING;
     return true;
-}
-
-const std::vector<engine::Ref<InventoryItemUI>>& AutoPlayer::ItemPanels()
-{
-    static const std::vector<engine::Ref<InventoryItemUI>> none;
-    return GlobalUI::instance ? GlobalUI::instance->ItemsUI() : none;
 }
 
 bool AutoPlayer::Avoided(Vec2i cell) const
@@ -761,9 +615,9 @@ bool AutoPlayer::Plan()
 {
     _path.clear();
     std::erase_if(_avoid, [this](const Avoid& a) { return a.Until <= _frame; });
-    const Vec2i start = CellOf(_player);
+    const Vec2i start = _eyes.CellOf(_eyes.Player);
     if (start.x < 0 || _target.x < 0) return false;
-    const int32_t nx = _map->CountX(), nz = _map->CountZ();
+    const int32_t nx = _eyes.Map->CountX(), nz = _eyes.Map->CountZ();
     const auto index = [nz](Vec2i c) { return c.x * nz + c.y; };
     _visit.assign(static_cast<size_t>(nx) * static_cast<size_t>(nz), -1);
     _queue.clear();
@@ -777,8 +631,8 @@ bool AutoPlayer::Plan()
             const Vec2i n{c.x + s.x, c.y + s.y};
             // Cells a mob stands on are walked round, and those found in the way; the goal
             // itself may be taken.
-            if (!Walkable(n.x, n.y) || _visit[static_cast<size_t>(index(n))] >= 0) continue;
-            if (n != _target && (_map->Cell(n.x, n.y).MapObject->Busy() || Avoided(n))) continue;
+            if (!_eyes.Walkable(n.x, n.y) || _visit[static_cast<size_t>(index(n))] >= 0) continue;
+            if (n != _target && (_eyes.Map->Cell(n.x, n.y).MapObject->Busy() || Avoided(n))) continue;
             _visit[static_cast<size_t>(index(n))] = index(c);
             _queue.push_back(n);
         }
@@ -797,8 +651,8 @@ bool AutoPlayer::Plan()
 void AutoPlayer::Follow()
 {
     while (!_path.empty()) {
-        const Vec3 next = CentreOf(_path.back());
-        const float dx = next.x - _player.x, dz = next.z - _player.z;
+        const Vec3 next = _eyes.CentreOf(_path.back());
+        const float dx = next.x - _eyes.Player.x, dz = next.z - _eyes.Player.z;
         const float d = std::hypot(dx, dz);
         // The last cell is walked onto slowly, so the player stops on its centre.
         const bool last = _path.size() == 1;
@@ -807,10 +661,10 @@ void AutoPlayer::Follow()
             continue;
         }
         const float push = last ? std::clamp(d * 1.5f, 0.2f, 0.8f) : 1.0f;
-        Steer({dx / d * push, dz / d * push});
+        _hands.Steer({dx / d * push, dz / d * push});
         return;
     }
-    Steer({0.0f, 0.0f});
+    _hands.Steer({0.0f, 0.0f});
 }
 
 } // namespace game

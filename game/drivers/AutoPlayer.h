@@ -5,38 +5,21 @@
 #include "engine/core/Vec2i.h"
 #include "engine/core/Vec3.h"
 #include "engine/scene/Ref.h"
+#include "game/drivers/AutoPlayerEyes.h"
+#include "game/drivers/AutoPlayerHands.h"
 #include "game/drivers/UpgradeShopper.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace engine {
-class Button;
-class GameObject;
-} // namespace engine
-
 namespace game {
 
-class CurrencySystem;
-class EndlessMobCreator;
-class EssentialObject;
-class MapHandler;
-class MobCreator;
-class GroundObject;
-class InventoryItemUI;
-class PlayerController;
-class PlayerHealthHandler;
-class PortalObject;
-class PotObject;
-class Shop;
-class TowerSelectionManager;
-class TutorialObject;
-
 // The built-in player for headless runs. It looks at the scene as a person looks at the
-// screen (where the player, the mobs, the gems, the marks and the free cells are, which
-// buttons and panels show, how much health is left) and acts only through the inputs a
-// person has: the joystick and taps on the screen.
+// screen (AutoPlayerEyes: where the player, the mobs, the gems, the marks and the free cells
+// are, which buttons and panels show, how much health is left), chooses what to do (this
+// class) and acts only through the inputs a person has (AutoPlayerHands: the joystick and
+// taps on the screen).
 //
 // In a level it buys the upgrades its money pays for on the towers panel's upgrade list,
 // chooses its towers on the panel (the tutorial mark's first) and confirms the start, places the tower the tutorial mark asks for on the mark,
@@ -63,45 +46,20 @@ public:
     void Step(int64_t frame);
 
     Mode GetMode() const { return _mode; }
-    int JoystickChanges() const { return _joystickChanges; }
+    int JoystickChanges() const { return _hands.JoystickChanges(); }
     // The names of the on-screen buttons it tapped, in order.
-    const std::vector<std::string>& Presses() const { return _presses; }
+    const std::vector<std::string>& Presses() const { return _hands.Presses(); }
     // Taps on the item buttons of the inventory strip (each one a tower placed, unless the
     // player was not standing still).
-    int ItemTaps() const { return _itemTaps; }
+    int ItemTaps() const { return _hands.ItemTaps(); }
 
 private:
     enum class Goal { None, Tutorial, Portal, Build, Gem, Pot, Flee, Attack, Roam, Guard, Patrol };
 
-    // What the scene shows; found again when the scene changes.
-    struct Seen {
-        engine::Ref<engine::GameObject> Anchor;
-        engine::Ref<PlayerController> Player;
-        engine::Ref<PlayerHealthHandler> Health;
-        engine::Ref<MapHandler> Map;
-        engine::Ref<TowerSelectionManager> Selection;
-        std::vector<engine::Ref<engine::Button>> Buttons; // the panel controls it presses
-        std::vector<engine::Ref<PortalObject>> Portals;
-        std::vector<engine::Ref<TutorialObject>> Marks;
-        std::vector<engine::Ref<MobCreator>> Spawners;
-        std::vector<engine::Ref<EssentialObject>> Essentials;
-        std::vector<engine::Ref<PotObject>> Pots;
-        // The skin shop, where a button on screen opens it (the hub).
-        engine::Ref<game::Shop> SkinShop;
-        engine::Ref<CurrencySystem> Currency;
-        engine::Ref<engine::Button> ShopOpener;
-        engine::Ref<engine::Button> ShopCloser;
-        std::vector<engine::Ref<EndlessMobCreator>> ArenaSpawners; // the endless arena's
-        int64_t LookedAt = -1;
-    };
-
     void StepMenu(int64_t frame);
     void StepScene(int64_t frame);
-    void Steer(engine::Vec2 value);
     void SteerRandomly();
     void PressSomething();
-    void Tap(const engine::Vec2& screen);
-    bool TapObject(const engine::GameObject& object);
     bool TapNamed(const std::string& name);
     // A tap on the next tower to choose on the towers panel; false when the choice is made.
     bool ChooseTowers();
@@ -110,9 +68,6 @@ private:
     // A panel control on screen: tapped once it has shown for a moment. True while one shows.
     bool PressPanel(int64_t frame);
 
-    // The scene as seen this frame.
-    void Refresh(int64_t frame);
-    bool Look();
     Goal Choose(int64_t frame);
     bool ChooseTutorial();
     bool ChoosePortal();
@@ -126,41 +81,25 @@ private:
     // The first skin not owned yet that the balance covers; none when there is none.
     int32_t SkinToBuy() const;
     void ChoosePatrolCell();
-    bool FindNearest(int layerMask, float radius, engine::Vec3& out) const;
     bool TryBuild(int64_t frame);
-    // The item panels of the HUD's inventory strip, by slot.
-    static const std::vector<engine::Ref<InventoryItemUI>>& ItemPanels();
     // Walks the grid from the player's cell to `_target`; false when it cannot be reached.
     bool Plan();
     void Follow();
     void Patrol(int64_t frame);
-    bool Walkable(int32_t x, int32_t y) const;
     bool Reserved(engine::Vec2i cell) const;
     bool Avoided(engine::Vec2i cell) const;
-    engine::Vec2i CellOf(const engine::Vec3& position) const;
-    engine::Vec3 CentreOf(engine::Vec2i cell) const;
     void Forget();
 
     Mode _mode;
     engine::Random _random;
     int64_t _nextSteer = 0;
     int64_t _nextPress = 0;
-    int _joystickChanges = 0;
-    std::vector<std::string> _presses;
-    int _itemTaps = 0;
-    engine::Vec2 _stick;
-    bool _tapHeld = false;
-
-    Seen _seen;
+    AutoPlayerEyes _eyes;
+    AutoPlayerHands _hands;
     int64_t _panelSince = -1;
     UpgradeShopper _shopper; // buys upgrades on the towers panel (not when passive)
 
     // Level play.
-    MapHandler* _map = nullptr; // this frame's
-    engine::Vec3 _player;
-    float _healthFraction = 1.0f;
-    bool _hasMobNear = false;
-    engine::Vec3 _nearestMob;
     Goal _goal = Goal::None;
     engine::Vec2i _target{-1, -1};
     std::string _wantItem; // the item button to tap on the build target; empty: any lit one
