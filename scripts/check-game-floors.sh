@@ -2,13 +2,15 @@
 # Checks that game code includes only downward: every game folder stands on a floor of
 # game/floors.txt (bottom first; folders on one line share a floor), and no source includes
 # a header of a floor above its own. A folder with sources that the list does not place
-# fails too. Prints each offending include; exits 1 if any.
+# fails too. Prints each offending include; exits 1 if any. Another tree with a floors file
+# at its top (tree/floors.txt) is checked the same way when that file is given.
 # Usage: scripts/check-game-floors.sh [floors-file]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 floors="${1:-game/floors.txt}"
+tree="$(dirname "$floors")"
 
-grep -rnoE '#include "game/[^"]+"' --include='*.h' --include='*.cpp' game |
+grep -rnoE "#include \"$tree/[^\"]+\"" --include='*.h' --include='*.cpp' "$tree" |
   awk -v floors="$floors" '
     BEGIN {
       level = 0
