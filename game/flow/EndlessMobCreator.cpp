@@ -87,7 +87,8 @@ void EndlessMobCreator::CreateMob()
     MobBase& mob = engine::Instantiate(*_mobPrefab);
     _mobPrefab = nullptr; // one mob per count-down
     mob.IncreaseParams(_paramsMultiplier);
-    mob.OnMobDestroyed.Add(WhileAlive(*this, [](EndlessMobCreator& creator, MobBase* m) { creator.OnMobDestroyed.Invoke(m); }));
+    mob.OnMobDestroyed.Add(
+        WhileAlive(*this, [](EndlessMobCreator& creator, MobBase* m) { creator.OnMobDestroyed.Invoke(m); }));
     mob.GetTransform().SetPosition(GetTransform().Position());
 }
 

@@ -307,7 +307,8 @@ void StageManager::EssentialDestroyed(WorldObject* worldObject, GroundObject* /*
     if (_camera && worldObject) _camera->Show(worldObject->GetTransform().Position(), ESSENTIAL_SHOW_SECONDS);
     if (!ParallelActionSystem::instance) return;
     // Replaces a running next-wave countdown; its panel then stays as it is.
-    ParallelActionSystem::instance->Delay(*this, ESSENTIAL_LOSS_DELAY, nullptr, WhileAlive(*this, &StageManager::StageFailed));
+    ParallelActionSystem::instance->Delay(*this, ESSENTIAL_LOSS_DELAY, nullptr,
+                                          WhileAlive(*this, &StageManager::StageFailed));
 }
 
 // ---- The end -----------------------------------------------------------------------------

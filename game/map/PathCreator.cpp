@@ -43,7 +43,8 @@ void PathCreator::Start()
     std::vector<WorldObject*> objects;
     _mapHandler->FindInLevel(objects);
     for (WorldObject* o : objects) {
-        if (o->AsMobTarget() == WorldObject::MobTarget::ESSENTIAL) _priorityAnnoyanceObjects.emplace_back(&o->GetTransform());
+        if (o->AsMobTarget() == WorldObject::MobTarget::ESSENTIAL)
+            _priorityAnnoyanceObjects.emplace_back(&o->GetTransform());
     }
 }
 

@@ -57,7 +57,8 @@ MovementSystem::Callback CameraController::SuspendFollowing(MovementSystem& move
     auto follow = WhileAlive(*this, [remembered = std::move(remembered)](CameraController& camera) {
         camera.FollowingTarget = remembered;
     });
-    return WhileAlive(movement, [follow = std::move(follow), delay](MovementSystem& system) { system.Delay(delay, follow); });
+    return WhileAlive(movement,
+                      [follow = std::move(follow), delay](MovementSystem& system) { system.Delay(delay, follow); });
 }
 
 void CameraController::Show(engine::Transform& target, float delay)

@@ -31,9 +31,9 @@ void TurningTower::Attack()
     // Horizontally from the tower toward the mob; Euler angles come back in [0, 360).
     const engine::Vec3 angles = engine::Quat::LookRotation({-away.x, 0.0f, -away.z}, engine::Vec3::Up()).EulerAngles();
     engine::Ref<MobHealthHandler> target(mob);
-    MovementSystem::instance->RotateToLocal(*_rotationBody, angles, TurnSpeed(), WhileAlive(*this, [target, away](TurningTower& tower) {
-        tower.Strike(target.Get(), away);
-    }));
+    MovementSystem::instance->RotateToLocal(
+        *_rotationBody, angles, TurnSpeed(),
+        WhileAlive(*this, [target, away](TurningTower& tower) { tower.Strike(target.Get(), away); }));
 }
 
 } // namespace game
