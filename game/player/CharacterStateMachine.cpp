@@ -55,9 +55,9 @@ void CharacterStateMachine::RunUpdate(void (BaseCharacterState::*update)(float))
     _updating = true;
     (_currentState->*update)(engine::Time::DeltaTime());
     _updating = false;
-    std::vector<CharacterStateKind> requested;
-    requested.swap(_requested);
-    for (const CharacterStateKind kind : requested) SwitchNow(kind);
+    // Outside the update a switch is made at once, so none joins the list while it is walked.
+    for (const CharacterStateKind kind : _requested) SwitchNow(kind);
+    _requested.clear();
 }
 
 bool CharacterStateMachine::InIdle() const
