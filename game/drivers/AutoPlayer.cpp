@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/WorldText.h"
-#include "game/flow/EndlessMobCreator.h"
+#include "game/mobs/EndlessMobCreator.h"
 #include "game/flow/HubManager.h"
 #include "game/map/MapHandler.h"
 #include "game/economy/CurrencySystem.h"

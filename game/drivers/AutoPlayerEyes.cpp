@@ -5,7 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/economy/CurrencySystem.h"
-#include "game/flow/EndlessMobCreator.h"
+#include "game/mobs/EndlessMobCreator.h"
 #include "game/flow/TowerSelectionManager.h"
 #include "game/map/MapHandler.h"
 #include "game/meta/Shop.h"

@@ -8,7 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/WorldText.h"
 #include "game/mobs/PhantomMob.h"
-#include "game/mobs/WaveData.h"
+#include "game/services/WaveData.h"
 #include "game/widgets/Pointer.h"
 #include "game/widgets/RadialTimer.h"
 

@@ -1,4 +1,4 @@
-#include "game/flow/EndlessMobCreator.h"
+#include "game/mobs/EndlessMobCreator.h"
 
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
