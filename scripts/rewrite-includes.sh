@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Rewrites `#include "old/path.h"` to `#include "new/path.h"` for every header moved in a
 # moves file ("old new" per line, # comments), in every .h, .cpp and .inc file under the
-# given folders. Safe to run more than once: only old paths are rewritten.
+# given folders. A listed file still found at its old path (one that came in from a branch
+# made before the move) is moved first, with git mv inside a git tree. Safe to run more than
+# once: only old paths are moved and rewritten.
 # Usage: scripts/rewrite-includes.sh [moves-file] [folder...]
 #   defaults: scripts/floors-moves.txt; game app tests bench fuzz engine
 set -euo pipefail
@@ -10,6 +12,13 @@ moves="${1:-scripts/floors-moves.txt}"
 shift || true
 folders=("$@")
 [ ${#folders[@]} -gt 0 ] || folders=(game app tests bench fuzz engine)
+
+sed -e 's/#.*//' "$moves" | while read -r old new; do
+  [ -n "$old" ] && [ -f "$old" ] && [ ! -e "$new" ] || continue
+  mkdir -p "$(dirname "$new")"
+  git mv "$old" "$new" 2>/dev/null || mv "$old" "$new"
+  echo "rewrite-includes: moved $old to $new" >&2
+done
 
 script=$(mktemp)
 trap 'rm -f "$script"' EXIT
