@@ -4,9 +4,10 @@
 # a header of a floor above its own. A folder with sources that the list does not place
 # fails too. Prints each offending include; exits 1 if any. Another tree with a floors file
 # at its top (tree/floors.txt) is checked the same way when that file is given.
-# Usage: scripts/check-game-floors.sh [floors-file]
+# Usage: scripts/check-game-floors.sh [floors-file [root]]
+#   root: the checkout to look at (default: this one); the floors file is named from it.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${2:-$(dirname "$0")/..}"
 floors="${1:-game/floors.txt}"
 tree="$(dirname "$floors")"
 
