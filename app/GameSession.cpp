@@ -16,11 +16,11 @@
 #include "engine/reflect/LoadError.h"
 #include "engine/scene/Scene.h"
 #include "game/flow/EndlessModeManager.h"
-#include "game/flow/GameEvents.h"
+#include "game/services/GameEvents.h"
 #include "game/flow/GameSetup.h"
 #include "game/flow/LevelDebugConsole.h"
 #include "game/flow/StageManager.h"
-#include "game/player/AutoPlayer.h"
+#include "game/drivers/AutoPlayer.h"
 
 #include <chrono>
 #include <cmath>

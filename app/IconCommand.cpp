@@ -6,11 +6,11 @@
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "game/flow/GameSetup.h"
-#include "game/flow/LevelData.h"
-#include "game/flow/LevelIcon.h"
-#include "game/meta/InventoryData.h"
+#include "game/services/LevelData.h"
+#include "game/services/LevelIcon.h"
+#include "game/economy/InventoryData.h"
 #include "game/meta/PlayerSkins.h"
-#include "game/world/WorldObjectData.h"
+#include "game/placeable/WorldObjectData.h"
 
 #include <cstdio>
 #include <optional>

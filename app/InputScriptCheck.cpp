@@ -4,8 +4,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
-#include "game/meta/PlayerTowersManager.h"
-#include "game/meta/TowerSelectionManager.h"
+#include "game/flow/PlayerTowersManager.h"
+#include "game/flow/TowerSelectionManager.h"
 #include "game/meta/TowerUpgradeManager.h"
 
 namespace app {

@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/flow/GameSetup.h"
-#include "game/map/LayoutBuilder.h"
+#include "game/loader/LayoutBuilder.h"
 #include "game/map/MapHandler.h"
 
 #include <algorithm>

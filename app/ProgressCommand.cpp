@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/SettingsStore.h"
-#include "game/flow/ProgressKey.h"
+#include "game/services/ProgressKey.h"
 #include "game/util/TextFormat.h"
 
 #include <cctype>

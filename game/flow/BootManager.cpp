@@ -4,7 +4,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSingleton.h"
 #include "game/player/CameraConfig.h"
-#include "game/ui/Fader.h"
+#include "game/widgets/Fader.h"
 #include "game/ui/GlobalUI.h"
 
 namespace game {

@@ -7,13 +7,13 @@
 #include "engine/reflect/MethodTable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/GameEvents.h"
-#include "game/flow/Progress.h"
+#include "game/services/GameConfig.h"
+#include "game/services/GameEvents.h"
+#include "game/services/Progress.h"
 #include "game/map/LevelPoint.h"
 #include "game/map/MapHandler.h"
 #include "game/meta/AnalyticLevelEvent.h"
-#include "game/meta/CurrencySystem.h"
+#include "game/economy/CurrencySystem.h"
 #include "game/mobs/MobBase.h"
 #include "game/player/CameraConfig.h"
 #include "game/player/PlayerController.h"
@@ -22,6 +22,7 @@
 #include "game/util/MovementSystem.h"
 #include "game/util/TextFormat.h"
 #include "game/util/WholeNumber.h"
+#include "game/util/WhileAlive.h"
 
 #include <algorithm>
 #include <string>
@@ -68,10 +69,7 @@ void EndlessModeManager::Start()
     InitializeCreators();
     if (_player) {
         if (auto* health = _player->GetComponent<PlayerHealthHandler>()) {
-            engine::Ref<EndlessModeManager> self(this);
-            health->OnPlayerDead.Add([self]() {
-                if (self) self->GameOver();
-            });
+            health->OnPlayerDead.Add(WhileAlive(*this, &EndlessModeManager::GameOver));
         }
     }
     GlobalUI* hud = Hud();
@@ -86,11 +84,9 @@ void EndlessModeManager::InitializeCreators()
     std::vector<EndlessMobCreator*> creators;
     GetGameObject().GetScene().FindObjectsOfType(creators);
     _mobCreators.assign(creators.begin(), creators.end());
-    engine::Ref<EndlessModeManager> self(this);
     for (EndlessMobCreator* creator : creators) {
-        creator->InitializeCreator([self](MobBase* mob) {
-            if (self) self->MobDestroyed(mob);
-        });
+        creator->OnMobDestroyed.Add(WhileAlive(*this, &EndlessModeManager::MobDestroyed));
+        creator->InitializeCreator();
     }
 }
 

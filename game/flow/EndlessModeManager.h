@@ -3,7 +3,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/flow/EndlessMobCreator.h"
+#include "game/mobs/EndlessMobCreator.h"
 
 #include <cstdint>
 #include <vector>

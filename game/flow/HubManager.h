@@ -2,7 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/flow/LevelData.h"
+#include "game/services/LevelData.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include "engine/reflect/MethodTable.h"
 #include "engine/scene/GameObject.h"
 #include "game/flow/BootManager.h"
-#include "game/flow/Progress.h"
+#include "game/services/Progress.h"
 #include "game/flow/StageManager.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/flow/LevelData.h"
+#include "game/services/LevelData.h"
 
 #include <cstdint>
 #include <memory>

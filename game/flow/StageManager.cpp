@@ -5,15 +5,15 @@
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/MethodTable.h"
 #include "game/flow/BootManager.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/GameEvents.h"
-#include "game/flow/Progress.h"
+#include "game/services/GameConfig.h"
+#include "game/services/GameEvents.h"
+#include "game/services/Progress.h"
 #include "game/map/LevelPoint.h"
 #include "game/map/MapHandler.h"
 #include "game/meta/AnalyticLevelEvent.h"
-#include "game/meta/CurrencySystem.h"
-#include "game/meta/PlayerTowersManager.h"
-#include "game/meta/TowerSelectionManager.h"
+#include "game/economy/CurrencySystem.h"
+#include "game/flow/PlayerTowersManager.h"
+#include "game/flow/TowerSelectionManager.h"
 #include "game/mobs/MobCreator.h"
 #include "game/player/CameraConfig.h"
 #include "game/player/CameraController.h"
@@ -21,7 +21,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealthHandler.h"
 #include "game/ui/GlobalUI.h"
-#include "game/util/EnterTrigger.h"
+#include "game/world/EnterTrigger.h"
 #include "game/util/MovementSystem.h"
 #include "game/util/ParallelActionSystem.h"
 #include "game/world/EssentialController.h"
@@ -29,6 +29,7 @@
 #include "game/world/EssentialObject.h"
 #include "game/world/PortalObject.h"
 #include "game/world/TutorialObject.h"
+#include "game/util/WhileAlive.h"
 
 #include <algorithm>
 #include <string>
@@ -111,10 +112,7 @@ void StageManager::Awake()
     if (!_player) return;
     auto* health = _player->GetComponent<PlayerHealthHandler>();
     if (!health) return;
-    engine::Ref<StageManager> self(this);
-    health->OnPlayerDead.Add([self]() {
-        if (self) self->StageFailed();
-    });
+    health->OnPlayerDead.Add(WhileAlive(*this, &StageManager::StageFailed));
     health->IncreaseHealthBy(static_cast<float>(GetRepeatLevelsCount()) * HEALTH_PER_PASS);
 }
 
@@ -158,15 +156,12 @@ void StageManager::InitializeMobCreators()
     std::vector<MobCreator*> spawners;
     _mapHandler->FindInLevel(spawners);
     const float multiplier = ParamsMultiplier();
-    engine::Ref<StageManager> self(this);
     for (MobCreator* spawner : spawners) {
         _creators.emplace_back(spawner);
         const int32_t mobs = spawner->GetMobsCount();
         _mobsCount += mobs;
         spawner->SetParamsMultiplier(multiplier);
-        spawner->SetMobDestroyedListener([self](MobBase* mob, MobCreator* creator) {
-            if (self) self->MobDestroyed(mob, creator);
-        });
+        spawner->OnMobDestroyed.Add(WhileAlive(*this, &StageManager::MobDestroyed));
         _creatorDatas.push_back({engine::Ref<MobCreator>(spawner), mobs});
     }
     _levelMobsCount = _mobsCount;
@@ -199,15 +194,12 @@ void StageManager::InitializeLevelPoints()
     if (!_mapHandler) return;
     std::vector<LevelPoint*> points;
     _mapHandler->GetLevelPoints(points);
-    engine::Ref<StageManager> self(this);
     for (LevelPoint* point : points) {
         if (point->PointType() == LevelTypePoint::END_POINT) {
             _endPortal = point->GetComponent<PortalObject>();
             if (_endPortal) _endPortal->SetActivePortal(false);
             if (auto* trigger = point->GetComponent<EnterTrigger>()) {
-                trigger->OnActivated.AddListener([self]() {
-                    if (self) self->CompleteStage();
-                });
+                trigger->OnActivated.AddListener(WhileAlive(*this, &StageManager::CompleteStage));
             }
         } else if (point->PointType() == LevelTypePoint::START_POINT && _player) {
             _player->GetTransform().SetPosition(point->GetTransform().Position());
@@ -217,9 +209,7 @@ void StageManager::InitializeLevelPoints()
     std::vector<EssentialObject*> essentials;
     _mapHandler->FindInLevel(essentials);
     for (EssentialObject* essential : essentials) {
-        essential->OnObjectDestroyed.Add([self](WorldObject* worldObject, GroundObject* groundObject) {
-            if (self) self->EssentialDestroyed(worldObject, groundObject);
-        });
+        essential->OnObjectDestroyed.Add(WhileAlive(*this, &StageManager::EssentialDestroyed));
     }
     std::vector<EssentialController*> controllers;
     _mapHandler->FindInLevel(controllers);
@@ -338,10 +328,8 @@ void StageManager::EssentialDestroyed(WorldObject* worldObject, GroundObject* /*
     if (_camera && worldObject) _camera->Show(worldObject->GetTransform().Position(), ESSENTIAL_SHOW_SECONDS);
     if (!ParallelActionSystem::instance) return;
     // Replaces a running next-wave countdown; its panel then stays as it is.
-    engine::Ref<StageManager> self(this);
-    ParallelActionSystem::instance->Delay(*this, ESSENTIAL_LOSS_DELAY, nullptr, [self] {
-        if (self) self->StageFailed();
-    });
+    ParallelActionSystem::instance->Delay(*this, ESSENTIAL_LOSS_DELAY, nullptr,
+                                          WhileAlive(*this, &StageManager::StageFailed));
 }
 
 // ---- The end -----------------------------------------------------------------------------

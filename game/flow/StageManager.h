@@ -4,8 +4,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/flow/CreatorData.h"
-#include "game/flow/LevelData.h"
-#include "game/flow/Progress.h"
+#include "game/services/LevelData.h"
+#include "game/services/Progress.h"
 #include "game/flow/StageReport.h"
 #include "game/world/PortalObject.h"
 

@@ -6,11 +6,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/LevelIcon.h"
+#include "game/services/LevelIcon.h"
 #include "game/map/BorderPoint.h"
 #include "game/map/LevelPoint.h"
 #include "game/map/MapGroundObject.h"
-#include "game/world/WorldObject.h"
+#include "game/placeable/WorldObject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,12 +2,10 @@
 
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameConfig.h"
-#include "game/player/PlayerController.h"
-#include "game/player/PlayerInventory.h"
-#include "game/world/DummyTower.h"
-#include "game/world/EssentialObject.h"
-#include "game/world/TowerBase.h"
+#include "game/placeable/ObjectPlacer.h"
+#include "game/placeable/WorldObject.h"
+#include "game/services/GameConfig.h"
+#include "game/util/WhileAlive.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,14 +29,9 @@ void PathCreator::Awake()
     openList.clear();
     _annoyanceObjects.clear();
     _priorityAnnoyanceObjects.clear();
-    PlayerController* player = engine::FindObjectOfType<PlayerController>();
+    ObjectPlacer* player = engine::FindObjectOfType<ObjectPlacer>();
     if (player) {
-        if (auto* inventory = player->GetComponent<PlayerInventory>()) {
-            engine::Ref<PathCreator> self(this);
-            inventory->OnObjectPlaced.Add([self](WorldObject* placed) {
-                if (self) self->ObjectPlaced(placed);
-            });
-        }
+        player->OnObjectPlaced.Add(WhileAlive(*this, &PathCreator::ObjectPlaced));
     }
     // Entry 0 is always the player (an empty handle when the scene has none).
     _priorityAnnoyanceObjects.emplace_back(player ? &player->GetTransform() : nullptr);
@@ -47,23 +40,23 @@ void PathCreator::Awake()
 void PathCreator::Start()
 {
     if (!_mapHandler) return;
-    std::vector<EssentialObject*> essentials;
-    _mapHandler->FindInLevel(essentials);
-    for (EssentialObject* e : essentials) _priorityAnnoyanceObjects.emplace_back(&e->GetTransform());
+    std::vector<WorldObject*> objects;
+    _mapHandler->FindInLevel(objects);
+    for (WorldObject* o : objects) {
+        if (o->AsMobTarget() == WorldObject::MobTarget::ESSENTIAL)
+            _priorityAnnoyanceObjects.emplace_back(&o->GetTransform());
+    }
 }
 
 // ---- Targets ----------------------------------------------------------------------------
 
 void PathCreator::ObjectPlaced(WorldObject* worldObject)
 {
-    auto* tower = dynamic_cast<TowerBase*>(worldObject);
-    if (!tower || tower->Type() == TowerType::TRAP) return;
-    engine::Ref<PathCreator> self(this);
-    tower->OnObjectDestroyed.Add([self](WorldObject* o, GroundObject* g) {
-        if (self) self->ObjectDestroyed(o, g);
-    });
-    if (dynamic_cast<DummyTower*>(tower)) _priorityAnnoyanceObjects.emplace_back(&tower->GetTransform());
-    else _annoyanceObjects.emplace_back(&tower->GetTransform());
+    const WorldObject::MobTarget target = worldObject ? worldObject->AsMobTarget() : WorldObject::MobTarget::NONE;
+    if (target == WorldObject::MobTarget::NONE) return;
+    worldObject->OnObjectDestroyed.Add(WhileAlive(*this, &PathCreator::ObjectDestroyed));
+    if (target == WorldObject::MobTarget::DECOY) _priorityAnnoyanceObjects.emplace_back(&worldObject->GetTransform());
+    else _annoyanceObjects.emplace_back(&worldObject->GetTransform());
 }
 
 void PathCreator::ObjectDestroyed(WorldObject* worldObject, GroundObject*)

@@ -3,6 +3,7 @@
 #include "engine/reflect/Fields.h"
 #include "game/meta/Shop.h"
 #include "game/player/PlayerParameters.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -19,10 +20,7 @@ std::string PlayerSkins::PicturePath(const std::string& skinName) { return "spri
 void PlayerSkins::Awake()
 {
     if (!_shop) return;
-    engine::Ref<PlayerSkins> self(this);
-    _shop->OnItemSelected.Add([self](int32_t index) {
-        if (self) self->SkinSelected(index);
-    });
+    _shop->OnItemSelected.Add(WhileAlive(*this, &PlayerSkins::SkinSelected));
 }
 
 void PlayerSkins::SkinSelected(int32_t index)

@@ -4,11 +4,12 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/Progress.h"
-#include "game/flow/VibratorWrapper.h"
-#include "game/meta/CurrencySystem.h"
+#include "game/services/GameConfig.h"
+#include "game/services/Progress.h"
+#include "game/services/VibratorWrapper.h"
+#include "game/economy/CurrencySystem.h"
 #include "game/meta/ShopItem.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -46,13 +47,10 @@ void Shop::Start()
         for (ShopItem* item : found) shopItems.emplace_back(item);
     }
     const int32_t selected = SelectedIndex();
-    engine::Ref<Shop> self(this);
     for (const engine::Ref<ShopItem>& ref : shopItems) {
         ShopItem* item = ref.Get();
         if (!item) continue;
-        item->OnSelected.Add([self](ShopItem& pressed) {
-            if (self) self->TrySelectItem(pressed);
-        });
+        item->OnSelected.Add(WhileAlive(*this, &Shop::TrySelectItem));
         if (item->lockImage) item->lockImage->SetActive(true);
         if (IsPurchased(item->index)) item->Purchased();
         if (item->costText) item->costText->SetText(std::to_string(_itemCost) + " @");

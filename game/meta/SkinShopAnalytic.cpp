@@ -4,6 +4,7 @@
 #include "engine/scene/Ref.h"
 #include "game/meta/PurchaseEventSender.h"
 #include "game/meta/Shop.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -13,10 +14,7 @@ void SkinShopAnalytic::Start()
 {
     Shop* shop = GetComponent<Shop>();
     if (!shop) return;
-    engine::Ref<SkinShopAnalytic> self(this);
-    shop->OnItemPurchased.Add([self](int32_t index) {
-        if (self) self->ItemPurchased(index);
-    });
+    shop->OnItemPurchased.Add(WhileAlive(*this, &SkinShopAnalytic::ItemPurchased));
 }
 
 void SkinShopAnalytic::ItemPurchased(int32_t index) { tidewell::analytic::PurchaseEventSender::SendSkinPurchased(index); }

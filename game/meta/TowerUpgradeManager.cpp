@@ -3,10 +3,11 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/VibratorWrapper.h"
+#include "game/services/GameConfig.h"
+#include "game/services/VibratorWrapper.h"
 #include "game/meta/AnalyticLevelEvent.h"
 #include "game/meta/PurchaseEventSender.h"
+#include "game/util/WhileAlive.h"
 
 #include <algorithm>
 #include <limits>
@@ -84,10 +85,7 @@ void TowerUpgradeManager::AddItem(const InventoryItem& item)
     panel.Initialize(item.ItemSprite(), item.ItemName(), index);
     panel.SetItem(item);
     panel.UpgradeMode();
-    engine::Ref<TowerUpgradeManager> self(this);
-    panel.OnClicked.Add([self](int32_t i) {
-        if (self) self->TryPurchase(i);
-    });
+    panel.OnClicked.Add(WhileAlive(*this, &TowerUpgradeManager::TryPurchase));
     _items.emplace_back(&panel);
 
     upgrade->UpgradePanel = &panel;
@@ -97,11 +95,8 @@ void TowerUpgradeManager::AddItem(const InventoryItem& item)
 
 void TowerUpgradeManager::Initialize()
 {
-    engine::Ref<TowerUpgradeManager> self(this);
     if (currencySystem && !_initialized) {
-        _moneyListener = currencySystem->OnMoneyDecreased.Add([self]() {
-            if (self) self->UpdatePanels();
-        });
+        _moneyListener = currencySystem->OnMoneyDecreased.Add(WhileAlive(*this, &TowerUpgradeManager::UpdatePanels));
     }
     _initialized = true;
     for (UpgradeType* upgrade : _currentUpgrades) {
@@ -109,9 +104,8 @@ void TowerUpgradeManager::Initialize()
         upgrade->Cost = Store().GetInt(Progress::CostKey(name), upgrade->StartCost);
         // The multiplier sits on a template that outlives the scene: the join is undone
         // when this manager goes.
-        const size_t token = upgrade->StatMultiplier->OnMultiplierChanged.Add([self](StatMultiplier* m) {
-            if (self) self->OnUpgradePurchased.Invoke(m);
-        });
+        const size_t token = upgrade->StatMultiplier->OnMultiplierChanged.Add(
+            WhileAlive(*this, [](TowerUpgradeManager& manager, StatMultiplier* m) { manager.OnUpgradePurchased.Invoke(m); }));
         _joined.emplace_back(upgrade->StatMultiplier, token);
     }
     UpdatePanels();

@@ -2,7 +2,7 @@
 
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Ref.h"
-#include "game/meta/StatMultiplier.h"
+#include "game/economy/StatMultiplier.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "game/util/PunchPool.h"
-#include "game/world/HealthHandler.h"
+#include "game/placeable/HealthHandler.h"
 
 namespace game {
 

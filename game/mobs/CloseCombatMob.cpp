@@ -2,7 +2,7 @@
 
 #include "engine/reflect/Fields.h"
 #include "game/mobs/MobAttack.h"
-#include "game/world/HealthHandler.h"
+#include "game/placeable/HealthHandler.h"
 
 namespace game {
 

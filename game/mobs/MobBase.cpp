@@ -5,11 +5,12 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/GameEvents.h"
+#include "game/services/GameConfig.h"
+#include "game/services/GameEvents.h"
 #include "game/util/MobDeathsPool.h"
 #include "game/util/MovementSystem.h"
-#include "game/world/HealthHandler.h"
+#include "game/placeable/HealthHandler.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -81,13 +82,13 @@ void MobBase::MoveOnPath()
 void MobBase::Move(engine::Transform& main, engine::Transform& target)
 {
     if (GameConfig::Pause() || !MovementSystem::instance) return;
-    engine::Ref<MobBase> self(this);
     engine::Ref<engine::Transform> mover(&main);
     MovementSystem::instance->MoveToWorld(
         main, target.Position() + engine::Vec3{0.0f, CELL_HEIGHT, 0.0f}, MovementSystem::Towards, Speed(),
-        [self, mover]() {
-            if (self && mover) self->Arrived(*mover);
-        },
+        WhileAlive(*this,
+                   [mover](MobBase& mob) {
+                       if (mover) mob.Arrived(*mover);
+                   }),
         ARRIVAL_THRESHOLD);
 }
 
@@ -121,14 +122,12 @@ void MobBase::Die()
         engine::Destroy(GetGameObject());
         return;
     }
-    engine::Ref<MobBase> self(this);
-    MovementSystem::instance->ScaleTo(GetTransform(), {0.8f, 0.8f, 0.8f}, 1.0f, [self]() {
-        if (!self) return;
+    MovementSystem::instance->ScaleTo(GetTransform(), {0.8f, 0.8f, 0.8f}, 1.0f, WhileAlive(*this, [](MobBase& mob) {
         if (MobDeathsPool::instance) {
-            if (PoolParticle* effect = MobDeathsPool::instance->Pop()) effect->GetTransform().SetPosition(self->GetTransform().Position());
+            if (PoolParticle* effect = MobDeathsPool::instance->Pop()) effect->GetTransform().SetPosition(mob.GetTransform().Position());
         }
-        engine::Destroy(self->GetGameObject());
-    });
+        engine::Destroy(mob.GetGameObject());
+    }));
 }
 
 void MobBase::DecreaseHealth(float amount)

@@ -3,11 +3,12 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/GameEvents.h"
+#include "game/services/GameConfig.h"
+#include "game/services/GameEvents.h"
 #include "game/mobs/MobBase.h"
 #include "game/mobs/MobData.h"
-#include "game/ui/PointerSystem.h"
+#include "game/widgets/PointerSystem.h"
+#include "game/util/WhileAlive.h"
 
 #include <string>
 
@@ -193,13 +194,9 @@ void MobCreator::CreateMob()
     MobBase* mob = copy.GetComponent<MobBase>();
     if (mob) {
         mob->IncreaseParams(_paramsMultiplier);
-        engine::Ref<MobCreator> self(this);
-        mob->OnMobDestroyed.Add([self](MobBase* m) {
-            if (self && self->_mobDestroyedListener) self->_mobDestroyedListener(m, self.Get());
-        });
-        mob->OnMobDestroyed.Add([self](MobBase* m) {
-            if (self) self->MobDestroyed(m);
-        });
+        mob->OnMobDestroyed.Add(
+            WhileAlive(*this, [](MobCreator& spawner, MobBase* m) { spawner.OnMobDestroyed.Invoke(m, &spawner); }));
+        mob->OnMobDestroyed.Add(WhileAlive(*this, &MobCreator::MobDestroyed));
     }
     if (_phantomMob) {
         copy.GetTransform().SetPosition(_phantomMob->GetTransform().Position());

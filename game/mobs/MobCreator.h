@@ -8,11 +8,10 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/WorldText.h"
 #include "game/mobs/PhantomMob.h"
-#include "game/mobs/WaveData.h"
-#include "game/ui/Pointer.h"
-#include "game/ui/RadialTimer.h"
+#include "game/services/WaveData.h"
+#include "game/widgets/Pointer.h"
+#include "game/widgets/RadialTimer.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,9 +31,10 @@ public:
     static constexpr engine::Rgba YELLOW{1.0f, 0.92156863f, 0.015686275f, 1.0f};
     static constexpr engine::Rgba RED{1.0f, 0.0f, 0.0f, 1.0f};
 
-    using Listener = std::function<void(MobBase*, MobCreator*)>;
-
     engine::CallbackList<int32_t> OnGenerationEnd;
+    // After each mob it released is destroyed, with the mob and this spawner, before the
+    // spawner's own count goes down.
+    engine::CallbackList<MobBase*, MobCreator*> OnMobDestroyed;
 
     int32_t Index() const { return _index; }
     void SetIndex(int32_t index) { _index = index; }
@@ -53,7 +53,6 @@ public:
     // without a mob kind, a negative count.
     static std::string WaveProblem(const WaveData& wave);
     void SetParamsMultiplier(float multiplier) { _paramsMultiplier = multiplier; }
-    void SetMobDestroyedListener(Listener listener) { _mobDestroyedListener = std::move(listener); }
     void StartGeneration(bool startDelay);
     void CreateMob();
     void MobDestroyed(MobBase* mob);
@@ -94,7 +93,6 @@ private:
     int32_t _currentWave = 0;
     bool _generating = false;
     engine::Ref<RadialTimer> _radialTimer;
-    Listener _mobDestroyedListener;
 };
 
 } // namespace game

@@ -3,7 +3,8 @@
 #include "engine/core/Random.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameConfig.h"
+#include "game/services/GameConfig.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -14,10 +15,7 @@ void MobGemSpawner::Reflect(engine::Fields& f) { f("_gemPrefab", _gemPrefab); }
 void MobGemSpawner::Start()
 {
     if (auto* mob = GetComponent<MobBase>()) {
-        engine::Ref<MobGemSpawner> self(this);
-        mob->OnMobDestroyed.Add([self](MobBase* m) {
-            if (self) self->MobDestroyed(m);
-        });
+        mob->OnMobDestroyed.Add(WhileAlive(*this, &MobGemSpawner::MobDestroyed));
     }
 }
 

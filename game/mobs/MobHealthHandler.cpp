@@ -1,4 +1,5 @@
 #include "game/mobs/MobHealthHandler.h"
+#include "game/util/WhileAlive.h"
 
 #include "engine/core/Time.h"
 #include "engine/render/Outline.h"
@@ -16,10 +17,7 @@ void MobHealthHandler::Start()
 {
     _mobBase = GetComponent<MobBase>();
     if (_mobBase) {
-        engine::Ref<MobHealthHandler> self(this);
-        _mobBase->OnMobDestroyed.Add([self](MobBase* mob) {
-            if (self) self->MobDestroyed(mob);
-        });
+        _mobBase->OnMobDestroyed.Add(WhileAlive(*this, &MobHealthHandler::MobDestroyed));
         if (_healthSlider) _healthSlider->maxValue = _mobBase->Health();
     }
     _outlineColor = engine::Rgba::White();

@@ -3,7 +3,7 @@
 #include "engine/core/Rgba.h"
 #include "engine/routine/Routine.h"
 #include "game/mobs/MobBase.h"
-#include "game/world/HealthHandler.h"
+#include "game/placeable/HealthHandler.h"
 
 namespace game {
 

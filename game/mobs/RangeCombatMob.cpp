@@ -4,7 +4,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "game/mobs/MobAttack.h"
-#include "game/world/HealthHandler.h"
+#include "game/placeable/HealthHandler.h"
 
 namespace game {
 

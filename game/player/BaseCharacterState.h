@@ -20,6 +20,12 @@ public:
     }
     virtual ~BaseCharacterState() = default;
 
+    virtual CharacterStateKind Kind() const = 0;
+    // The player stands still: it may attack and start placing a tower.
+    virtual bool StandsStill() const { return false; }
+    // The player is being pulled onto a grid cell to place a tower there.
+    virtual bool PullsOntoCell() const { return false; }
+
     // The state becomes current.
     virtual void Start() = 0;
     // The state stops being current.

@@ -3,7 +3,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Quat.h"
 #include "engine/reflect/Fields.h"
-#include "game/flow/GameConfig.h"
+#include "game/services/GameConfig.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include "engine/reflect/MethodTable.h"
 #include "game/player/BoardFraming.h"
 #include "game/player/CameraConfig.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -66,13 +67,11 @@ MovementSystem::Callback CameraController::SuspendFollowing(MovementSystem& move
 {
     engine::Ref<engine::Transform> remembered = FollowingTarget;
     FollowingTarget = nullptr;
-    return [self = engine::Ref<CameraController>(this), system = engine::Ref<MovementSystem>(&movement),
-            remembered = std::move(remembered), delay]() {
-        if (!system) return;
-        system->Delay(delay, [self, remembered]() {
-            if (self) self->FollowingTarget = remembered;
-        });
-    };
+    auto follow = WhileAlive(*this, [remembered = std::move(remembered)](CameraController& camera) {
+        camera.FollowingTarget = remembered;
+    });
+    return WhileAlive(movement,
+                      [follow = std::move(follow), delay](MovementSystem& system) { system.Delay(delay, follow); });
 }
 
 void CameraController::Show(engine::Transform& target, float delay)

@@ -26,11 +26,17 @@ void CharacterStateMachine::Start()
     SwitchState<IdleState>();
 }
 
-void CharacterStateMachine::SwitchTo(StateTest test)
+void CharacterStateMachine::SwitchTo(CharacterStateKind kind)
+{
+    if (_updating) _requested.push_back(kind);
+    else SwitchNow(kind);
+}
+
+void CharacterStateMachine::SwitchNow(CharacterStateKind kind)
 {
     BaseCharacterState* next = nullptr;
     for (const auto& state : _states) {
-        if (test(*state)) {
+        if (state->Kind() == kind) {
             next = state.get();
             break;
         }
@@ -40,6 +46,18 @@ void CharacterStateMachine::SwitchTo(StateTest test)
     if (_currentState) _currentState->Stop();
     _currentState = next;
     _currentState->Start();
+    OnStateSwitched.Invoke();
+}
+
+void CharacterStateMachine::RunUpdate(void (BaseCharacterState::*update)(float))
+{
+    if (!_currentState) return;
+    _updating = true;
+    (_currentState->*update)(engine::Time::DeltaTime());
+    _updating = false;
+    // Outside the update a switch is made at once, so none joins the list while it is walked.
+    for (const CharacterStateKind kind : _requested) SwitchNow(kind);
+    _requested.clear();
 }
 
 bool CharacterStateMachine::InIdle() const
@@ -48,19 +66,13 @@ bool CharacterStateMachine::InIdle() const
     // longer in the sense that counts: it neither attacks nor places, whatever state it was
     // left in.
     if (!IsActiveAndEnabled()) return false;
-    return dynamic_cast<const IdleState*>(_currentState) || dynamic_cast<const TargetingState*>(_currentState);
+    return _currentState && _currentState->StandsStill();
 }
 
-bool CharacterStateMachine::IsTargeting() const { return dynamic_cast<const TargetingState*>(_currentState) != nullptr; }
+bool CharacterStateMachine::IsTargeting() const { return _currentState && _currentState->PullsOntoCell(); }
 
-void CharacterStateMachine::Update()
-{
-    if (_currentState) _currentState->UpdateLogic(engine::Time::DeltaTime());
-}
+void CharacterStateMachine::Update() { RunUpdate(&BaseCharacterState::UpdateLogic); }
 
-void CharacterStateMachine::FixedUpdate()
-{
-    if (_currentState) _currentState->UpdatePhysics(engine::Time::DeltaTime());
-}
+void CharacterStateMachine::FixedUpdate() { RunUpdate(&BaseCharacterState::UpdatePhysics); }
 
 } // namespace game

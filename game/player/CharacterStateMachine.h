@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/player/BaseCharacterState.h"
@@ -19,6 +20,9 @@ class CharacterStateMachine final : public engine::Component, public ICharacterS
     TW_COMPONENT(CharacterStateMachine)
 
 public:
+    // After every switch, once the new state has started.
+    engine::CallbackList<> OnStateSwitched;
+
     // Idle or targeting while the machine is on: the player stands still (it may attack and
     // place towers). False once switched off, at death or the end of a stage.
     bool InIdle() const;
@@ -32,12 +36,19 @@ public:
     void FixedUpdate() override;
 
 protected:
-    void SwitchTo(StateTest test) override;
+    void SwitchTo(CharacterStateKind kind) override;
 
 private:
+    void SwitchNow(CharacterStateKind kind);
+    // Runs one update of the current state, then makes the switches it asked for.
+    void RunUpdate(void (BaseCharacterState::*update)(float));
+
     engine::Ref<PlayerParameters> _playerParameters;
     std::vector<std::unique_ptr<BaseCharacterState>> _states;
     BaseCharacterState* _currentState = nullptr;
+    // The current state's update is running: switches wait in `_requested`.
+    bool _updating = false;
+    std::vector<CharacterStateKind> _requested;
 };
 
 } // namespace game

@@ -2,31 +2,27 @@
 
 namespace game {
 
-class BaseCharacterState;
+// The player's states, each a class of its own that names itself with one of these.
+enum class CharacterStateKind { IDLE, WALK, RUN, TARGETING, PLACING };
 
-// What a player state may do to the machine that holds it: make another state current.
+// What a player state, or anything else, may ask of the machine that holds the states: make
+// another state current.
 class ICharacterStateSwitcher {
 public:
     virtual ~ICharacterStateSwitcher() = default;
 
-    // Makes the first state of type T (or derived from it) current: the current one is
-    // stopped, the new one started. Switching to the current state restarts it.
+    // Makes the state T current: the current one is stopped, the new one started; switching
+    // to the current state restarts it. Asked for from inside the current state's update, the
+    // switch is made once that update has returned (several, in the order asked), so a state
+    // never stops while its own code runs; asked for from anywhere else, it is made at once.
     template <class T>
     void SwitchState()
     {
-        SwitchTo(&IsA<T>);
+        SwitchTo(T::KIND);
     }
 
 protected:
-    using StateTest = bool (*)(const BaseCharacterState&);
-    virtual void SwitchTo(StateTest test) = 0;
-
-private:
-    template <class T>
-    static bool IsA(const BaseCharacterState& state)
-    {
-        return dynamic_cast<const T*>(&state) != nullptr;
-    }
+    virtual void SwitchTo(CharacterStateKind kind) = 0;
 };
 
 } // namespace game

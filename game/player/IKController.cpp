@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/player/InputSystem.h"
 #include "game/util/MovementSystem.h"
+#include "game/util/WhileAlive.h"
 
 #include <cmath>
 
@@ -295,12 +296,9 @@ void IKController::StopMoving()
     NextFoot();
     Transform* foot = CurrentFootTransform();
     if (!foot) return;
-    engine::Ref<IKController> self(this);
     movement->MoveToWorld(
         GetTransform(), foot->Position(), MovementSystem::Towards, BODY_SETTLE_SPEED,
-        [self]() {
-            if (self) self->SettleFirstFoot();
-        },
+        WhileAlive(*this, &IKController::SettleFirstFoot),
         BODY_SETTLE_THRESHOLD);
 }
 
@@ -356,10 +354,7 @@ void IKController::SettleFirstFoot()
     const size_t index = static_cast<size_t>(_currentFoot);
     if (foot && index < _footStartPositions.size() &&
         SettleTarget(GetTransform().TransformPoint(_footStartPositions[index]), target)) {
-        engine::Ref<IKController> self(this);
-        AnimateStep(FOOT_SETTLE_SPEED, *foot, target, [self]() {
-            if (self) self->SettleSecondFoot();
-        });
+        AnimateStep(FOOT_SETTLE_SPEED, *foot, target, WhileAlive(*this, &IKController::SettleSecondFoot));
     }
     _currentLength = 0.0f;
     _lastPoint = GetTransform().Position();
@@ -372,10 +367,7 @@ void IKController::SettleSecondFoot()
     Transform* foot = CurrentFootTransform();
     Vec3 target;
     if (!foot || !SettleTarget(foot->Position(), target)) return;
-    engine::Ref<IKController> self(this);
-    AnimateStep(FOOT_SETTLE_SPEED, *foot, target, [self]() {
-        if (self) self->SettleBetweenFeet();
-    });
+    AnimateStep(FOOT_SETTLE_SPEED, *foot, target, WhileAlive(*this, &IKController::SettleBetweenFeet));
 }
 
 // The body settles between the first two feet.

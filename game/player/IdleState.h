@@ -9,6 +9,10 @@ namespace game {
 class IdleState final : public BaseCharacterState {
 public:
     using BaseCharacterState::BaseCharacterState;
+    static constexpr CharacterStateKind KIND = CharacterStateKind::IDLE;
+
+    CharacterStateKind Kind() const override { return KIND; }
+    bool StandsStill() const override { return true; }
 
     void Start() override;
     void Stop() override;

@@ -9,6 +9,9 @@ namespace game {
 class PlacingState final : public BaseCharacterState {
 public:
     using BaseCharacterState::BaseCharacterState;
+    static constexpr CharacterStateKind KIND = CharacterStateKind::PLACING;
+
+    CharacterStateKind Kind() const override { return KIND; }
 
     void Start() override {}
     void Stop() override {}

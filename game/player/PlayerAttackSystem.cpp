@@ -3,12 +3,13 @@
 #include "engine/core/Quat.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
-#include "game/flow/GameConfig.h"
+#include "game/services/GameConfig.h"
 #include "game/player/CharacterStateMachine.h"
 #include "game/player/PlayerParameters.h"
 #include "game/util/MovementSystem.h"
 #include "game/util/PunchPool.h"
-#include "game/world/HealthHandler.h"
+#include "game/placeable/HealthHandler.h"
+#include "game/util/WhileAlive.h"
 
 #include <limits>
 
@@ -103,12 +104,11 @@ void PlayerAttackSystem::Throw(engine::Collider& target, engine::Vec3 direction)
     if (const auto* parameters = GetComponent<PlayerParameters>()) {
         if (engine::Animator* animator = parameters->AnimController()) animator->SetTrigger("Throw");
     }
-    engine::Ref<PlayerAttackSystem> self(this);
     engine::Ref<engine::Transform> targetRef(&target.GetTransform());
     MovementSystem::instance->MoveToWorld(weapon, target.GetTransform(), MovementSystem::Towards, _boomerangSpeed,
-                                          [self, targetRef, direction]() {
-                                              if (self) self->Hit(targetRef, direction);
-                                          },
+                                          WhileAlive(*this, [targetRef, direction](PlayerAttackSystem& attack) {
+                                              attack.Hit(targetRef, direction);
+                                          }),
                                           0.0f);
 }
 
@@ -131,11 +131,8 @@ void PlayerAttackSystem::Hit(engine::Ref<engine::Transform> target, engine::Vec3
         Returned();
         return;
     }
-    engine::Ref<PlayerAttackSystem> self(this);
     MovementSystem::instance->MoveToWorld(weapon, *hand, MovementSystem::Towards, _boomerangSpeed,
-                                          [self]() {
-                                              if (self) self->Returned();
-                                          },
+                                          WhileAlive(*this, &PlayerAttackSystem::Returned),
                                           0.0f);
 }
 

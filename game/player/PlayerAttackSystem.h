@@ -6,7 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
-#include "game/meta/TowerParamsMultiplier.h"
+#include "game/economy/TowerParamsMultiplier.h"
 
 #include <array>
 

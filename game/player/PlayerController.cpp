@@ -1,9 +1,10 @@
 #include "game/player/PlayerController.h"
 
-#include "game/flow/GameConfig.h"
+#include "game/services/GameConfig.h"
 #include "game/player/IKController.h"
 #include "game/player/InputSystem.h"
 #include "game/player/PlayerParameters.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -12,13 +13,8 @@ TW_REGISTER_COMPONENT(PlayerController)
 void PlayerController::Start()
 {
     if (InputSystem::instance) {
-        engine::Ref<PlayerController> self(this);
-        InputSystem::instance->OnPointerDown.Add([self]() {
-            if (self) self->StartMoving();
-        });
-        InputSystem::instance->OnPointerUp.Add([self]() {
-            if (self) self->StopMoving();
-        });
+        InputSystem::instance->OnPointerDown.Add(WhileAlive(*this, &PlayerController::StartMoving));
+        InputSystem::instance->OnPointerUp.Add(WhileAlive(*this, &PlayerController::StopMoving));
     }
     Initialize();
     lastPosition = GetTransform().Position();

@@ -3,9 +3,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Fields.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/GameEvents.h"
-#include "game/flow/VibratorWrapper.h"
+#include "game/services/GameConfig.h"
+#include "game/services/GameEvents.h"
+#include "game/services/VibratorWrapper.h"
 #include "game/player/CharacterStateMachine.h"
 #include "game/player/PlayerParameters.h"
 

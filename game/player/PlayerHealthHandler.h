@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/CallbackList.h"
-#include "game/world/HealthHandler.h"
+#include "game/placeable/HealthHandler.h"
 
 namespace game {
 

@@ -5,22 +5,23 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/EndlessMobCreator.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/GameEvents.h"
-#include "game/flow/VibratorWrapper.h"
+#include "game/mobs/EndlessMobCreator.h"
+#include "game/services/GameConfig.h"
+#include "game/services/GameEvents.h"
+#include "game/services/VibratorWrapper.h"
 #include "game/mobs/MobCreator.h"
 #include "game/player/CharacterStateMachine.h"
 #include "game/player/GroundChecker.h"
 #include "game/player/PlacingState.h"
 #include "game/player/TargetingState.h"
 #include "game/ui/GlobalUI.h"
-#include "game/ui/Pointer.h"
-#include "game/ui/PointerSystem.h"
+#include "game/widgets/Pointer.h"
+#include "game/widgets/PointerSystem.h"
 #include "game/util/MovementSystem.h"
 #include "game/util/TowerExplosionPool.h"
-#include "game/world/WorldObject.h"
-#include "game/world/WorldObjectData.h"
+#include "game/placeable/WorldObject.h"
+#include "game/placeable/WorldObjectData.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -64,10 +65,7 @@ void PlayerInventory::AddItem(const InventoryItem& item)
     _items.push_back(item);
     _gems += Price(static_cast<int32_t>(_items.size()) - 1);
     if (GlobalUI::instance) {
-        engine::Ref<PlayerInventory> self(this);
-        GlobalUI::instance->UpdateInventory(_items, [self](int32_t index) {
-            if (self) self->ItemSelected(index);
-        });
+        GlobalUI::instance->UpdateInventory(_items, WhileAlive(*this, &PlayerInventory::ItemSelected));
     }
     UpdateItems();
 }
@@ -154,10 +152,7 @@ void PlayerInventory::FaceAwayFromLastCell()
 
 void PlayerInventory::PlaceTower(WorldObject& tower, GroundObject* groundObject, int32_t index)
 {
-    engine::Ref<PlayerInventory> self(this);
-    tower.OnObjectDestroyed.Add([self](WorldObject* destroyed, GroundObject* cell) {
-        if (self) self->ObjectDestroyed(destroyed, cell);
-    });
+    tower.OnObjectDestroyed.Add(WhileAlive(*this, &PlayerInventory::ObjectDestroyed));
     tower.SetInventoryIndex(index);
     tower.SetGround(groundObject);
     engine::Transform& t = tower.GetTransform();
@@ -198,11 +193,8 @@ void PlayerInventory::TeleportBack()
     engine::Vec3 d = player.Position() - _lastGroundObject->Position();
     d.y = 0.0f;
     d = d.Normalized();
-    engine::Ref<PlayerInventory> self(this);
     MovementSystem::instance->MoveToWorld(player, player.Position() - d * STEP_BACK, MovementSystem::Towards, STEP_BACK_SPEED,
-                                          [self]() {
-                                              if (self) self->SteppedBack();
-                                          },
+                                          WhileAlive(*this, &PlayerInventory::SteppedBack),
                                           STEP_BACK_THRESHOLD);
 }
 

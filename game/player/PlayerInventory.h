@@ -6,7 +6,8 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "game/map/GroundObject.h"
-#include "game/meta/InventoryItem.h"
+#include "game/economy/InventoryItem.h"
+#include "game/placeable/ObjectPlacer.h"
 #include "game/player/PlayerParameters.h"
 
 #include <cstdint>
@@ -24,15 +25,14 @@ class WorldObject;
 // and the tower is built when the animation ends. A placed tower's price comes back when it
 // is destroyed, and its cell opens again.
 //
+// Placed towers are announced through OnObjectPlaced (ObjectPlacer).
+//
 // The gem count and the item panels go to the heads-up display, whose inventory strip greys
 // out the towers the purse cannot pay for.
-class PlayerInventory final : public engine::Component {
+class PlayerInventory final : public ObjectPlacer {
     TW_COMPONENT(PlayerInventory)
 
 public:
-    // Hears every tower the player places, right after it stands on its cell.
-    engine::CallbackList<WorldObject*> OnObjectPlaced;
-
     // A carried kind: it brings the gems for one copy of itself.
     void AddItem(const InventoryItem& item);
     void AddGems(int32_t count);

@@ -10,6 +10,9 @@ namespace game {
 class RunState final : public BaseCharacterState {
 public:
     using BaseCharacterState::BaseCharacterState;
+    static constexpr CharacterStateKind KIND = CharacterStateKind::RUN;
+
+    CharacterStateKind Kind() const override { return KIND; }
 
     void Start() override;
     void Stop() override;

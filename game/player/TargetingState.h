@@ -22,6 +22,11 @@ public:
     {
     }
 
+    static constexpr CharacterStateKind KIND = CharacterStateKind::TARGETING;
+
+    CharacterStateKind Kind() const override { return KIND; }
+    bool StandsStill() const override { return true; }
+    bool PullsOntoCell() const override { return true; }
     void Start() override;
     void Stop() override;
     void UpdateLogic(float delta) override;

@@ -9,6 +9,9 @@ namespace game {
 class WalkState final : public BaseCharacterState {
 public:
     using BaseCharacterState::BaseCharacterState;
+    static constexpr CharacterStateKind KIND = CharacterStateKind::WALK;
+
+    CharacterStateKind Kind() const override { return KIND; }
 
     void Start() override;
     // Stops the body's horizontal motion.

@@ -1,7 +1,8 @@
 #include "game/ui/BalanceText.h"
 
 #include "engine/reflect/Fields.h"
-#include "game/meta/CurrencySystem.h"
+#include "game/economy/CurrencySystem.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -18,13 +19,8 @@ std::string BalanceText::Format(float money) { return std::to_string(static_cast
 void BalanceText::Start()
 {
     if (!_currencySystem) return;
-    engine::Ref<BalanceText> self(this);
-    _decreased = _currencySystem->OnMoneyDecreased.Add([self]() {
-        if (self) self->Show();
-    });
-    _collected = _currencySystem->OnMoneyCollected.Add([self](float) {
-        if (self) self->Show();
-    });
+    _decreased = _currencySystem->OnMoneyDecreased.Add(WhileAlive(*this, &BalanceText::Show));
+    _collected = _currencySystem->OnMoneyCollected.Add(WhileAlive(*this, [](BalanceText& text, float) { text.Show(); }));
     _listening = true;
     Show();
 }

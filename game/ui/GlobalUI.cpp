@@ -3,9 +3,11 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSingleton.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/VibratorWrapper.h"
-#include "game/world/WorldObject.h"
+#include "game/economy/CurrencySystem.h"
+#include "game/services/GameConfig.h"
+#include "game/services/VibratorWrapper.h"
+#include "game/placeable/WorldObject.h"
+#include "game/util/WhileAlive.h"
 
 #include <cstdio>
 
@@ -53,6 +55,29 @@ void GlobalUI::Methods(engine::MethodTable& m)
 void GlobalUI::Awake()
 {
     engine::ClaimInstance(instance, *this);
+    Subscribe();
+}
+
+void GlobalUI::Subscribe()
+{
+    // Only the scene's current HUD shows them (an older one is on its way out).
+    _vibrationToken = GameConfig::OnVibrationRead.Add(WhileAlive(*this, [](GlobalUI& hud, bool on) {
+        if (instance.Get() == &hud) hud.ShowVibration(on);
+    }));
+    _balanceToken = CurrencySystem::OnBalanceShown.Add(WhileAlive(*this, [](GlobalUI& hud, float money) {
+        if (instance.Get() == &hud) hud.UpdateMoneyText(money);
+    }));
+}
+
+void GlobalUI::OnDestroy()
+{
+    GameConfig::OnVibrationRead.Remove(_vibrationToken);
+    CurrencySystem::OnBalanceShown.Remove(_balanceToken);
+}
+
+void GlobalUI::ShowVibration(bool on)
+{
+    if (VibrationToggle) VibrationToggle->SetIsOn(on, false);
 }
 
 void GlobalUI::SetActive(const engine::Ref<engine::GameObject>& object, bool active)

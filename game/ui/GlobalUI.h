@@ -6,9 +6,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
-#include "game/meta/InventoryItem.h"
-#include "game/meta/Skinfill.h"
-#include "game/ui/Fader.h"
+#include "game/economy/InventoryItem.h"
+#include "game/ui/Skinfill.h"
+#include "game/widgets/Fader.h"
 #include "game/ui/InventoryItemUI.h"
 #include "game/ui/StatsPanel.h"
 
@@ -63,10 +63,19 @@ public:
 
     void Reflect(engine::Fields& f) override;
     void Awake() override;
+    void OnDestroy() override;
     static void Methods(engine::MethodTable& m);
 
 private:
     static void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
+    // Shows the flag without notifying: the toggle's listener would store the shown state,
+    // turning a stored value other than 0 or 1 into 0.
+    void ShowVibration(bool on);
+    // Listens to the announcements of the scene's services while this is the HUD.
+    void Subscribe();
+
+    size_t _vibrationToken = 0;
+    size_t _balanceToken = 0;
 
     engine::Ref<engine::UiRect> _inventoryPanel;
     engine::Ref<engine::GameObject> _tutorialArrow;

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/meta/InventoryItem.h"
+#include "game/economy/InventoryItem.h"
 
 #include <cstdint>
 #include <memory>

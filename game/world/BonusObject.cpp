@@ -5,10 +5,10 @@
 #include "engine/render/Outline.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/GameEvents.h"
-#include "game/flow/VibratorWrapper.h"
-#include "game/util/TextPool.h"
+#include "game/services/GameConfig.h"
+#include "game/services/GameEvents.h"
+#include "game/services/VibratorWrapper.h"
+#include "game/widgets/TextPool.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
 #include "game/world/CoinBonus.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/flow/Progress.h"
-#include "game/meta/CurrencySystemHandler.h"
+#include "game/services/Progress.h"
+#include "game/economy/CurrencySystemHandler.h"
 
 namespace game {
 

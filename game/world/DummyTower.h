@@ -10,6 +10,8 @@ class DummyTower final : public TowerBase {
     TW_COMPONENT(DummyTower)
 
 public:
+    // Ahead of the towers, unless authored as a trap.
+    MobTarget AsMobTarget() const override { return Type() == TowerType::TRAP ? MobTarget::NONE : MobTarget::DECOY; }
     void Start() override;
 };
 

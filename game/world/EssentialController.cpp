@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/util/MovementSystem.h"
 #include "game/util/ParallelActionSystem.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -59,10 +60,9 @@ void EssentialController::Update()
 void EssentialController::StartMoving()
 {
     if (!ParallelActionSystem::instance) return;
-    engine::Ref<EssentialController> self(this);
-    ParallelActionSystem::instance->Delay(*this, _startDelay, nullptr, [self]() {
-        if (self && self->_essential) self->Move(self->_essential->GetTransform(), 1);
-    });
+    ParallelActionSystem::instance->Delay(*this, _startDelay, nullptr, WhileAlive(*this, [](EssentialController& c) {
+        if (c._essential) c.Move(c._essential->GetTransform(), 1);
+    }));
 }
 
 void EssentialController::Move(engine::Transform& target, size_t index)
@@ -73,17 +73,18 @@ void EssentialController::Move(engine::Transform& target, size_t index)
     }
     const engine::Transform* point = _points[index].Get();
     if (!point || !MovementSystem::instance) return;
-    engine::Ref<EssentialController> self(this);
     engine::Ref<engine::Transform> mover(&target);
     MovementSystem::instance->MoveToWorld(
         target, point->Position(), MovementSystem::Towards, _currentSpeed,
-        [self, mover, index]() {
-            if (!self || !ParallelActionSystem::instance) return;
-            self->_currentIndex = static_cast<int32_t>(index + 1);
-            ParallelActionSystem::instance->Delay(*self, self->_pointDelay, nullptr, [self, mover, index]() {
-                if (self && mover) self->Move(*mover, index + 1);
-            });
-        },
+        WhileAlive(*this,
+                   [mover, index](EssentialController& c) {
+                       if (!ParallelActionSystem::instance) return;
+                       c._currentIndex = static_cast<int32_t>(index + 1);
+                       ParallelActionSystem::instance->Delay(c, c._pointDelay, nullptr,
+                                                             WhileAlive(c, [mover, index](EssentialController& again) {
+                                                                 if (mover) again.Move(*mover, index + 1);
+                                                             }));
+                   }),
         0.0f);
 }
 

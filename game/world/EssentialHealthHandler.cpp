@@ -1,7 +1,8 @@
 #include "game/world/EssentialHealthHandler.h"
 
 #include "engine/reflect/Fields.h"
-#include "game/ui/PointerSystem.h"
+#include "game/widgets/PointerSystem.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -25,10 +26,7 @@ void EssentialHealthHandler::Start()
     _stockHealth = _worldObject->Durability();
     if (_healthSlider) _healthSlider->maxValue = _stockHealth;
     if (PointerSystem::instance) PointerSystem::instance->AddPortal(_pointer.Get());
-    engine::Ref<EssentialHealthHandler> self(this);
-    _worldObject->OnObjectDestroyed.Add([self](WorldObject* o, GroundObject* g) {
-        if (self) self->ObjectDestroyed(o, g);
-    });
+    _worldObject->OnObjectDestroyed.Add(WhileAlive(*this, &EssentialHealthHandler::ObjectDestroyed));
 }
 
 void EssentialHealthHandler::DoDamage(float amount, bool showText)

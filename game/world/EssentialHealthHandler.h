@@ -2,9 +2,9 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
-#include "game/ui/Pointer.h"
-#include "game/world/HealthHandler.h"
-#include "game/world/WorldObject.h"
+#include "game/widgets/Pointer.h"
+#include "game/placeable/HealthHandler.h"
+#include "game/placeable/WorldObject.h"
 
 namespace game {
 

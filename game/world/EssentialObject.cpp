@@ -6,7 +6,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/Progress.h"
+#include "game/services/Progress.h"
 #include "game/mobs/MobHealthHandler.h"
 #include "game/player/CharacterStateMachine.h"
 #include "game/player/IdleState.h"

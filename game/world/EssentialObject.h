@@ -29,6 +29,8 @@ public:
     engine::Collider* Trigger() const { return _trigger.Get(); }
     // The usable push-out points now, into `out`; returns how many.
     int FreeCandidates(engine::Vec3 (&out)[CANDIDATES]) const;
+    // Every mob goes for an essential; the path search finds them in the level at its start.
+    MobTarget AsMobTarget() const override { return MobTarget::ESSENTIAL; }
 
     void Reflect(engine::Fields& f) override;
     void Start() override;

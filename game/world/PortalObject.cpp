@@ -2,8 +2,8 @@
 
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/MethodTable.h"
-#include "game/ui/Pointer.h"
-#include "game/ui/PointerSystem.h"
+#include "game/widgets/Pointer.h"
+#include "game/widgets/PointerSystem.h"
 
 namespace game {
 

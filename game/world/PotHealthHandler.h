@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/world/HealthHandler.h"
+#include "game/placeable/HealthHandler.h"
 
 #include <cstdint>
 

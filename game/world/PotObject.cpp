@@ -8,11 +8,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "game/flow/GameEvents.h"
+#include "game/services/GameEvents.h"
 #include "game/map/MapGroundObject.h"
 #include "game/util/MobDeathsPool.h"
 #include "game/util/MovementSystem.h"
 #include "game/world/BonusObject.h"
+#include "game/util/WhileAlive.h"
 
 #include <cmath>
 #include <limits>
@@ -95,10 +96,8 @@ void PotObject::DestroyPot()
         Drop(spots, count);
         return;
     }
-    engine::Ref<PotObject> self(this);
-    MovementSystem::instance->ScaleTo(GetTransform(), engine::Vec3::Zero(), SHRINK_SPEED, [self, spots, count]() {
-        if (self) self->Drop(spots, count);
-    });
+    MovementSystem::instance->ScaleTo(GetTransform(), engine::Vec3::Zero(), SHRINK_SPEED,
+                                      WhileAlive(*this, [spots, count](PotObject& pot) { pot.Drop(spots, count); }));
 }
 
 void PotObject::ReleaseCell()

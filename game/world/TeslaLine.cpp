@@ -3,7 +3,8 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "game/util/MovementSystem.h"
-#include "game/util/TeslaPool.h"
+#include "game/world/TeslaPool.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -26,15 +27,13 @@ void TeslaLine::Initialize(engine::Vec3 start, engine::Vec3 end, bool generated)
         _lineRenderer->SetPosition(1, start);
     }
     if (!MovementSystem::instance) return;
-    engine::Ref<TeslaLine> self(this);
     MovementSystem::instance->MoveToWorld(
         *_secondPoint, end, MovementSystem::Lerp, STROKE_SPEED,
-        [self, generated]() {
-            TeslaLine* line = self.Get();
-            if (!line) return;
-            if (generated) engine::Destroy(line->GetGameObject());
-            else if (TeslaPool::instance) TeslaPool::instance->Push(line);
-        },
+        WhileAlive(*this,
+                   [generated](TeslaLine& line) {
+                       if (generated) engine::Destroy(line.GetGameObject());
+                       else if (TeslaPool::instance) TeslaPool::instance->Push(&line);
+                   }),
         0.0f);
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/reflect/Fields.h"
 #include "game/mobs/MobHealthHandler.h"
-#include "game/util/TeslaPool.h"
+#include "game/world/TeslaPool.h"
 
 namespace game {
 

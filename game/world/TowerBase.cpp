@@ -3,8 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
-#include "game/flow/GameConfig.h"
-#include "game/meta/TowerParamsMultiplier.h"
+#include "game/services/GameConfig.h"
+#include "game/economy/TowerParamsMultiplier.h"
 #include "game/mobs/MobHealthHandler.h"
 
 namespace game {

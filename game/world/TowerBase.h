@@ -4,7 +4,7 @@
 #include "engine/reflect/Fields.h"
 #include "game/world/TowerHealthHandler.h"
 #include "game/world/TowerType.h"
-#include "game/world/WorldObject.h"
+#include "game/placeable/WorldObject.h"
 
 #include <array>
 #include <span>
@@ -25,6 +25,8 @@ public:
     static constexpr int MAX_MOBS = 40;
 
     TowerType Type() const { return _towerType; }
+    // Mobs go for every tower but a trap.
+    MobTarget AsMobTarget() const override { return _towerType == TowerType::TRAP ? MobTarget::NONE : MobTarget::TOWER; }
     float Damage() const { return _damage; }
     float AttackRange() const { return _attackRange; }
     float CoolDown() const { return _coolDown; }

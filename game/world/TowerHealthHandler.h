@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/world/HealthHandler.h"
-#include "game/world/WorldObject.h"
+#include "game/placeable/HealthHandler.h"
+#include "game/placeable/WorldObject.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
-#include "game/world/WorldObject.h"
+#include "game/placeable/WorldObject.h"
 
 namespace game {
 

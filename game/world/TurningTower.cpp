@@ -3,6 +3,7 @@
 #include "engine/core/Quat.h"
 #include "engine/reflect/Fields.h"
 #include "game/mobs/MobHealthHandler.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -29,11 +30,10 @@ void TurningTower::Attack()
     }
     // Horizontally from the tower toward the mob; Euler angles come back in [0, 360).
     const engine::Vec3 angles = engine::Quat::LookRotation({-away.x, 0.0f, -away.z}, engine::Vec3::Up()).EulerAngles();
-    engine::Ref<TurningTower> self(this);
     engine::Ref<MobHealthHandler> target(mob);
-    MovementSystem::instance->RotateToLocal(*_rotationBody, angles, TurnSpeed(), [self, target, away]() {
-        if (self) self->Strike(target.Get(), away);
-    });
+    MovementSystem::instance->RotateToLocal(
+        *_rotationBody, angles, TurnSpeed(),
+        WhileAlive(*this, [target, away](TurningTower& tower) { tower.Strike(target.Get(), away); }));
 }
 
 } // namespace game

@@ -3,7 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameEvents.h"
+#include "game/services/GameEvents.h"
 #include "game/map/MapHandler.h"
 #include "game/mobs/MobCreator.h"
 #include "game/world/EssentialController.h"

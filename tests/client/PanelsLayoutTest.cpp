@@ -12,11 +12,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/GameSetup.h"
-#include "game/flow/Progress.h"
+#include "game/services/Progress.h"
 #include "game/ui/GlobalUI.h"
-#include "game/ui/Pointer.h"
-#include "game/ui/PointerSystem.h"
-#include "game/ui/PointerUI.h"
+#include "game/widgets/Pointer.h"
+#include "game/widgets/PointerSystem.h"
+#include "game/widgets/PointerUI.h"
 
 #include <algorithm>
 #include <cmath>

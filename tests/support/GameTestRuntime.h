@@ -4,7 +4,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/Vibrator.h"
 #include "game/flow/GameSetup.h"
-#include "game/flow/VibratorWrapper.h"
+#include "game/services/VibratorWrapper.h"
 #include "game/ui/ProgressNotice.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRuntime.h"

@@ -4,12 +4,12 @@
 #include "engine/physics/Layers.h"
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/scene/Scene.h"
-#include "game/flow/GameConfig.h"
-#include "game/flow/GameProperties.h"
+#include "game/services/GameConfig.h"
+#include "game/services/GameProperties.h"
 #include "game/map/BorderPoint.h"
 #include "game/map/MapHandler.h"
 #include "game/map/PathCreator.h"
-#include "game/world/WorldObject.h"
+#include "game/placeable/WorldObject.h"
 #include "tests/support/TempDir.h"
 
 #include <memory>

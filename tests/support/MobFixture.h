@@ -16,7 +16,7 @@
 #include "game/util/MovementSystem.h"
 #include "game/util/ParallelActionSystem.h"
 #include "game/world/EssentialObject.h"
-#include "game/world/HealthHandler.h"
+#include "game/placeable/HealthHandler.h"
 #include "tests/support/FieldSetter.h"
 #include "tests/support/GameTestRuntime.h"
 #include "tests/support/GridFixture.h"

@@ -3,7 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/Layers.h"
-#include "game/meta/PlayerTowersManager.h"
+#include "game/flow/PlayerTowersManager.h"
 #include "game/ui/GlobalUI.h"
 #include "game/world/TowerBase.h"
 #include "tests/support/PlayerFixture.h"

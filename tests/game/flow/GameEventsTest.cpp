@@ -1,8 +1,8 @@
-#include "game/flow/GameEvents.h"
+#include "game/services/GameEvents.h"
 
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/meta/CurrencySystem.h"
+#include "game/economy/CurrencySystem.h"
 #include "game/mobs/MobCreator.h"
 #include "game/mobs/MobData.h"
 #include "game/mobs/PhantomMob.h"

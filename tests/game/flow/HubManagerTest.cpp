@@ -1,8 +1,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameConfig.h"
+#include "game/services/GameConfig.h"
 #include "game/flow/LevelDebugConsole.h"
-#include "game/flow/Progress.h"
+#include "game/services/Progress.h"
 #include "game/world/PortalObject.h"
 #include "tests/support/StageFixture.h"
 

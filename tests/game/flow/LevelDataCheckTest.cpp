@@ -2,7 +2,7 @@
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "game/flow/GameSetup.h"
-#include "game/flow/LevelData.h"
+#include "game/services/LevelData.h"
 #include "tests/support/StageFixture.h"
 #include "tests/support/ToolRunner.h"
 

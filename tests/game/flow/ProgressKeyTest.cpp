@@ -1,6 +1,6 @@
-#include "game/flow/ProgressKey.h"
+#include "game/services/ProgressKey.h"
 
-#include "game/flow/Progress.h"
+#include "game/services/Progress.h"
 
 #include <gtest/gtest.h>
 

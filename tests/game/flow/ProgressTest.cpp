@@ -1,5 +1,5 @@
 #include "engine/core/Log.h"
-#include "game/flow/Progress.h"
+#include "game/services/Progress.h"
 #include "tests/support/GameTestRuntime.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/flow/GameConfig.h"
+#include "game/services/GameConfig.h"
 #include "game/flow/StageManager.h"
 #include "game/mobs/MobBase.h"
 #include "game/mobs/MobCreator.h"

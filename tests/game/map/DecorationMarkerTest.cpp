@@ -6,7 +6,7 @@
 #include "game/map/GroundObject.h"
 #include "game/map/MobType.h"
 #include "game/map/FloorObject.h"
-#include "game/map/LayoutBuilder.h"
+#include "game/loader/LayoutBuilder.h"
 #include "game/map/MapHandler.h"
 #include "game/map/TransformEnvironmentGenerator.h"
 #include "tests/game/map/MapText.h"

@@ -1,5 +1,5 @@
 #include "game/flow/GameSetup.h"
-#include "game/map/LayoutBuilder.h"
+#include "game/loader/LayoutBuilder.h"
 #include "game/world/EssentialController.h"
 #include "game/world/EssentialObject.h"
 #include "tests/game/map/MapText.h"

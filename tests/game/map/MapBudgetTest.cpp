@@ -7,7 +7,7 @@
 #include "game/flow/GameSetup.h"
 #include "game/map/EnvironmentGenerator.h"
 #include "game/map/FloorObject.h"
-#include "game/map/LayoutBuilder.h"
+#include "game/loader/LayoutBuilder.h"
 #include "game/map/MapBudget.h"
 #include "game/map/MapHandler.h"
 #include "game/map/TransformEnvironmentGenerator.h"

@@ -1,5 +1,5 @@
 #include "game/flow/GameSetup.h"
-#include "game/map/LayoutBuilder.h"
+#include "game/loader/LayoutBuilder.h"
 #include "game/world/BonusObject.h"
 #include "game/world/PotObject.h"
 #include "tests/game/map/MapText.h"

@@ -1,7 +1,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
-#include "game/meta/CurrencySystem.h"
-#include "game/meta/CurrencySystemHandler.h"
+#include "game/economy/CurrencySystem.h"
+#include "game/economy/CurrencySystemHandler.h"
 #include "tests/support/FieldSetter.h"
 #include "tests/support/GameTestRuntime.h"
 

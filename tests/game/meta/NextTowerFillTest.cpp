@@ -2,8 +2,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/meta/InventoryData.h"
-#include "game/meta/Skinfill.h"
+#include "game/economy/InventoryData.h"
+#include "game/ui/Skinfill.h"
 #include "game/mobs/MobCreator.h"
 #include "tests/support/StageFixture.h"
 

@@ -3,7 +3,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/meta/Skinfill.h"
+#include "game/ui/Skinfill.h"
 #include "game/ui/GlobalUI.h"
 #include "tests/support/GameTestRuntime.h"
 

@@ -1,6 +1,6 @@
 #include "game/mobs/CloseCombatMob.h"
 #include "engine/core/Time.h"
-#include "game/flow/GameConfig.h"
+#include "game/services/GameConfig.h"
 #include "game/mobs/MobBase.h"
 #include "game/util/MobDeathsPool.h"
 #include "tests/support/MobFixture.h"

@@ -2,8 +2,8 @@
 #include "game/mobs/CloseCombatMob.h"
 #include "engine/ui/WorldText.h"
 #include "game/mobs/MobGemSpawner.h"
-#include "game/ui/SpriteSlider.h"
-#include "game/util/TextPool.h"
+#include "game/widgets/SpriteSlider.h"
+#include "game/widgets/TextPool.h"
 #include "tests/support/MobFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "engine/core/MathUtil.h"
-#include "game/flow/GameConfig.h"
+#include "game/services/GameConfig.h"
 #include "game/mobs/CloseCombatMob.h"
 #include "game/mobs/KamikazeMob.h"
 #include "game/mobs/RangeCombatMob.h"

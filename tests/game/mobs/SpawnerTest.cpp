@@ -6,7 +6,7 @@
 #include "engine/ui/WorldText.h"
 #include "game/mobs/MobCreator.h"
 #include "game/mobs/MobData.h"
-#include "game/ui/PointerSystem.h"
+#include "game/widgets/PointerSystem.h"
 #include "tests/support/MobFixture.h"
 
 #include <gtest/gtest.h>
@@ -181,7 +181,7 @@ TEST_F(SpawnerTest, ReleasedMobsCarryTheMultiplierAndTheCountFollowsThem)
     MobCreator& spawner = Spawner({Wave(1.0f, 2), Wave(1.0f, 1)});
     spawner.SetParamsMultiplier(0.5f);
     std::vector<MobBase*> reported;
-    spawner.SetMobDestroyedListener([&](MobBase* m, MobCreator* s) {
+    spawner.OnMobDestroyed.Add([&](MobBase* m, MobCreator* s) {
         EXPECT_EQ(s, &spawner);
         reported.push_back(m);
     });
@@ -281,7 +281,7 @@ TEST_F(SpawnerTest, DeathListenersRunInTheOrderAdded)
         bool Destroyed;
     };
     std::vector<Seen> seen;
-    spawner.SetMobDestroyedListener(
+    spawner.OnMobDestroyed.Add(
         [&](MobBase* m, MobCreator* s) { seen.push_back({s->AliveMobs(), m->GetGameObject().Layer(), m->IsDestroyed()}); });
     spawner.StartGeneration(false);
     f.rt.Frames(90);

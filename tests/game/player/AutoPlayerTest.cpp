@@ -1,6 +1,6 @@
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
-#include "game/player/AutoPlayer.h"
+#include "game/drivers/AutoPlayer.h"
 #include "game/player/PlayerHealthHandler.h"
 #include "game/world/BonusObject.h"
 #include "game/world/PotObject.h"

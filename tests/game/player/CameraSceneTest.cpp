@@ -6,7 +6,7 @@
 #include "game/mobs/MobCreator.h"
 #include "game/player/CameraConfig.h"
 #include "game/player/CameraController.h"
-#include "game/ui/PointerSystem.h"
+#include "game/widgets/PointerSystem.h"
 #include "game/world/EssentialObject.h"
 #include "tests/support/GameTestRuntime.h"
 

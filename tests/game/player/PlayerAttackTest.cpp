@@ -1,6 +1,6 @@
 #include "engine/platform/SettingsStore.h"
-#include "game/flow/Progress.h"
-#include "game/meta/TowerParamsMultiplier.h"
+#include "game/services/Progress.h"
+#include "game/economy/TowerParamsMultiplier.h"
 #include "game/player/PlayerAttackSystem.h"
 #include "game/player/IdleState.h"
 #include "game/player/PlayerHealthHandler.h"

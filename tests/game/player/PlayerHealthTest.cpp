@@ -1,8 +1,8 @@
 #include "engine/platform/Vibrator.h"
-#include "game/flow/GameEvents.h"
+#include "game/services/GameEvents.h"
 #include "game/player/IdleState.h"
 #include "game/player/PlayerHealthHandler.h"
-#include "game/ui/SpriteSlider.h"
+#include "game/widgets/SpriteSlider.h"
 #include "tests/support/PlayerFixture.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "game/player/TargetingState.h"
 #include "game/player/WalkState.h"
 #include "game/ui/GlobalUI.h"
-#include "game/ui/PointerSystem.h"
+#include "game/widgets/PointerSystem.h"
 #include "tests/support/PlayerFixture.h"
 
 #include <gtest/gtest.h>

@@ -193,6 +193,24 @@ TEST(PlayerMovementTest, APushWhileTargetingWalksButArrivedItIdlesInTheSameFrame
     EXPECT_STREQ(StateName(*f.Machine), "Walk");
 }
 
+TEST(PlayerMovementTest, ASwitchAskedForInsideAnUpdateIsMadeOnceTheUpdateHasReturned)
+{
+    PlayerFixture f(FIELD);
+    const Vec3 start = f.Cell(3, 2) + Vec3{0.3f, 0.0f, 0.2f};
+    f.Player->GetTransform().SetPosition(start);
+    std::vector<Vec3> at;
+    f.Machine->OnStateSwitched.Add([&] { at.push_back(f.Position()); });
+    f.Machine->SwitchState<TargetingState>();
+    ASSERT_EQ(at.size(), 1u) << "asked for from outside: made at once";
+    // The push asks for the walk first; the pull of the same update still runs, and only then
+    // does the targeting stop.
+    f.Push(0.0f, 0.5f);
+    f.Frames(1);
+    EXPECT_STREQ(StateName(*f.Machine), "Walk");
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_GT(Vec3::Distance(at[1], start), 0.01f) << "the walk started before the pull moved the player";
+}
+
 TEST(PlayerMovementTest, TargetingWithoutAFreeCellLeavesNoCellAndIdlesNextFrame)
 {
     PlayerFixture f(FIELD);

@@ -1,4 +1,4 @@
-#include "game/flow/GameEvents.h"
+#include "game/services/GameEvents.h"
 #include "game/player/IdleState.h"
 #include "game/world/CrossbowTower.h"
 #include "tests/support/ScriptedLevel.h"

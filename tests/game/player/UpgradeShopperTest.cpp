@@ -1,9 +1,9 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/Progress.h"
-#include "game/meta/CurrencySystem.h"
+#include "game/services/Progress.h"
+#include "game/economy/CurrencySystem.h"
 #include "game/meta/TowerUpgradeManager.h"
-#include "game/player/AutoPlayer.h"
+#include "game/drivers/AutoPlayer.h"
 #include "tests/support/GameTestRuntime.h"
 
 #include <gtest/gtest.h>

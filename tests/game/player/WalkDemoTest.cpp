@@ -2,7 +2,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/player/IKController.h"
-#include "game/player/WalkDemoDriver.h"
+#include "game/drivers/WalkDemoDriver.h"
 #include "game/util/MovementSystem.h"
 #include "tests/support/GameTestRuntime.h"
 

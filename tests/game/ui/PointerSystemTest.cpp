@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/ui/PointerSystem.h"
+#include "game/widgets/PointerSystem.h"
 #include "tests/support/FieldSetter.h"
 #include "tests/support/TestRuntime.h"
 

@@ -3,8 +3,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/ui/PointerSystem.h"
-#include "game/ui/PointerUI.h"
+#include "game/widgets/PointerSystem.h"
+#include "game/widgets/PointerUI.h"
 #include "tests/support/FieldSetter.h"
 #include "tests/support/TestRuntime.h"
 

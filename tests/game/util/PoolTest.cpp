@@ -2,7 +2,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "game/util/DeathsPool.h"
 #include "game/util/PunchPool.h"
-#include "game/util/TextPool.h"
+#include "game/widgets/TextPool.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestRuntime.h"
 

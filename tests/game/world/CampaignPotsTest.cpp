@@ -1,7 +1,7 @@
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/Progress.h"
-#include "game/meta/CurrencySystem.h"
+#include "game/services/Progress.h"
+#include "game/economy/CurrencySystem.h"
 #include "tests/support/StageFixture.h"
 
 #include <gtest/gtest.h>

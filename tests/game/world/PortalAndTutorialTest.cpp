@@ -2,7 +2,7 @@
 #include "game/flow/StageManager.h"
 #include "game/mobs/MobBase.h"
 #include "game/mobs/MobCreator.h"
-#include "game/util/EnterTrigger.h"
+#include "game/world/EnterTrigger.h"
 #include "game/world/EssentialObject.h"
 #include "game/world/PortalObject.h"
 #include "game/world/TowerBase.h"

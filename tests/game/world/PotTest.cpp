@@ -5,7 +5,7 @@
 #include "engine/platform/Vibrator.h"
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/GameEvents.h"
+#include "game/services/GameEvents.h"
 #include "game/util/MobDeathsPool.h"
 #include "game/util/MovementSystem.h"
 #include "game/world/BonusObject.h"

@@ -1,7 +1,0 @@
-#include "game/util/TeslaPool.h"
-
-namespace game {
-
-TW_REGISTER_COMPONENT(TeslaPool)
-
-} // namespace game

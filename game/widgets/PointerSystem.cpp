@@ -1,0 +1,181 @@
+#include "game/widgets/PointerSystem.h"
+
+#include "engine/core/MathUtil.h"
+#include "engine/reflect/Fields.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSingleton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace game {
+
+TW_REGISTER_COMPONENT(PointerSystem)
+
+namespace {
+const engine::Vec3 BOTTOM_SHIFT{0.0f, 0.0f, -1.2f};
+constexpr float REFERENCE_SCREEN_HEIGHT = 720.0f;
+} // namespace
+
+void PointerSystem::Reflect(engine::Fields& f)
+{
+    f("enemyPointerPrefab", enemyPointerPrefab);
+    f("towerPointerPrefab", towerPointerPrefab);
+    f("portalPointerPrefab", portalPointerPrefab);
+    f("arrowsParent", arrowsParent);
+    f("player", player);
+    f("cam", cam);
+    f("_keepClear", _keepClear);
+    f("_keepOff", _keepOff);
+    f("_edgeMargin", _edgeMargin).Min(0);
+}
+
+void PointerSystem::Awake()
+{
+    engine::ClaimInstance(instance, *this);
+    pointers.clear();
+}
+
+PointerUI* PointerSystem::Create(const engine::Ref<engine::GameObject>& prefab)
+{
+    if (!prefab) return nullptr;
+    engine::GameObject& widget = engine::Instantiate(*prefab, arrowsParent.Get());
+    return widget.GetComponent<PointerUI>();
+}
+
+void PointerSystem::Add(Pointer* pointerObject, const std::shared_ptr<engine::Sprite>& sprite, bool isTower)
+{
+    PointerUI* ui = Create(isTower ? towerPointerPrefab : enemyPointerPrefab);
+    if (ui) ui->SetSprite(sprite);
+    pointers.push_back({pointerObject, ui});
+}
+
+void PointerSystem::AddPortal(Pointer* pointerObject) { pointers.push_back({pointerObject, Create(portalPointerPrefab)}); }
+
+void PointerSystem::Remove(const Pointer* pointerObject)
+{
+    const auto it = std::find_if(pointers.begin(), pointers.end(), [&](const PointerInfo& p) { return p.PointerObject == pointerObject; });
+    if (it == pointers.end()) return;
+    if (it->PointerUI) engine::Destroy(it->PointerUI->GetGameObject());
+    pointers.erase(it);
+}
+
+PointerUI* PointerSystem::WidgetOf(const Pointer* pointer) const
+{
+    for (const PointerInfo& p : pointers) {
+        if (p.PointerObject == pointer) return p.PointerUI.Get();
+    }
+    return nullptr;
+}
+
+void PointerSystem::UpdateInfo(const Pointer* pointer, int32_t count)
+{
+    if (PointerUI* ui = WidgetOf(pointer)) ui->UpdateInfo(count);
+}
+
+void PointerSystem::UpdateFilling(const Pointer* pointer, float filling)
+{
+    if (PointerUI* ui = WidgetOf(pointer)) ui->UpdateFilling(filling);
+}
+
+void PointerSystem::UpdateSprite(const Pointer* pointer, const std::shared_ptr<engine::Sprite>& sprite)
+{
+    if (PointerUI* ui = WidgetOf(pointer)) ui->SetSprite(sprite);
+}
+
+void PointerSystem::LateUpdate()
+{
+    if (!cam || !player) return;
+    engine::Plane planes[6];
+    cam->CalculateFrustumPlanes(planes);
+    // The bottom plane moves inward, so widgets stop short of the screen's bottom edge.
+    planes[2].Distance += engine::Vec3::Dot(planes[2].Normal, BOTTOM_SHIFT);
+    FindClearAreas();
+    for (const PointerInfo& info : pointers) Place(info, planes);
+}
+
+void PointerSystem::FindClearAreas()
+{
+    _taken.clear();
+    for (const auto& area : _keepClear) {
+        if (!area || !area->GetGameObject().ActiveInHierarchy()) continue;
+        engine::Vec2 min{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+        engine::Vec2 max{-min.x, -min.y};
+        for (const engine::Transform* child : area->GetTransform().Children()) {
+            const auto* rect = child->GetGameObject().GetComponent<engine::UiRect>();
+            if (!rect || !child->GetGameObject().ActiveInHierarchy()) continue;
+            engine::Vec2 a, b;
+            rect->ScreenRect(a, b);
+            min = {std::min(min.x, a.x), std::min(min.y, a.y)};
+            max = {std::max(max.x, b.x), std::max(max.y, b.y)};
+        }
+        if (min.x <= max.x) _taken.emplace_back(min, max);
+    }
+    for (const auto& area : _keepOff) {
+        if (!area || !area->GetGameObject().ActiveInHierarchy()) continue;
+        engine::Vec2 min, max;
+        area->ScreenRect(min, max);
+        _taken.emplace_back(min, max);
+    }
+    _hudAreas = _taken.size();
+}
+
+void PointerSystem::ScreenLine(const engine::Vec3& exit, const engine::Vec3& toTarget, engine::Vec2& from,
+                               engine::Vec2& direction) const
+{
+    const engine::Vec2 screen{static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+    const engine::Vec3 player3 = cam->WorldToScreenPoint(player->Position());
+    // A player behind the camera (it never is while the rig follows it) gives the middle.
+    from = player3.z > 0.0f ? engine::Vec2{player3.x, player3.y} : screen * 0.5f;
+    const engine::Vec3 exit3 = cam->WorldToScreenPoint(exit);
+    direction = {exit3.x - from.x, exit3.y - from.y};
+    // A target close beside the player leaves the view almost at once: a metre toward it
+    // gives the direction instead.
+    if (direction.Magnitude() < 1.0f) {
+        const engine::Vec3 ahead = cam->WorldToScreenPoint(player->Position() + toTarget.Normalized());
+        direction = {ahead.x - from.x, ahead.y - from.y};
+    }
+}
+
+void PointerSystem::Place(const PointerInfo& info, const engine::Plane planes[6])
+{
+    PointerUI* ui = info.PointerUI.Get();
+    const Pointer* tracked = info.PointerObject.Get();
+    if (!ui || !tracked) return;
+    const engine::Vec3 from = player->Position();
+    const engine::Vec3 d = tracked->GetTransform().Position() - from;
+    const float length = d.Magnitude();
+    const engine::Ray ray(from, d);
+    float nearest = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 6; ++i) {
+        float enter = 0.0f;
+        if (planes[i].Raycast(ray, enter)) nearest = std::min(nearest, enter);
+    }
+    const float f = std::clamp(nearest, 0.0f, length);
+    const bool shown = f < length;
+    const engine::Vec3 exit = ray.GetPoint(f * EDGE_FRACTION);
+    engine::Vec2 start, direction;
+    ScreenLine(exit, d, start, direction);
+    const float perReference = static_cast<float>(engine::Screen::Height()) / REFERENCE_SCREEN_HEIGHT;
+    const ScreenEdge::Extents extents = ui->Extents();
+    const ScreenEdge edge({static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())},
+                          extents, _edgeMargin * perReference);
+    engine::Vec2 at = edge.Along(start, direction);
+    if (shown) {
+        // Half a widget at a time finds the nearest free place closely.
+        const float step = std::max((extents.Left + extents.Right) * 0.5f, 1.0f);
+        // A ring too full for another widget: it keeps off the HUD at least.
+        if (!edge.Free(at, _taken, step)) {
+            const std::vector<ScreenEdge::Box> hud(_taken.begin(), _taken.begin() + static_cast<ptrdiff_t>(_hudAreas));
+            edge.Free(at, hud, step);
+        }
+        _taken.push_back(edge.BoxAt(at));
+    }
+    const float angle = std::atan2(d.z, d.x) * engine::RAD2DEG - 90.0f;
+    ui->GetGameObject().SetActive(shown);
+    ui->UpdateTransform({at.x, at.y, cam->WorldToScreenPoint(exit).z}, engine::Quat::Euler(0.0f, 0.0f, angle));
+}
+
+} // namespace game
