@@ -29,7 +29,9 @@ protected:
         _text->CharacterSize = 0.45f;
         _text->MinScreenHeight = 16;
         _text->MaxScreenHeight = 32;
-        Frame(1);
+        // The window takes its new size over a few frames; until then a frame can be read
+        // from the old, smaller surface.
+        Frame(3);
         ASSERT_EQ(GameWindow().DrawableHeight(), H);
     }
     // The label's anchor at a screen pixel, `depth` metres in front of the camera.
