@@ -48,7 +48,7 @@ const Json& Member(const Json& object, const char* key, const Json& empty)
 
 SoundBank::SoundBank(AssetDatabase& assets) : _assets(&assets)
 {
-    if (!std::filesystem::exists(assets.Resolve(FILE))) return;
+    if (!std::filesystem::exists(assets.Root() / FILE)) return;
     Parse(assets.ReadText(FILE));
 }
 
