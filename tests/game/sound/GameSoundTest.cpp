@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
+#include "game/flow/GameEvents.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,7 +62,7 @@ TEST_F(GameSoundTest, AHitOnThePlayerIsHeardInItsOwnFrameAndNoDeviceIsOpened)
     EXPECT_GT(Peak(audio.LastFrame()), 0.05f);
 }
 
-TEST_F(GameSoundTest, TheDesignsPauseFlagDoesNotSilenceButLostFocusAndMuteDo)
+TEST_F(GameSoundTest, TheDesignsPauseFlagDoesNotSilenceButThePlayersPauseLostFocusAndMuteDo)
 {
     GameConfig::SetPause(true);
     Player().DoDamage(1.0f, true);
@@ -68,17 +71,42 @@ TEST_F(GameSoundTest, TheDesignsPauseFlagDoesNotSilenceButLostFocusAndMuteDo)
     GameConfig::SetPause(false);
     rt.Frames(60);
 
-    for (int way = 0; way < 2; ++way) {
-        if (way == 0) audio.SetFocused(false);
-        else audio.SetMuted(true);
+    const char* ways[] = {"paused by the player", "without focus", "muted"};
+    for (int way = 0; way < 3; ++way) {
+        audio.SetPaused(way == 0);
+        audio.SetFocused(way != 1);
+        audio.SetMuted(way == 2);
         rt.Frames(3);
         Player().DoDamage(1.0f, true);
         rt.Frames(1);
-        EXPECT_EQ(Peak(audio.LastFrame()), 0.0f) << (way == 0 ? "without focus" : "muted");
+        EXPECT_EQ(Peak(audio.LastFrame()), 0.0f) << ways[way];
+        audio.SetPaused(false);
         audio.SetFocused(true);
         audio.SetMuted(false);
         rt.Frames(60);
     }
+}
+
+TEST_F(GameSoundTest, AtThreeTimesTheSpeedAHitSoundsTheSameFrameForFrame)
+{
+    // Frame by frame: 80 frames apart, both start at the same phase of the frames' sample
+    // counts (367.5 a frame).
+    const auto hitHeard = [&] {
+        Player().DoDamage(1.0f, true);
+        std::vector<std::vector<float>> heard;
+        for (int i = 0; i < 20; ++i) {
+            rt.Frames(1);
+            heard.emplace_back(audio.LastFrame().begin(), audio.LastFrame().end());
+        }
+        rt.Frames(60);
+        return heard;
+    };
+    const auto normal = hitHeard();
+    Time::SetTimeScale(3.0f);
+    const auto fast = hitHeard();
+    Time::SetTimeScale(1.0f);
+    EXPECT_GT(Peak(normal.front()), 0.05f);
+    EXPECT_TRUE(fast == normal) << "the mix runs on real time: same pitch, same length";
 }
 
 TEST_F(GameSoundTest, TheHudToggleStoresAndAppliesTheSoundSetting)
@@ -93,4 +121,44 @@ TEST_F(GameSoundTest, TheHudToggleStoresAndAppliesTheSoundSetting)
     Player().DoDamage(1.0f, true);
     rt.Frames(1);
     EXPECT_EQ(Peak(audio.LastFrame()), 0.0f);
+}
+
+// Later groups of a stage and stronger endless spawns bring more music layers in: the mix is
+// fuller and louder.
+TEST(GameMusicTest, LayersJoinWithTheStagesGroupsAndTheArenasStrength)
+{
+    const struct {
+        const char* Scene;
+        void (*Calm)();
+        void (*Escalated)();
+    } cases[] = {
+        {"LevelScene", [] { GameEvents::GroupStart(0); }, [] { GameEvents::GroupStart(2); }},
+        {"EndlessLevelScene", [] { GameEvents::EndlessSpawn(1.0f, 5.0f); }, [] { GameEvents::EndlessSpawn(1.3f, 4.5f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Scene);
+        testing_support::GameTestRuntime rt;
+        AudioService& audio = rt.Runtime().Audio();
+        rt.Runtime().Scenes().LoadSceneNow(c.Scene);
+        rt.Frames(2);
+        audio.SetOfflineRender(true);
+        audio.SetSoundVolume(0.0f);
+        const auto rms = [&] {
+            rt.Frames(120); // past the fade
+            double sum = 0.0;
+            size_t count = 0;
+            for (int i = 0; i < 60; ++i) {
+                rt.Frames(1);
+                for (const float s : audio.LastFrame()) sum += static_cast<double>(s) * s;
+                count += audio.LastFrame().size();
+            }
+            return std::sqrt(sum / static_cast<double>(count));
+        };
+        c.Calm();
+        EXPECT_EQ(audio.GetMixer().MusicLayers(), 1);
+        const double calm = rms();
+        c.Escalated();
+        EXPECT_EQ(audio.GetMixer().MusicLayers(), 3);
+        EXPECT_GT(rms(), calm * 1.2);
+    }
 }
