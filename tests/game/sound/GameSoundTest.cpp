@@ -4,7 +4,10 @@
 #include "game/flow/GameConfig.h"
 #include "game/flow/Progress.h"
 #include "game/player/PlayerHealthHandler.h"
+#include "game/mobs/MobBase.h"
+#include "game/sound/GameSound.h"
 #include "game/sound/SoundToggle.h"
+#include "game/world/TowerBase.h"
 #include "game/ui/GlobalUI.h"
 #include "tests/support/GameTestRuntime.h"
 
@@ -14,6 +17,8 @@
 #include "game/flow/GameEvents.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <cmath>
 
 using namespace engine;
@@ -161,4 +166,30 @@ TEST(GameMusicTest, LayersJoinWithTheStagesGroupsAndTheArenasStrength)
         EXPECT_EQ(audio.GetMixer().MusicLayers(), 3);
         EXPECT_GT(rms(), calm * 1.2);
     }
+}
+
+// Every mob and tower the game ships is heard: the sounds named after its kind exist.
+TEST(GameSoundKindsTest, EveryShippedMobAndTowerKindHasItsSounds)
+{
+    testing_support::GameTestRuntime rt;
+    AssetDatabase& assets = rt.Runtime().Assets();
+    const SoundBank& bank = rt.Runtime().Audio().Bank();
+    int kinds = 0;
+    for (const char* folder : {"templates/mobs", "templates/towers"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(assets.Root() / folder)) {
+            const std::string path = std::string(folder) + "/" + entry.path().filename().string();
+            SCOPED_TRACE(path);
+            const GameObject& root = assets.LoadTemplate(path);
+            if (const auto* mob = root.GetComponentInChildren<MobBase>(true)) {
+                EXPECT_NE(bank.Find(GameSound::MOB_ATTACK + mob->ComponentType().Name), nullptr);
+                EXPECT_NE(bank.Find(GameSound::MOB_DEATH + mob->ComponentType().Name), nullptr);
+                ++kinds;
+            }
+            if (const auto* tower = root.GetComponentInChildren<TowerBase>(true)) {
+                EXPECT_NE(bank.Find(GameSound::TOWER_STRIKE + tower->ComponentType().Name), nullptr);
+                ++kinds;
+            }
+        }
+    }
+    EXPECT_GE(kinds, 13);
 }
