@@ -25,8 +25,9 @@ float Number(const Json& object, const char* key, float fallback, const std::str
 void CheckKeys(const Json& object, std::initializer_list<const char*> keys, const std::string& place)
 {
     if (!object.is_object()) throw LoadError(SoundBank::FILE, place, "expected an object");
-    for (const auto& [key, value] : object.items()) {
-        if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();
+        if (std::none_of(keys.begin(), keys.end(), [&key](const char* k) { return key == k; }))
             throw LoadError(SoundBank::FILE, place + "/" + key, "unknown field");
     }
 }

@@ -135,12 +135,12 @@ void GameSound::LateUpdate()
 void GameSound::OnGameEvent(std::string_view event, std::span<const GameEvents::Field> fields)
 {
     if (const auto it = EventSounds().find(event); it != EventSounds().end()) {
-        for (const char* name : it->second) Play(_named[name]);
+        for (const char* name : it->second) Play(Named(name));
     } else if (event == GameEvents::BONUS_COLLECTED) {
         const auto bonus = ValueOf<std::string_view>(fields, "bonus", {});
-        auto found = _named.find(std::string(PICKUP) + std::string(bonus));
-        if (found == _named.end())
-            found = _named.emplace(std::string(PICKUP) + std::string(bonus), Audio().Find(std::string(PICKUP) + std::string(bonus))).first;
+        auto found = _pickups.find(bonus);
+        if (found == _pickups.end())
+            found = _pickups.emplace(std::string(bonus), Audio().Find(PICKUP + std::string(bonus))).first;
         Play(found->second);
     } else if (event == GameEvents::GROUP_START) {
         const auto index = ValueOf<int64_t>(fields, "index", 0);
@@ -173,23 +173,29 @@ void GameSound::OnDamage(HealthHandler& receiver, float amount, bool shown)
         }
         name = "hit.tower";
     }
-    if (name) PlayAt(_named[name], receiver);
+    if (name) PlayAt(Named(name), receiver);
 }
 
 void GameSound::OnWeapon(PlayerAttackSystem::WeaponMoment moment)
 {
     static constexpr const char* NAMES[] = {"boomerang.throw", "boomerang.hit", "boomerang.catch"};
-    if (_player) PlayAt(_named[NAMES[static_cast<int>(moment)]], *_player);
+    if (_player) PlayAt(Named(NAMES[static_cast<int>(moment)]), *_player);
 }
 
 void GameSound::OnCountdown(int32_t second)
 {
-    if (second > 0 && second <= _countdownTicks) Play(_named["countdown.tick"]);
+    if (second > 0 && second <= _countdownTicks) Play(Named("countdown.tick"));
 }
 
-void GameSound::OnMoneyDecreased() { Play(_named["ui.purchase"]); }
+void GameSound::OnMoneyDecreased() { Play(Named("ui.purchase")); }
 
-void GameSound::OnTap(bool accepted) { Play(_named[accepted ? "ui.tap" : "ui.denied"]); }
+void GameSound::OnTap(bool accepted) { Play(Named(accepted ? "ui.tap" : "ui.denied")); }
+
+GameSound::SoundId GameSound::Named(std::string_view name) const
+{
+    const auto it = _named.find(name);
+    return it == _named.end() ? SoundId{} : it->second;
+}
 
 GameSound::SoundId GameSound::KindSound(std::map<const engine::TypeInfo*, SoundId>& cache, const char* prefix,
                                         const engine::TypeInfo& type)

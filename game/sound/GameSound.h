@@ -58,6 +58,8 @@ private:
     void OnMoneyDecreased();
     void OnTap(bool accepted);
     void PlayMusicLayers(int layers);
+    // A fixed sound, resolved when the component woke (empty for a name the bank lacks).
+    SoundId Named(std::string_view name) const;
     // The sound of a prefix and a component type, looked up once per type.
     SoundId KindSound(std::map<const engine::TypeInfo*, SoundId>& cache, const char* prefix, const engine::TypeInfo& type);
     void Play(SoundId sound);
@@ -76,6 +78,7 @@ private:
 
     engine::Ref<GlobalUI> _hud;
     std::map<std::string, SoundId, std::less<>> _named;
+    std::map<std::string, SoundId, std::less<>> _pickups; // by the bonus's name
     std::map<const engine::TypeInfo*, SoundId> _mobAttack, _mobDeath, _towerStrike;
     size_t _eventToken = 0, _damageToken = 0, _attackToken = 0, _deathToken = 0, _strikeToken = 0, _tapToken = 0;
     size_t _weaponToken = 0, _countdownToken = 0, _moneyToken = 0;

@@ -10,6 +10,8 @@
 #include "game/world/TowerBase.h"
 #include "game/ui/GlobalUI.h"
 #include "tests/support/GameTestRuntime.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ToolRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -192,4 +194,23 @@ TEST(GameSoundKindsTest, EveryShippedMobAndTowerKindHasItsSounds)
         }
     }
     EXPECT_GE(kinds, 13);
+}
+
+TEST(RecordAudioTest, AHeadlessRunRecordsItsMixAndAFileItCannotWriteIsRefused)
+{
+    testing_support::TempDir dir;
+    const auto run = [&](const std::string& args) { return testing_support::RunTidewell(args, dir.Path(), dir); };
+    const testing_support::ToolRun recorded = run("--headless --autoplay --frames 600 --data-dir data --record-audio mix.wav");
+    ASSERT_EQ(recorded.Status, 0) << recorded.Err;
+    const std::string wav = testing_support::ReadFile(dir.Path() / "mix.wav");
+    // 600 frames of 1/60 s at 22 050 Hz: 220 500 stereo 16-bit frames after the 44-byte header.
+    ASSERT_EQ(wav.size(), 44u + 220500u * 4u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav[22], 2) << "stereo";
+    EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos) << "the hub's and the stage's music are heard";
+
+    testing_support::ExpectRefused(run("--frames 2 --record-audio mix.wav"), "tidewell: --record-audio needs --headless");
+    const testing_support::ToolRun unwritable = run("--headless --frames 2 --data-dir data --record-audio no/such/mix.wav");
+    EXPECT_EQ(unwritable.Status, 2);
+    EXPECT_NE(unwritable.Err.find("cannot record the sound: no/such/mix.wav"), std::string::npos) << unwritable.Err;
 }
