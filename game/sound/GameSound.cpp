@@ -1,5 +1,6 @@
 #include "game/sound/GameSound.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Runtime.h"
 #include "engine/ui/UiEvents.h"
 #include "game/flow/Progress.h"
@@ -88,7 +89,8 @@ void GameSound::Start()
     audio.SetMuted(!Progress::SoundOn());
     audio.SetSoundVolume(Progress::SoundVolume());
     audio.SetMusicVolume(Progress::MusicVolume());
-    if (!_music.empty()) audio.StartMusic(_music, 1, _fadeSeconds);
+    if (!_music.empty() && !audio.StartMusic(_music, 1, _fadeSeconds))
+        engine::Log::Write("GameSound: no music track \"" + _music + "\" in " + engine::SoundBank::FILE);
     if (_player) _weaponToken = _player->OnWeapon.Add([this](PlayerAttackSystem::WeaponMoment m) { OnWeapon(m); });
     if (_currency) _moneyToken = _currency->OnMoneyDecreased.Add([this] { OnMoneyDecreased(); });
     _hud = GlobalUI::instance;
