@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/client/FramePacer.h"
+#include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/platform/client/Window.h"
 #include "engine/render/gl/FrameRenderer.h"
 #include "engine/render/gl/ImageCodec.h"
@@ -74,6 +75,8 @@ int RunWindowed(engine::Runtime& runtime, const GameOptions& options)
         return 2;
     }
     if (options.Stats) runtime.Loop().SetRecording(true);
+    if (auto device = engine::audio::OpenAlDevice::Open(error)) runtime.Audio().SetDevice(std::move(device));
+    else std::printf("sound: none (%s)\n", error.c_str());
 
     engine::client::FramePacer pacer;
     std::vector<double> frameSeconds, drawSeconds;
@@ -94,6 +97,7 @@ int RunWindowed(engine::Runtime& runtime, const GameOptions& options)
         last = start;
         window.PumpEvents();
         if (window.CloseRequested()) break;
+        runtime.Audio().SetFocused(window.HasFocus());
         runtime.Tick(static_cast<float>(dt));
         const Clock::time_point drawStart = Clock::now();
         renderer->Render(window.DrawableWidth(), window.DrawableHeight());

@@ -29,6 +29,7 @@ const char* UsageText()
            "  --stats              print frame and physics step times and the speed at the end\n"
            "  --debug-console      show the testers' panel in the hub that jumps to any stage\n"
            "  --events FILE        write the run's game events to FILE as JSON lines\n"
+           "  --record-audio FILE  record the run's sound mix into a WAV file (--headless only)\n"
            "  --screenshot FILE    render the last frame into a PNG file (in the window, not --headless)\n"
            "  --size WxH           window size (default 1280x720)\n";
 }
@@ -90,6 +91,7 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args)
         else if (a == "--debug-console") o.DebugConsole = true;
         else if (a == "--screenshot") o.Screenshot = value();
         else if (a == "--events") o.EventsFile = value();
+        else if (a == "--record-audio") o.RecordAudio = value();
         else if (a == "--has-client") o.HasClientQuery = true;
         else if (a == "--help" || a == "-h") o.Help = true;
         else if (a == "--size") {
@@ -102,6 +104,7 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args)
     }
     if (o.Seconds && o.Frames) throw UsageError("give --seconds or --frames, not both");
     if (o.InputScript && o.Autoplay) throw UsageError("give --input or --autoplay, not both");
+    if (o.RecordAudio && !o.Headless) throw UsageError("--record-audio needs --headless: the window plays the sound instead");
     if (o.Screenshot && o.Headless) throw UsageError("--screenshot needs the window: a --headless run draws nothing");
     return o;
 }

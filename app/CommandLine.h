@@ -36,6 +36,8 @@ struct GameOptions {
     bool DebugConsole = false;
     std::optional<std::filesystem::path> Screenshot;
     std::optional<std::filesystem::path> EventsFile;
+    // `--record-audio FILE`: the run's mix as a stereo WAV (headless runs only).
+    std::optional<std::filesystem::path> RecordAudio;
     int Width = 1280;
     int Height = 720;
     bool HasClientQuery = false;

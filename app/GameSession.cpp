@@ -190,6 +190,11 @@ int GameSession::Run()
         names.Check(*script, _options.InputScript->string());
     }
     EventsFile events(_options.EventsFile);
+    if (_options.RecordAudio) {
+        std::string error;
+        if (!runtime.Audio().StartRecording(*_options.RecordAudio, error))
+            throw std::runtime_error("cannot record the sound: " + error);
+    }
 
     const std::filesystem::path dataDir = engine::DataDirectory::Resolve(_options.DataDir);
     DebugLog log(dataDir / LOG_FILE);
@@ -248,6 +253,10 @@ int GameSession::Run()
                     wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0, gameSeconds, wallSeconds);
     }
     std::fflush(stdout);
+    if (_options.RecordAudio && !runtime.Audio().StopRecording()) {
+        std::fprintf(stderr, "tidewell: could not write all of the sound to %s\n", _options.RecordAudio->c_str());
+        return events.Finish(2);
+    }
     return events.Finish(CheckSaved(store, stages, 0));
 }
 

@@ -7,6 +7,7 @@ PACKAGES=(
   libbullet-dev libsqlite3-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libstb-dev libtinygltf-dev fonts-dejavu-core
+  libopenal-dev sox
   xvfb xauth
   clang libclang-rt-14-dev
 )

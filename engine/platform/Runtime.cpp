@@ -48,6 +48,7 @@ Runtime::Runtime(Options options)
     RegisterRenderAssetLoaders(*_assets);
     _physics = std::make_unique<PhysicsWorld>();
     LoadPhysicsSettings(*_assets, "physics.json", _physics.get());
+    _audio = std::make_unique<AudioService>(*_assets);
     _scenes = std::make_unique<SceneManager>(*_assets);
     _scenes->SetBuildList(ReadBuildList(*_assets));
     _loop = std::make_unique<FrameLoop>(*_scenes, [this](float dt) { _physics->Step(dt); });
@@ -66,6 +67,7 @@ Runtime::~Runtime()
     // Scenes go first: their colliders leave the physics world while it still exists.
     _loop.reset();
     _scenes.reset();
+    _audio.reset();
     _physics.reset();
     _assets.reset();
     g_runtime = nullptr;

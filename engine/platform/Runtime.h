@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/AssetDatabase.h"
 #include "engine/scene/FrameLoop.h"
@@ -11,7 +12,7 @@
 
 namespace engine {
 
-// Everything the game runs on, wired together: assets, scenes, physics, the frame loop.
+// Everything the game runs on, wired together: assets, scenes, physics, the frame loop, sound.
 // One exists at a time; the executable and the tests make it.
 class Runtime {
 public:
@@ -32,15 +33,21 @@ public:
     SceneManager& Scenes() { return *_scenes; }
     PhysicsWorld& Physics() { return *_physics; }
     FrameLoop& Loop() { return *_loop; }
+    AudioService& Audio() { return *_audio; }
 
-    // One frame of `frameSeconds` real seconds (see FrameLoop::Tick).
-    void Tick(float frameSeconds) { _loop->Tick(frameSeconds); }
+    // One frame of `frameSeconds` real seconds (see FrameLoop::Tick), then that long of sound.
+    void Tick(float frameSeconds)
+    {
+        _loop->Tick(frameSeconds);
+        _audio->Update(frameSeconds);
+    }
     // Runs at the start of every frame, before input is read (an input script feeds it).
     void SetBeforeInput(std::function<void(int64_t frame)> step) { _beforeInput = std::move(step); }
 
 private:
     std::unique_ptr<AssetDatabase> _assets;
     std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<AudioService> _audio;
     std::unique_ptr<SceneManager> _scenes;
     std::unique_ptr<FrameLoop> _loop;
     std::function<void(int64_t)> _beforeInput;

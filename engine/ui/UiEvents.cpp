@@ -93,8 +93,13 @@ void UiEvents::Process()
         if (auto* joystick = dynamic_cast<Joystick*>(pressed)) {
             joystick->EndDrag();
         } else if (pressed && HandlerAt(p) == pressed) {
-            if (auto* button = dynamic_cast<Button*>(pressed)) button->Click();
-            else if (auto* toggle = dynamic_cast<Toggle*>(pressed)) toggle->Click();
+            if (auto* button = dynamic_cast<Button*>(pressed)) {
+                OnTap.Invoke(*button, button->Interactable);
+                button->Click();
+            } else if (auto* toggle = dynamic_cast<Toggle*>(pressed)) {
+                OnTap.Invoke(*toggle, toggle->Interactable);
+                toggle->Click();
+            }
         }
     }
     // A copy: a joystick's press may switch objects, and with them joysticks, on and off.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Vec2.h"
 
 namespace engine {
@@ -12,6 +13,10 @@ class Component;
 // The pressed element is held by handle, so one destroyed before the release gets nothing.
 class UiEvents {
 public:
+    // Every click of the pointer on a button or toggle, before its handlers run: the element
+    // and whether it took the click (false for one that is not interactable).
+    static inline CallbackList<const Component&, bool> OnTap;
+
     // The frame loop's input step, after Input::BeginFrame; clicks and joystick presses run
     // their handlers inside it.
     static void Process();

@@ -22,6 +22,7 @@ void CloseCombatMob::UpdateBehaviour(float delta)
     HealthHandler* target = GetAnnoyance();
     if (target) {
         if (Speed() > MIN_ATTACK_SPEED) target->DoDamage(_damage, true);
+        OnAnyAttack.Invoke(*this);
         if (_animator) _animator->SetTrigger("Throw");
         ShowPunch(target->GetTransform().Position() + engine::Vec3{0.0f, 0.7f, 0.0f});
     } else {

@@ -22,6 +22,7 @@ void KamikazeMob::UpdateBehaviour(float)
     if (target) {
         if (Speed() > MIN_ATTACK_SPEED) target->DoDamage(_damage, true);
         _targetAnnoyance = &target->GetTransform();
+        OnAnyAttack.Invoke(*this);
         DecreaseHealth(Health());
     }
     if (_animator) _animator->SetBool("Moving", Speed() > MIN_ATTACK_SPEED && !target);

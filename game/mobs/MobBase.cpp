@@ -115,6 +115,7 @@ void MobBase::Die()
     }
     GameEvents::MobDestroyed(GetGameObject().Name());
     OnMobDestroyed.Invoke(this);
+    OnAnyDeath.Invoke(*this);
     _destroyed = true;
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
     if (_animator) _animator->SetTrigger("Death");

@@ -27,6 +27,10 @@ public:
     static constexpr int MAX_TARGETS = 15;
 
     engine::CallbackList<MobBase*> OnMobDestroyed;
+    // Every mob's attacks (a blow, a shot, a blast) and deaths, for whoever follows them all
+    // (the sound); told inside the call, the mob still in its place.
+    static inline engine::CallbackList<MobBase&> OnAnyAttack;
+    static inline engine::CallbackList<MobBase&> OnAnyDeath;
 
     float Health() const { return _health; }
     float Speed() const { return _speed * _speedMultiplier; }

@@ -44,6 +44,7 @@ void RangeCombatMob::UpdateBehaviour(float delta)
             const engine::Vec3 aim = (target->GetTransform().Position() + engine::Vec3{0.0f, 1.0f, 0.0f} - muzzle).Normalized();
             Bullet& bullet = engine::Instantiate(*_bulletPrefab, muzzle, engine::Quat::Identity());
             bullet.Initialize(_bulletSpeed, _damage, aim);
+            OnAnyAttack.Invoke(*this);
         }
         // Engaged: it stops re-planning and faces its target.
         _targetAnnoyance = &target->GetTransform();

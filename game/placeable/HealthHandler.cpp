@@ -28,6 +28,7 @@ void HealthHandler::Awake() { _startPanelState = _statusPanel && _statusPanel->A
 void HealthHandler::DoDamage(float amount, bool showText)
 {
     // A NaN hit is no hit: there is no number to show.
+    if (!std::isnan(amount)) OnAnyDamage.Invoke(*this, amount, showText);
     if (!showText || std::isnan(amount) || !TextPool::instance) return;
     PopupText* text = TextPool::instance->Pop();
     if (!text) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/CallbackList.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -14,6 +15,10 @@ class HealthHandler : public engine::Component {
     TW_COMPONENT(HealthHandler)
 
 public:
+    // Every hit on anything, told by the base DoDamage: the receiver, the amount and whether
+    // it is a blow that shows (false for a tower's wear).
+    static inline engine::CallbackList<HealthHandler&, float, bool> OnAnyDamage;
+
     virtual void DoDamage(float amount, bool showText);
     void SetHealthUI(float health);
     // While set, the receivers that honour it (the player, the essentials) take no damage

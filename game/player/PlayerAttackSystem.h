@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/CallbackList.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Fields.h"
 #include "engine/routine/Routine.h"
@@ -24,6 +25,10 @@ class PlayerAttackSystem final : public engine::Component {
     TW_COMPONENT(PlayerAttackSystem)
 
 public:
+    enum class WeaponMoment { THROWN, HIT, CAUGHT };
+    // The weapon leaves the hand, reaches its target, is back in the hand; told inside the call.
+    engine::CallbackList<WeaponMoment> OnWeapon;
+
     // Seconds between attempts: the cooldown, 5 % shorter for each 0.1 of multiplier above 1.
     static float Wait(float cooldown, float multiplier) { return cooldown * (1.0f - (multiplier - 1.0f) * 0.5f); }
 

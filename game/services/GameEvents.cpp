@@ -70,6 +70,7 @@ bool GameEvents::Close()
 
 void GameEvents::Emit(std::string_view event, std::initializer_list<Field> fields)
 {
+    if (!OnEvent.Empty()) OnEvent.Invoke(event, std::span<const Field>(fields.begin(), fields.size()));
     if (!_file) return;
     std::string& line = LineBuffer();
     line = "{\"frame\":";

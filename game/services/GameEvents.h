@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Vec2i.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <variant>
 
@@ -16,8 +18,9 @@ namespace game {
 // is the engine's frame count and floats are written as the shortest decimal that reads back
 // the same, so one seed and one input script give the same file byte for byte.
 //
-// While no file is open every call returns at once: the named helpers below test that before
-// they build anything, so emitting costs one branch in a normal run. Call the helper of the
+// The events are also told to OnEvent's listeners (the game's sound follows them), file or
+// not. While no file is open and nobody listens every call returns at once: the named
+// helpers below test that before they build anything. Call the helper of the
 // event; Emit is for events that have none yet.
 class GameEvents {
 public:
@@ -58,7 +61,11 @@ public:
     static void Open(const std::filesystem::path& file);
     // Ends writing; false when some line could not be written.
     static bool Close();
-    static bool Enabled() { return _file != nullptr; }
+    // Each event as it happens: its name and fields, which live only for the call.
+    static inline engine::CallbackList<std::string_view, std::span<const Field>> OnEvent;
+
+    // Whether an event would be written or heard.
+    static bool Enabled() { return _file != nullptr || !OnEvent.Empty(); }
     static void Emit(std::string_view event, std::initializer_list<Field> fields = {});
 
     // A stage begins (its spawners started): zero-based level and stage.

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <tuple>
@@ -34,6 +36,19 @@ int32_t Progress::CurrentStage() { return ReadInRange(CURRENT_STAGE, 0, STAGES_P
 void Progress::SetCurrentStage(int32_t stage) { engine::SettingsStore::Instance().SetInt(CURRENT_STAGE, stage); }
 bool Progress::VibrationOn() { return engine::SettingsStore::Instance().GetInt(VIBRATION, VIBRATION_DEFAULT) == 1; }
 void Progress::SetVibration(bool on) { engine::SettingsStore::Instance().SetInt(VIBRATION, on ? 1 : 0); }
+bool Progress::SoundOn() { return engine::SettingsStore::Instance().GetInt(SOUND, SOUND_DEFAULT) == 1; }
+void Progress::SetSoundOn(bool on) { engine::SettingsStore::Instance().SetInt(SOUND, on ? 1 : 0); }
+
+namespace {
+float Volume(const char* key, float fallback)
+{
+    const float v = engine::SettingsStore::Instance().GetFloat(key, fallback);
+    return std::isnan(v) ? fallback : std::clamp(v, 0.0f, 1.0f);
+}
+} // namespace
+
+float Progress::SoundVolume() { return Volume(SOUND_VOLUME, SOUND_VOLUME_DEFAULT); }
+float Progress::MusicVolume() { return Volume(MUSIC_VOLUME, MUSIC_VOLUME_DEFAULT); }
 
 std::string Progress::MultiplierName(std::string_view specificKey)
 {

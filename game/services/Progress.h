@@ -25,6 +25,14 @@ public:
     // int32, absent 1: 1 means haptic pulses on, any other value off.
     static constexpr const char* VIBRATION = "Vibration";
     static constexpr int32_t VIBRATION_DEFAULT = 1;
+    // int32, absent 1: 1 means sound and music heard, any other value muted.
+    static constexpr const char* SOUND = "Sound";
+    static constexpr int32_t SOUND_DEFAULT = 1;
+    // float, absent 1 and 0.8: the effects' and the music's volume, 0 to 1 (clamped on reading).
+    static constexpr const char* SOUND_VOLUME = "SoundVolume";
+    static constexpr float SOUND_VOLUME_DEFAULT = 1.0f;
+    static constexpr const char* MUSIC_VOLUME = "MusicVolume";
+    static constexpr float MUSIC_VOLUME_DEFAULT = 0.8f;
     // string, absent empty: the towers chosen for the current level (see FormatInventory).
     static constexpr const char* INVENTORY = "Inventory";
     // int32, tested for presence: the whole level list was finished once.
@@ -51,6 +59,10 @@ public:
     static void SetCurrentStage(int32_t stage);
     static bool VibrationOn();
     static void SetVibration(bool on);
+    static bool SoundOn();
+    static void SetSoundOn(bool on);
+    static float SoundVolume();
+    static float MusicVolume();
 
     // The multiplier name of a tower upgrade: "TowerParamsMultiplier" + its specific key.
     static std::string MultiplierName(std::string_view specificKey);

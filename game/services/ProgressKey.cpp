@@ -61,6 +61,9 @@ const std::vector<ProgressKey>& ProgressKey::Fixed()
         Key(Progress::UPGRADE_FIRST_TIME, Type::INT, std::nullopt, "only its presence counts"),
         Key(Progress::BEST_TIME, Type::FLOAT, 0.0f),
         Key(Progress::BEST_MOBS, Type::FLOAT, 0.0f),
+        Key(Progress::SOUND, Type::INT, Progress::SOUND_DEFAULT),
+        Key(Progress::SOUND_VOLUME, Type::FLOAT, Progress::SOUND_VOLUME_DEFAULT),
+        Key(Progress::MUSIC_VOLUME, Type::FLOAT, Progress::MUSIC_VOLUME_DEFAULT),
     };
     return keys;
 }

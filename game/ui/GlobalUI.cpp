@@ -9,6 +9,7 @@
 #include "game/placeable/WorldObject.h"
 #include "game/util/WhileAlive.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace game {
@@ -153,6 +154,11 @@ void GlobalUI::SetActiveNextWavePanel(bool active) { SetActive(_nextWavePanel, a
 void GlobalUI::SetNextWaveTime(float time)
 {
     if (_timerNextWaveText) _timerNextWaveText->SetText(FloatToStringTime(time));
+    const auto second = static_cast<int32_t>(std::ceil(time));
+    if (second != _countdownSecond) {
+        _countdownSecond = second;
+        OnCountdownSecond.Invoke(second);
+    }
 }
 
 void GlobalUI::UpdateInventory(const std::vector<InventoryItem>& items, const std::function<void(int32_t)>& listener)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -50,6 +51,8 @@ public:
     void SetActiveTutorialArrow(bool active);
     void SetActiveNextWavePanel(bool active);
     void SetNextWaveTime(float time);
+    // The whole seconds the countdown shows (rounded up), told each time the figure changes.
+    engine::CallbackList<int32_t> OnCountdownSecond;
     // Rebuilds the inventory strip: one panel per item, in order, showing the item's picture,
     // name, upgrade level (from 1) and gem cost, named after the item (so a script taps it by
     // that name); a click on panel i calls `listener(i)`.
@@ -67,6 +70,7 @@ public:
     static void Methods(engine::MethodTable& m);
 
 private:
+    int32_t _countdownSecond = -1;
     static void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
     // Shows the flag without notifying: the toggle's listener would store the shown state,
     // turning a stored value other than 0 or 1 into 0.

@@ -20,6 +20,7 @@ void AxeTower::Reflect(engine::Fields& f)
 void AxeTower::Strike(MobHealthHandler*, engine::Vec3)
 {
     if (_animator) _animator->SetTrigger("Fire");
+    AnnounceStrike();
     if (!_additionalTrigger) return;
     const engine::Transform& box = *_additionalTrigger;
     const int count = engine::Physics::OverlapBox(box.Position(), box.LocalScale() * 0.5f, box.Rotation(),

@@ -26,6 +26,7 @@ void CrossbowTower::Strike(MobHealthHandler* mob, engine::Vec3 away)
         engine::Instantiate(*_arrowPrefab, at, engine::Quat::LookRotation({away.x, 0.0f, away.z}));
     }
     mob->DoDamage(_damage, true);
+    AnnounceStrike();
 }
 
 } // namespace game

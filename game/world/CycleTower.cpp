@@ -20,9 +20,13 @@ void CycleTower::UpdateBehaviour(float delta)
 
 void CycleTower::HitEach(std::span<MobHealthHandler* const> mobs) const
 {
+    bool struck = false;
     for (MobHealthHandler* mob : mobs) {
-        if (mob) mob->DoDamage(_damage, true);
+        if (!mob) continue;
+        mob->DoDamage(_damage, true);
+        struck = true;
     }
+    if (struck) AnnounceStrike();
 }
 
 } // namespace game

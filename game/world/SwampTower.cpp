@@ -17,10 +17,13 @@ void SwampTower::Reflect(engine::Fields& f)
 
 void SwampTower::Attack()
 {
+    bool struck = false;
     for (MobHealthHandler* mob : GetMobsAround()) {
         if (!mob) continue;
         if (auto* slowness = mob->GetComponent<SlownessEffect>()) slowness->AddSlowness(_multiplier, _effectTime);
+        struck = true;
     }
+    if (struck) AnnounceStrike();
 }
 
 } // namespace game

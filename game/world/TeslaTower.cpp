@@ -17,14 +17,17 @@ void TeslaTower::Reflect(engine::Fields& f)
 
 void TeslaTower::Attack()
 {
+    bool struck = false;
     for (MobHealthHandler* mob : GetMobsAround()) {
         if (!mob || mob->GetGameObject().IsDestroyRequested()) continue;
         mob->DoDamage(_damage, true);
+        struck = true;
         TeslaLine* line = TeslaPool::instance ? TeslaPool::instance->Pop() : nullptr;
         if (!line) continue;
         const engine::Vec3 start = (_firstPoint ? *_firstPoint : GetTransform()).Position();
         line->Initialize(start, mob->GetTransform().Position(), false);
     }
+    if (struck) AnnounceStrike();
 }
 
 } // namespace game

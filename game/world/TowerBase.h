@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/CallbackList.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Fields.h"
 #include "game/world/TowerHealthHandler.h"
@@ -57,7 +58,13 @@ public:
     void Reflect(engine::Fields& f) override;
     void FixedUpdate() override;
 
+    // Every tower's strikes, for whoever follows them all (the sound): told once a strike
+    // that reached a mob, inside the call.
+    static inline engine::CallbackList<const TowerBase&> OnAnyStrike;
+
 protected:
+    void AnnounceStrike() const { OnAnyStrike.Invoke(*this); }
+
     // Finds the mob colliders in range into `_colliders`; returns how many.
     int QueryMobs();
 

@@ -44,6 +44,7 @@ void TrapTower::Spring()
     if (!mob) return;
     if (_animator) _animator->SetBool(TRAP_FLAG, true);
     mob->DoDamage(_damage, true);
+    AnnounceStrike();
     if (auto* stun = mob->GetComponent<StunEffect>()) stun->AddStun(_effectTime);
     _reloading = true;
     _timer = _coolDown;

@@ -1,3 +1,4 @@
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -87,3 +88,23 @@ TEST_F(UiEventsTest, ANestedCanvasIsHitInItsOwnSortingTurn)
 }
 
 } // namespace
+
+TEST_F(UiEventsTest, EveryTapOnAButtonIsAnnouncedWithWhetherItTookIt)
+{
+    GameObject& canvas = AddCanvas(0);
+    Button& live = AddButton(canvas, 100, 100, 100);
+    Button& dimmed = AddButton(canvas, 400, 100, 100);
+    dimmed.Interactable = false;
+    std::vector<std::pair<const Component*, bool>> taps;
+    const size_t token = UiEvents::OnTap.Add([&](const Component& c, bool taken) { taps.emplace_back(&c, taken); });
+    for (const Vec2 at : {Vec2{150, 150}, Vec2{450, 150}, Vec2{800, 500}}) {
+        Input::QueuePointerMove(at);
+        Input::QueuePointerButton(true);
+        _runtime.Frames(1);
+        Input::QueuePointerButton(false);
+        _runtime.Frames(1);
+    }
+    UiEvents::OnTap.Remove(token);
+    const std::vector<std::pair<const Component*, bool>> expected = {{&live, true}, {&dimmed, false}};
+    EXPECT_EQ(taps, expected) << "a tap beside every button is no tap";
+}

@@ -105,7 +105,12 @@ void Window::Handle(const SDL_Event& e)
     case SDL_QUIT: _closeRequested = true; break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) _closeRequested = true;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseEverything();
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                 e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            _focused = false;
+            ReleaseEverything();
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+            _focused = true;
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
         break;
     case SDL_KEYDOWN:

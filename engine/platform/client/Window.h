@@ -41,6 +41,8 @@ public:
     // Asks for a new size in window coordinates; the change shows after the next pumps.
     void SetSize(int width, int height);
     const Gamepad& Pad() const { return _gamepad; }
+    // False while the window is out of focus, hidden or minimised.
+    bool HasFocus() const { return _focused; }
 
 private:
     void Handle(const SDL_Event& event);
@@ -55,6 +57,7 @@ private:
     bool _sdlStarted = false;
     bool _closeRequested = false;
     bool _vsync = false;
+    bool _focused = true;
     int _drawableWidth = 0;
     int _drawableHeight = 0;
     int _windowWidth = 0;

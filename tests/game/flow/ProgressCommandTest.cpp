@@ -54,7 +54,10 @@ const char* const FRESH_LIST = "CurrentLevel int32 0 (absent: the default)\n"
                                "NewGamePlus int32 - (absent: only its presence counts)\n"
                                "UpgradeFirstTime int32 - (absent: only its presence counts)\n"
                                "BestTime float 0 (absent: the default)\n"
-                               "BestMobs float 0 (absent: the default)\n";
+                               "BestMobs float 0 (absent: the default)\n"
+                               "Sound int32 1 (absent: the default)\n"
+                               "SoundVolume float 1 (absent: the default)\n"
+                               "MusicVolume float 0.8 (absent: the default)\n";
 
 } // namespace
 
@@ -97,6 +100,9 @@ TEST_F(ProgressCommandTest, SetStoresEachKeyWithItsTypeAndGetAndListReadItBack)
                           "UpgradeFirstTime int32 - (absent: only its presence counts)\n"
                           "BestTime float 0 (absent: the default)\n"
                           "BestMobs float 37\n"
+                          "Sound int32 1 (absent: the default)\n"
+                          "SoundVolume float 1 (absent: the default)\n"
+                          "MusicVolume float 0.8 (absent: the default)\n"
                           "CostTowerParamsMultiplierAxe int32 150\n"
                           "LevelTowerParamsMultiplierAxe int32 2\n"
                           "PurchasedSkins3 int32 1\n"

@@ -27,6 +27,9 @@ TEST(ProgressKeyTest, FixedKeysHaveTheirTypesAndDefaults)
         {Progress::UPGRADE_FIRST_TIME, Type::INT, std::nullopt},
         {Progress::BEST_TIME, Type::FLOAT, 0.0f},
         {Progress::BEST_MOBS, Type::FLOAT, 0.0f},
+        {Progress::SOUND, Type::INT, int32_t{1}},
+        {Progress::SOUND_VOLUME, Type::FLOAT, 1.0f},
+        {Progress::MUSIC_VOLUME, Type::FLOAT, 0.8f},
     };
     ASSERT_EQ(ProgressKey::Fixed().size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
