@@ -4,7 +4,7 @@
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/MethodTable.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 #include "engine/physics/Collision.h"
-#include "engine/reflect/Fields.h"
+#include "engine/scene/LayerMask.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "engine/core/Rgba.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/mobs/PhantomMob.h"
 #include "game/ui/Pointer.h"
 #include "game/ui/RadialTimer.h"

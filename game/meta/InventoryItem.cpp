@@ -1,7 +1,8 @@
 #include "game/meta/InventoryItem.h"
 
 #include "engine/platform/SettingsStore.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/scene/GameObject.h"
 #include "game/flow/Progress.h"
 #include "game/meta/StatMultiplier.h"
 #include "game/world/WorldObjectData.h"

@@ -2,7 +2,7 @@
 
 #include "engine/reflect/Fields.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/world/WorldObject.h"
 
 #include <memory>

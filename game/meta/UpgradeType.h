@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/reflect/Fields.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/meta/StatMultiplier.h"
 
 #include <cstdint>

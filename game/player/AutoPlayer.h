@@ -4,7 +4,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec2i.h"
 #include "engine/core/Vec3.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/player/UpgradeShopper.h"
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Quat.h"
 #include "engine/reflect/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "game/flow/GameConfig.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Fields.h"
+#include "engine/scene/LayerMask.h"
 #include "game/world/TowerHealthHandler.h"
 #include "game/world/TowerType.h"
 #include "game/world/WorldObject.h"

@@ -1,7 +1,7 @@
 #include "ClientFixture.h"
 
 #include "engine/platform/SettingsStore.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/render/gl/Font.h"
 #include "engine/render/gl/TextLayout.h"

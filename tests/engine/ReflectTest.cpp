@@ -1,5 +1,5 @@
-#include "engine/reflect/AssetDatabase.h"
-#include "engine/reflect/EventList.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/scene/EventList.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/TempDir.h"

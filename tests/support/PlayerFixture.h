@@ -2,11 +2,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
-#include "engine/input/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "game/flow/GameConfig.h"
 #include "game/player/CharacterStateMachine.h"
 #include "game/player/GroundChecker.h"

@@ -1,7 +1,7 @@
 #include "engine/render/gl/MeshCache.h"
 
 #include "engine/core/Log.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/render/gl/GltfModelLoader.h"
 #include "engine/render/gl/PrimitiveMeshBuilder.h"
 #include "engine/render/gl/TextureCache.h"

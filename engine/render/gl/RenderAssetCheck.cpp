@@ -1,6 +1,6 @@
 #include "engine/render/gl/RenderAssetCheck.h"
 
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"

@@ -1,7 +1,7 @@
 #include "engine/render/gl/TextCache.h"
 
 #include "engine/core/Log.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/ui/TextIcons.h"
 
 #include <exception>

@@ -1,7 +1,7 @@
 #include "engine/render/gl/TextureCache.h"
 
 #include "engine/core/Log.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/ImageCodec.h"
 

@@ -1,5 +1,5 @@
 #include "engine/render/Camera.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "game/map/MapHandler.h"
 #include "game/mobs/MobCreator.h"

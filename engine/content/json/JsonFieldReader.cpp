@@ -1,8 +1,7 @@
-#include "engine/reflect/json/JsonFieldReader.h"
+#include "engine/content/json/JsonFieldReader.h"
 
-#include "engine/physics/Layers.h"
-#include "engine/reflect/EventList.h"
-#include "engine/reflect/json/TreeLoader.h"
+#include "engine/scene/EventList.h"
+#include "engine/content/json/TreeLoader.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -173,21 +172,23 @@ void JsonFieldReader::Field(const char* name, Curve& v)
     v = Curve(std::move(keys));
 }
 
-void JsonFieldReader::Field(const char* name, LayerMask& v)
+void JsonFieldReader::BitMask(const char* name, const BitMaskField& field)
 {
     std::string place;
     const json* j = Find(name, place);
     if (!j) return;
+    const std::string& noun = field.Names->Noun();
     if (j->is_number_unsigned()) {
-        // One bit per layer: a mask of more than 32 bits names layers that do not exist.
-        if (j->get<uint64_t>() > UINT32_MAX) Fail(place, "a bit mask of the 32 layers is at most 4294967295");
-        v.Value = j->get<uint32_t>();
+        // One bit per name: a mask of more than 32 bits names bits that do not exist.
+        if (j->get<uint64_t>() > UINT32_MAX) Fail(place, "a bit mask of the 32 " + noun + "s is at most 4294967295");
+        *field.Bits = j->get<uint32_t>();
         return;
     }
-    if (!j->is_array()) Fail(place, "expected a list of layer names or a bit mask");
-    LayerMask mask;
-    for (size_t i = 0; i < j->size(); ++i) mask.Value |= 1u << ReadLayer(_loader, (*j)[i], place + "/" + std::to_string(i));
-    v = mask;
+    if (!j->is_array()) Fail(place, "expected a list of " + noun + " names or a bit mask");
+    uint32_t bits = 0;
+    for (size_t i = 0; i < j->size(); ++i)
+        bits |= 1u << ReadBit(_loader, *field.Names, (*j)[i], place + "/" + std::to_string(i));
+    *field.Bits = bits;
 }
 
 void JsonFieldReader::Field(const char* name, EventList& v)

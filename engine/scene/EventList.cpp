@@ -1,4 +1,4 @@
-#include "engine/reflect/EventList.h"
+#include "engine/scene/EventList.h"
 
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/Component.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/CallbackList.h"
 #include "engine/reflect/MethodTable.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 
 #include <functional>
 #include <string>

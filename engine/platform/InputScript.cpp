@@ -1,8 +1,8 @@
-#include "engine/input/InputScript.h"
+#include "engine/platform/InputScript.h"
 
 #include "engine/input/Input.h"
 #include "engine/reflect/LoadError.h"
-#include "engine/reflect/json/JsonDocument.h"
+#include "engine/content/json/JsonDocument.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"

@@ -1,7 +1,7 @@
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 
-#include "engine/reflect/json/JsonDocument.h"
-#include "engine/reflect/json/TreeLoader.h"
+#include "engine/content/json/JsonDocument.h"
+#include "engine/content/json/TreeLoader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"

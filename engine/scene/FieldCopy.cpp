@@ -1,8 +1,8 @@
-#include "engine/reflect/FieldCopy.h"
+#include "engine/scene/FieldCopy.h"
 
-#include "engine/reflect/EventList.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/EventList.h"
 #include "engine/scene/GameObject.h"
 
 #include <vector>
@@ -29,9 +29,9 @@ public:
     void Field(const char*, Quat& v) override { Values.push_back(&v); }
     void Field(const char*, Rgba& v) override { Values.push_back(&v); }
     void Field(const char*, Curve& v) override { Values.push_back(&v); }
-    void Field(const char*, LayerMask& v) override { Values.push_back(&v); }
     void Field(const char*, EventList& v) override { Values.push_back(&v); }
     void Enum(const char*, const EnumField& field) override { Values.push_back(field.Ptr); }
+    void BitMask(const char*, const BitMaskField& field) override { Values.push_back(field.Bits); }
     void Reference(const char*, const RefField& ref) override { Values.push_back(ref.Ref); }
     void AssetReference(const char*, const AssetField& asset) override { Values.push_back(asset.Ptr); }
     size_t BeginArray(const char*, size_t size) override
@@ -64,7 +64,6 @@ public:
     void Field(const char*, Quat& v) override { Copy(v); }
     void Field(const char*, Rgba& v) override { Copy(v); }
     void Field(const char*, Curve& v) override { Copy(v); }
-    void Field(const char*, LayerMask& v) override { Copy(v); }
     void Field(const char*, EventList& v) override
     {
         const auto& source = *static_cast<const EventList*>(Next());
@@ -72,6 +71,7 @@ public:
         for (EventCall& call : v.Calls) call.Target = static_cast<GameObject*>(_remap(call.Target.Get()));
     }
     void Enum(const char*, const EnumField& field) override { field.Set(field.Ptr, field.Get(Next())); }
+    void BitMask(const char*, const BitMaskField& field) override { Copy(*field.Bits); }
     void Reference(const char*, const RefField& ref) override
     {
         Object* original = ref.Get(const_cast<void*>(Next()));

@@ -78,12 +78,12 @@ int32_t ReadInt32(const TreeLoader& loader, const nlohmann::json& value, const s
                   const std::string& expected = "expected a whole number");
 // Reads a number that must be finite as a float; a LoadError through `loader` otherwise.
 float ReadFloat(const TreeLoader& loader, const nlohmann::json& value, const std::string& place);
-// A layer given by name or number; a LoadError unless it names one of the 32 layers.
-int32_t ReadLayer(const TreeLoader& loader, const nlohmann::json& value, const std::string& place);
+// A bit given by name or number; a LoadError unless it names one of the 32 (an object's layer).
+int32_t ReadBit(const TreeLoader& loader, const BitNames& names, const nlohmann::json& value, const std::string& place);
 
 } // namespace engine
 
-#include "engine/reflect/json/JsonFieldReader.h"
+#include "engine/content/json/JsonFieldReader.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/LoadError.h"
+#include "engine/scene/SceneFiles.h"
 
 #include <filesystem>
 #include <functional>
@@ -23,7 +24,7 @@ class Scene;
 //
 // Limits that keep a hostile or broken file from exhausting the stack or the memory; each is
 // a LoadError naming the file and place that would pass it.
-class AssetDatabase {
+class AssetDatabase final : public SceneFiles {
 public:
     // The longest asset path.
     static constexpr size_t MAX_PATH_BYTES = 1024;
@@ -76,7 +77,7 @@ public:
         return std::static_pointer_cast<T>(LoadAsset(path, T::StaticType()));
     }
     // Builds the objects of a scene file into a live scene and wakes them.
-    void LoadSceneFile(Scene& scene, const std::string& path);
+    void LoadSceneFile(Scene& scene, const std::string& path) override;
     // The same for a scene's text, read elsewhere; `path` names it in errors.
     void LoadSceneText(Scene& scene, const std::string& path, std::string_view text);
     // Reads a scene file and everything it refers to, building nothing that runs: a fault

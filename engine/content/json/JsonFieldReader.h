@@ -30,9 +30,9 @@ public:
     void Field(const char* name, Quat& v) override;
     void Field(const char* name, Rgba& v) override;
     void Field(const char* name, Curve& v) override;
-    void Field(const char* name, LayerMask& v) override;
     void Field(const char* name, EventList& v) override;
     void Enum(const char* name, const EnumField& field) override;
+    void BitMask(const char* name, const BitMaskField& field) override;
     void Reference(const char* name, const RefField& ref) override;
     void AssetReference(const char* name, const AssetField& asset) override;
     size_t BeginArray(const char* name, size_t size) override;

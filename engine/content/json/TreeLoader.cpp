@@ -1,11 +1,11 @@
-#include "engine/reflect/json/TreeLoader.h"
+#include "engine/content/json/TreeLoader.h"
 
-#include "engine/physics/Layers.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
-#include "engine/reflect/json/JsonDocument.h"
-#include "engine/reflect/json/JsonFieldReader.h"
+#include "engine/content/json/JsonDocument.h"
+#include "engine/content/json/JsonFieldReader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
@@ -48,15 +48,15 @@ float ReadFloat(const TreeLoader& loader, const json& value, const std::string& 
     return static_cast<float>(d);
 }
 
-int32_t ReadLayer(const TreeLoader& loader, const json& value, const std::string& place)
+int32_t ReadBit(const TreeLoader& loader, const BitNames& names, const json& value, const std::string& place)
 {
     int64_t index = -1;
-    if (value.is_string()) index = Layers::NameToLayer(value.get<std::string>());
-    else if (value.is_number_unsigned()) index = value.get<uint64_t>() < Layers::COUNT ? value.get<int64_t>() : -1;
+    if (value.is_string()) index = names.Find(value.get<std::string>());
+    else if (value.is_number_unsigned()) index = value.get<uint64_t>() < BitNames::COUNT ? value.get<int64_t>() : -1;
     else if (value.is_number_integer()) index = value.get<int64_t>();
-    if (index < 0 || index >= Layers::COUNT) {
-        loader.Fail(place, "no such layer: " + DescribeJson(value) + " (layers are 0 to " +
-                               std::to_string(Layers::COUNT - 1) + " or their names)");
+    if (index < 0 || index >= BitNames::COUNT) {
+        loader.Fail(place, "no such " + names.Noun() + ": " + DescribeJson(value) + " (" + names.Noun() + "s are 0 to " +
+                               std::to_string(BitNames::COUNT - 1) + " or their names)");
     }
     return static_cast<int32_t>(index);
 }
@@ -129,7 +129,7 @@ GameObject& TreeLoader::LoadObject(const json& node, Transform* parent, const st
     GameObject& object = *made;
     if (node.contains("id")) RegisterId(node["id"], object, place + "/id");
     if (node.contains("tag")) object.SetTag(text("tag", ""));
-    if (node.contains("layer")) object.SetLayer(ReadLayer(*this, node["layer"], place + "/layer"));
+    if (node.contains("layer")) object.SetLayer(ReadBit(*this, LayerMask::Names(), node["layer"], place + "/layer"));
     if (node.contains("active")) {
         if (!node["active"].is_boolean()) Fail(place + "/active", "expected true or false");
         object._activeSelf = node["active"].get<bool>();
