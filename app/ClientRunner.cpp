@@ -3,11 +3,11 @@
 #include "app/FrameStats.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Runtime.h"
-#include "engine/platform/client/FramePacer.h"
-#include "engine/platform/client/Window.h"
-#include "engine/render/gl/FrameRenderer.h"
-#include "engine/render/gl/ImageCodec.h"
-#include "engine/render/gl/RenderAssetCheck.h"
+#include "engine/client/FramePacer.h"
+#include "engine/client/Window.h"
+#include "engine/client/gl/FrameRenderer.h"
+#include "engine/client/gl/ImageCodec.h"
+#include "engine/client/gl/RenderAssetCheck.h"
 
 #include <algorithm>
 #include <chrono>

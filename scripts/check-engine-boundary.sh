@@ -23,11 +23,11 @@ fi
 
 # Public engine headers: everything but the backend folders and the windowed client's inside.
 if hits=$(find engine -name '*.h' -not -path 'engine/physics/bullet/*' -not -path 'engine/content/json/*' \
-            -not -path 'engine/render/gl/*' -not -path 'engine/platform/client/*' -print0 |
+            -not -path 'engine/client/*' -print0 |
           xargs -0 grep -nE "$backend"); then
   report "public engine headers that include a backend:" "$hits"
 fi
-for header in engine/render/gl/FrameRenderer.h engine/platform/client/Window.h; do
+for header in engine/client/gl/FrameRenderer.h engine/client/Window.h; do
   if hits=$(grep -nE "$backend" "$header"); then report "the client's public header $header includes a backend:" "$hits"; fi
 done
 

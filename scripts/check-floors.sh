@@ -56,7 +56,7 @@ function unitOf(path,    dir) {
   while (sub(/\/[^\/]*$/, "", dir)) if (dir in floorOf) return dir
   return ""
 }
-function topOf(path,    parts) { split(path, parts, "/"); return parts[1] "/" parts[2] }
+function topOf(path,    parts) { return split(path, parts, "/") > 2 ? parts[1] "/" parts[2] : parts[1] }
 function treeOf(path,    parts) { split(path, parts, "/"); return parts[1] }
 $1 == "FILE" {
   if (mode == "check" && unitOf($2) == "") { print "check-floors: " $2 " is in no folder of " floorsFile > "/dev/stderr"; status = 1 }
@@ -68,8 +68,9 @@ $1 == "FILE" {
   if (!(treeOf(target) in isTree)) next
   from = unitOf(file); to = unitOf(target)
   if (mode == "report") {
-    if (from == "") from = topOf(file)
-    if (to == "") to = topOf(target)
+    # A tree listed as one floor (game, before its folders have floors) is counted by folder.
+    if (from == "" || from !~ /\//) from = topOf(file)
+    if (to == "" || to !~ /\//) to = topOf(target)
     if (from != to) { count[from " -> " to]++; edge[from, to] = 1; units[from] = 1; units[to] = 1 }
     next
   }

@@ -1,4 +1,4 @@
-#include "engine/render/gl/GltfModelLoader.h"
+#include "engine/client/gl/GltfModelLoader.h"
 
 #include <gtest/gtest.h>
 
