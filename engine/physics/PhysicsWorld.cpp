@@ -160,16 +160,11 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>())
 {
     g_world = this;
-    Transform::PhysicsChanged = [](Transform& t) {
-        if (g_world) g_world->_impl->Dirty.emplace_back(&t);
-    };
-    Transform::PhysicsParentChanged = [](Transform& t) {
-        if (g_world) g_world->ParentChanged(t);
-    };
-    GameObject::LayerChanged = [](GameObject& o) {
-        if (g_world) g_world->ObjectLayerChanged(o.GetTransform());
-    };
 }
+
+void PhysicsWorld::TransformMoved(Transform& transform) { _impl->Dirty.emplace_back(&transform); }
+
+void PhysicsWorld::LayerChanged(GameObject& object) { ObjectLayerChanged(object.GetTransform()); }
 
 PhysicsWorld::~PhysicsWorld()
 {
@@ -177,12 +172,7 @@ PhysicsWorld::~PhysicsWorld()
     _impl->Triggers.clear();
     _impl->Collisions.clear();
     while (!_impl->Colliders.empty()) Detach(*_impl->Colliders.back()->Owner);
-    if (g_world == this) {
-        g_world = nullptr;
-        Transform::PhysicsChanged = nullptr;
-        Transform::PhysicsParentChanged = nullptr;
-        GameObject::LayerChanged = nullptr;
-    }
+    if (g_world == this) g_world = nullptr;
 }
 
 PhysicsWorld& PhysicsWorld::Instance()

@@ -4,6 +4,7 @@
 #include "engine/core/Vec3.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/LayerMask.h"
+#include "engine/scene/SceneChangeListener.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,7 @@ class Transform;
 // collider; a collider that leaves the world during the handlers adds its exits after the
 // step's events. Queries filter by layer mask, write into caller buffers and list colliders
 // in creation order; they are safe inside contact callbacks. Main thread only.
-class PhysicsWorld {
+class PhysicsWorld final : public SceneChangeListener {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
@@ -44,6 +45,11 @@ public:
     void Refresh(Collider& collider);
     void RigidbodyChanged(Rigidbody& body);
     void ObjectLayerChanged(Transform& transform);
+    // What the scenes tell it (the runtime makes it their listener): it brings moved
+    // transforms in before the next step or query and filters colliders again.
+    void TransformMoved(Transform& transform) override;
+    void ParentChanged(Transform& transform) override;
+    void LayerChanged(GameObject& object) override;
 
     // One fixed step of `dt` seconds, with its callbacks.
     void Step(float dt);
@@ -82,7 +88,6 @@ private:
     void Detach(Collider& collider);
     void Unlink(Collider& collider);
     void EndOverlaps(const Collider& collider, bool tell);
-    void ParentChanged(Transform& transform);
     void WriteBackBodies();
     void FindTriggerOverlaps();
     void FindTouches();

@@ -49,6 +49,7 @@ Runtime::Runtime(Options options)
     _physics = std::make_unique<PhysicsWorld>();
     LoadPhysicsSettings(*_assets, "physics.json", _physics.get());
     _scenes = std::make_unique<SceneManager>(*_assets);
+    _scenes->SetChangeListener(_physics.get());
     _scenes->SetBuildList(ReadBuildList(*_assets));
     _loop = std::make_unique<FrameLoop>(*_scenes, [this](float dt) { _physics->Step(dt); });
     Input::Reset();

@@ -85,9 +85,6 @@ public:
     // a walk over it) and shrinks only at the end of a frame step.
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
-    // Set by the physics world: colliders must be filtered again when their layer changes.
-    static inline void (*LayerChanged)(GameObject&) = nullptr;
-
 private:
     friend class Scene;
     friend class Transform;

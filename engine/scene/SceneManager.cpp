@@ -71,7 +71,9 @@ Scene& SceneManager::Switch(const std::string& name, bool empty)
     }
     const BusyScope busy(*this);
     _pending.clear();
-    Replace(std::make_unique<Scene>(name, BuildIndexOf(name), true));
+    auto scene = std::make_unique<Scene>(name, BuildIndexOf(name), true);
+    scene->SetChangeListener(_changeListener);
+    Replace(std::move(scene));
     if (!empty) _files.LoadSceneFile(*_active, "scenes/" + name + ".json");
     OnSceneLoaded.Invoke(*_active);
     return *_active;

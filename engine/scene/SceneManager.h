@@ -24,6 +24,8 @@ public:
     static SceneManager& Instance();
 
     void SetBuildList(std::vector<std::string> sceneNames) { _buildList = std::move(sceneNames); }
+    // Given to every scene it makes from now on (the runtime gives the physics world).
+    void SetChangeListener(SceneChangeListener* listener) { _changeListener = listener; }
     const std::vector<std::string>& BuildList() const { return _buildList; }
     // The scene's place in the build list; -1 when it is not there.
     int BuildIndexOf(const std::string& name) const;
@@ -68,6 +70,7 @@ private:
     void Replace(std::unique_ptr<Scene> scene);
 
     SceneFiles& _files;
+    SceneChangeListener* _changeListener = nullptr;
     std::vector<std::string> _buildList;
     std::unique_ptr<Scene> _active;
     std::string _pending;

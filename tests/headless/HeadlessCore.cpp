@@ -42,6 +42,7 @@ int main()
     PhysicsWorld physics;
     LoadPhysicsSettings(assets, "physics.json", &physics);
     SceneManager scenes(assets);
+    scenes.SetChangeListener(&physics);
     FrameLoop loop(scenes, [&physics](float dt) { physics.Step(dt); });
     GameObject& box = scenes.CreateEmptyScene("Headless").CreateObject("Box");
     box.AddComponent<BoxCollider>();
