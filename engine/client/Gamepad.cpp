@@ -1,7 +1,7 @@
 #include "engine/client/Gamepad.h"
 
-#include "engine/input/Input.h"
 #include "engine/client/InputMapping.h"
+#include "engine/input/Input.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #include "engine/client/Window.h"
 
-#include "engine/platform/Vibrator.h"
 #include "engine/client/InputMapping.h"
+#include "engine/platform/Vibrator.h"
 #include "engine/render/Screen.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/input/Input.h"
 #include "engine/client/Gamepad.h"
+#include "engine/input/Input.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "engine/content/TiledMap.h"
 
 #include "engine/content/AssetDatabase.h"
-#include "engine/reflect/LoadError.h"
 #include "engine/content/json/JsonDocument.h"
+#include "engine/reflect/LoadError.h"
 
 #include <nlohmann/json.hpp>
 #include <zlib.h>

@@ -1,10 +1,10 @@
 #include "engine/physics/PhysicsSettings.h"
 
-#include "engine/physics/Layers.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/json/JsonDocument.h"
 #include "engine/content/json/TreeLoader.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <cfloat>
 #include <cmath>

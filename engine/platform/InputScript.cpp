@@ -1,8 +1,8 @@
 #include "engine/platform/InputScript.h"
 
+#include "engine/content/json/JsonDocument.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/LoadError.h"
-#include "engine/content/json/JsonDocument.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"

@@ -3,9 +3,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/ui/UiEvents.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/ui/UiEvents.h"
 
 #include <nlohmann/json.hpp>
 

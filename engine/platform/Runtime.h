@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
 

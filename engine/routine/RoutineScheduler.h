@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/routine/Routine.h"
 #include "engine/object/Ref.h"
+#include "engine/routine/Routine.h"
 
 #include <memory>
 #include <unordered_map>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/CallbackList.h"
-#include "engine/reflect/MethodTable.h"
 #include "engine/object/Ref.h"
+#include "engine/reflect/MethodTable.h"
 
 #include <functional>
 #include <string>

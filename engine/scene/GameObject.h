@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/object/Object.h"
+#include "engine/scene/Component.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Vec2.h"
-#include "engine/scene/EventList.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/EventList.h"
 #include "engine/ui/UiRect.h"
 
 #include <vector>

@@ -1,6 +1,5 @@
 #include "engine/client/gl/FrameRenderer.h"
 
-#include "engine/render/Camera.h"
 #include "engine/client/gl/DrawList.h"
 #include "engine/client/gl/GlApi.h"
 #include "engine/client/gl/MeshCache.h"
@@ -9,6 +8,7 @@
 #include "engine/client/gl/TextureCache.h"
 #include "engine/client/gl/UiPass.h"
 #include "engine/client/gl/WorldPass.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine::gl {

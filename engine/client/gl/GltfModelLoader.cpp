@@ -1,7 +1,7 @@
 #include "engine/client/gl/GltfModelLoader.h"
 
-#include "engine/core/Mat4.h"
 #include "engine/client/gl/ImageCodec.h"
+#include "engine/core/Mat4.h"
 
 #include <tiny_gltf.h>
 

@@ -1,10 +1,10 @@
 #include "engine/client/gl/MeshCache.h"
 
-#include "engine/core/Log.h"
-#include "engine/content/AssetDatabase.h"
 #include "engine/client/gl/GltfModelLoader.h"
 #include "engine/client/gl/PrimitiveMeshBuilder.h"
 #include "engine/client/gl/TextureCache.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/core/Log.h"
 
 #include <exception>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/client/gl/GpuMesh.h"
 #include "engine/core/Rgba.h"
 #include "engine/render/Mesh.h"
-#include "engine/client/gl/GpuMesh.h"
 
 #include <array>
 #include <memory>

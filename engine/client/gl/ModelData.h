@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Rgba.h"
 #include "engine/client/gl/ImagePixels.h"
 #include "engine/client/gl/MeshGeometry.h"
+#include "engine/core/Rgba.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/Mesh.h"
 #include "engine/client/gl/MeshGeometry.h"
+#include "engine/render/Mesh.h"
 
 namespace engine::gl {
 

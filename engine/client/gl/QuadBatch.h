@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Mat4.h"
-#include "engine/core/Rgba.h"
 #include "engine/client/gl/GlApi.h"
 #include "engine/client/gl/ShaderProgram.h"
+#include "engine/core/Mat4.h"
+#include "engine/core/Rgba.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,13 +1,13 @@
 #include "engine/client/gl/RenderAssetCheck.h"
 
-#include "engine/content/AssetDatabase.h"
-#include "engine/reflect/LoadError.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Texture.h"
 #include "engine/client/gl/Font.h"
 #include "engine/client/gl/GltfModelLoader.h"
 #include "engine/client/gl/ImageCodec.h"
 #include "engine/client/gl/TextCache.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/reflect/LoadError.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 
 namespace engine::gl {
 

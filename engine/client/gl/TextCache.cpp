@@ -1,7 +1,7 @@
 #include "engine/client/gl/TextCache.h"
 
-#include "engine/core/Log.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/core/Log.h"
 #include "engine/ui/TextIcons.h"
 
 #include <exception>

@@ -1,9 +1,9 @@
 #include "engine/client/gl/TextureCache.h"
 
-#include "engine/core/Log.h"
-#include "engine/content/AssetDatabase.h"
-#include "engine/render/Texture.h"
 #include "engine/client/gl/ImageCodec.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>

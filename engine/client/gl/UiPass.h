@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Mat4.h"
 #include "engine/client/gl/DrawList.h"
+#include "engine/core/Mat4.h"
 
 namespace engine {
 class GameObject;

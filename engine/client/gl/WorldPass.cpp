@@ -1,5 +1,8 @@
 #include "engine/client/gl/WorldPass.h"
 
+#include "engine/client/gl/QuadBatch.h"
+#include "engine/client/gl/TextCache.h"
+#include "engine/client/gl/TextureCache.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -7,9 +10,6 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/client/gl/QuadBatch.h"
-#include "engine/client/gl/TextCache.h"
-#include "engine/client/gl/TextureCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/WorldText.h"
 

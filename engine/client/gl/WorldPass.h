@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Mat4.h"
-#include "engine/core/Rgba.h"
 #include "engine/client/gl/DrawList.h"
 #include "engine/client/gl/MeshCache.h"
 #include "engine/client/gl/ShaderProgram.h"
+#include "engine/core/Mat4.h"
+#include "engine/core/Rgba.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "engine/content/json/JsonDocument.h"
 
-#include "engine/reflect/LoadError.h"
 #include "engine/content/json/TreeLoader.h"
+#include "engine/reflect/LoadError.h"
 
 #include <iterator>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "engine/content/json/JsonFieldReader.h"
 
-#include "engine/scene/EventList.h"
 #include "engine/content/json/TreeLoader.h"
+#include "engine/scene/EventList.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "engine/content/json/TreeLoader.h"
 
 #include "engine/content/AssetDatabase.h"
-#include "engine/reflect/LoadError.h"
 #include "engine/content/json/JsonDocument.h"
 #include "engine/content/json/JsonFieldReader.h"
+#include "engine/reflect/LoadError.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Scene.h"
