@@ -128,7 +128,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver Solver;
     btDiscreteDynamicsWorld World{&Dispatch, &Broadphase, &Solver, &Config};
     PairFilter Filter;
-    std::vector<ColliderBackend*> Colliders;
+    std::vector<std::unique_ptr<ColliderBackend>> Colliders; // Collider::Backend() points at its own
     std::vector<Ref<Transform>> Dirty;
     // Overlapping trigger pairs and touching solid pairs as of the last step, sorted by key;
     // a collider that leaves the world leaves them at once.
@@ -239,9 +239,11 @@ void PhysicsWorld::Add(Collider& collider)
     if (!collider.Backend()) Attach(collider);
 }
 
-void PhysicsWorld::Attach(Collider& collider)
+// What the collider is now: its trigger flag, the body it moves with and whether it is that
+// body's own Bullet body. A solid collider takes a body over from a trigger, which is made
+// again (Refresh) as a plain collider moving with it.
+std::unique_ptr<ColliderBackend> PhysicsWorld::ReadCollider(Collider& collider)
 {
-    Impl& w = *_impl;
     auto backend = std::make_unique<ColliderBackend>();
     ColliderBackend& b = *backend;
     b.Owner = &collider;
@@ -257,7 +259,6 @@ void PhysicsWorld::Attach(Collider& collider)
         if (!current) {
             b.IsBody = true;
         } else if (current->IsTrigger() && !collider.IsTrigger()) {
-            // A solid collider takes the body over from a trigger.
             b.IsBody = true;
             body->SetBodyCollider(&collider);
             Refresh(*current);
@@ -267,23 +268,31 @@ void PhysicsWorld::Attach(Collider& collider)
     b.Kinematic = b.IsBody && body->IsKinematic();
     b.Cached = collider.GetWorldShape();
     b.ShapeScale = collider.GetTransform().LossyScale();
-    b.Shape = MakeShape(collider, b.Cached);
+    return backend;
+}
 
+// The Bullet shape and object, placed where the collider is: a rigid body for a body's own
+// collider, a kinematic object for one that moves with a body, a static one otherwise.
+void PhysicsWorld::MakeBulletObject(ColliderBackend& b)
+{
+    const Collider& collider = *b.Owner;
+    b.Shape = MakeShape(collider, b.Cached);
     const btTransform placement = PlacementOf(b);
     int flags = 0;
     if (b.IsBody) {
-        const float mass = b.Kinematic ? 0.0f : std::max(body->Mass(), 1e-4f);
+        const Rigidbody& body = *b.Body;
+        const float mass = b.Kinematic ? 0.0f : std::max(body.Mass(), 1e-4f);
         btVector3 inertia(0, 0, 0);
         if (!b.Kinematic) b.Shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.Shape.get(), inertia);
         info.m_startWorldTransform = placement;
-        info.m_linearDamping = body->Drag();
-        info.m_angularDamping = body->AngularDrag();
+        info.m_linearDamping = body.Drag();
+        info.m_angularDamping = body.AngularDrag();
         auto rigid = std::make_unique<btRigidBody>(info);
-        rigid->setAngularFactor(btVector3(body->FreezeRotationX() ? 0.0f : 1.0f, body->FreezeRotationY() ? 0.0f : 1.0f,
-                                          body->FreezeRotationZ() ? 0.0f : 1.0f));
-        rigid->setLinearFactor(btVector3(body->_freezePositionX ? 0.0f : 1.0f, body->_freezePositionY ? 0.0f : 1.0f,
-                                         body->_freezePositionZ ? 0.0f : 1.0f));
+        rigid->setAngularFactor(btVector3(body.FreezeRotationX() ? 0.0f : 1.0f, body.FreezeRotationY() ? 0.0f : 1.0f,
+                                          body.FreezeRotationZ() ? 0.0f : 1.0f));
+        rigid->setLinearFactor(btVector3(body._freezePositionX ? 0.0f : 1.0f, body._freezePositionY ? 0.0f : 1.0f,
+                                         body._freezePositionZ ? 0.0f : 1.0f));
         if (b.Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         b.Object = std::move(rigid);
     } else {
@@ -299,24 +308,38 @@ void PhysicsWorld::Attach(Collider& collider)
     // Only bodies the simulation moves stay awake; static and kinematic colliders sleep, so the
     // simulation leaves their boxes alone (the world refreshes them when the scene moves them).
     b.Object->setActivationState(b.Dynamic() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    if (b.IsBody) {
-        auto* rigid = static_cast<btRigidBody*>(b.Object.get());
-        w.World.addRigidBody(rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-        if (!body->UseGravity()) {
-            rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-            rigid->setGravity(btVector3(0, 0, 0));
-        }
-        if (!b.Kinematic) {
-            rigid->setLinearVelocity(ToBt(body->_velocity));
-            rigid->setAngularVelocity(ToBt(body->_angularVelocity));
-        }
-    } else {
-        w.World.addCollisionObject(b.Object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+// Puts the object into the Bullet world; a moving body gets the body's gravity and motion.
+void PhysicsWorld::AddToBulletWorld(ColliderBackend& b)
+{
+    btDiscreteDynamicsWorld& world = _impl->World;
+    if (!b.IsBody) {
+        world.addCollisionObject(b.Object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        return;
     }
-    b.Index = w.Colliders.size();
-    collider.SetBackend(backend.release());
-    b.Index = w.Colliders.size();
-    w.Colliders.push_back(&b);
+    const Rigidbody& body = *b.Body;
+    auto* rigid = static_cast<btRigidBody*>(b.Object.get());
+    world.addRigidBody(rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (!body.UseGravity()) {
+        rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rigid->setGravity(btVector3(0, 0, 0));
+    }
+    if (!b.Kinematic) {
+        rigid->setLinearVelocity(ToBt(body._velocity));
+        rigid->setAngularVelocity(ToBt(body._angularVelocity));
+    }
+}
+
+void PhysicsWorld::Attach(Collider& collider)
+{
+    Impl& w = *_impl;
+    std::unique_ptr<ColliderBackend> backend = ReadCollider(collider);
+    MakeBulletObject(*backend);
+    AddToBulletWorld(*backend);
+    backend->Index = w.Colliders.size();
+    collider.SetBackend(backend.get());
+    w.Colliders.push_back(std::move(backend));
     collider.GetTransform().AddPhysicsUser();
 }
 
@@ -334,13 +357,16 @@ void PhysicsWorld::Detach(Collider& collider)
     }
     if (b->IsBody) w.World.removeRigidBody(static_cast<btRigidBody*>(b->Object.get()));
     else w.World.removeCollisionObject(b->Object.get());
-    ColliderBackend* last = w.Colliders.back();
-    w.Colliders[b->Index] = last;
-    last->Index = b->Index;
+    // The last one takes its place; it is deleted when this call ends.
+    const size_t index = b->Index;
+    const std::unique_ptr<ColliderBackend> owned = std::move(w.Colliders[index]);
+    if (index + 1 < w.Colliders.size()) {
+        w.Colliders[index] = std::move(w.Colliders.back());
+        w.Colliders[index]->Index = index;
+    }
     w.Colliders.pop_back();
     collider.SetBackend(nullptr);
     collider.GetTransform().RemovePhysicsUser();
-    delete b;
 }
 
 namespace {
@@ -504,7 +530,7 @@ void PhysicsWorld::WriteBackBodies()
 {
     Impl& w = *_impl;
     // Moving bodies write their new placement back into the scene.
-    for (ColliderBackend* b : w.Colliders) {
+    for (const auto& b : w.Colliders) {
         if (!b->Dynamic()) continue;
         const btTransform& placed = b->Object->getWorldTransform();
         Transform& t = b->Owner->GetTransform();

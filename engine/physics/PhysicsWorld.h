@@ -11,6 +11,7 @@
 
 namespace engine {
 
+struct ColliderBackend;
 class Collider;
 class Rigidbody;
 class Transform;
@@ -84,7 +85,11 @@ public:
     struct Impl;
 
 private:
+    // Joins the world in three steps: read the collider, make its Bullet object, add that.
     void Attach(Collider& collider);
+    std::unique_ptr<ColliderBackend> ReadCollider(Collider& collider);
+    static void MakeBulletObject(ColliderBackend& backend);
+    void AddToBulletWorld(ColliderBackend& backend);
     void Detach(Collider& collider);
     void Unlink(Collider& collider);
     void EndOverlaps(const Collider& collider, bool tell);
