@@ -85,11 +85,10 @@ public:
     struct Impl;
 
 private:
-    // Joins the world in three steps: read the collider, make its Bullet object, add that.
+    // Joins the world in three steps: read the collider, make its Bullet object, add that
+    // (BulletWorld::MakeObject, BulletWorld::Add).
     void Attach(Collider& collider);
     std::unique_ptr<ColliderBackend> ReadCollider(Collider& collider);
-    static void MakeBulletObject(ColliderBackend& backend);
-    void AddToBulletWorld(ColliderBackend& backend);
     void Detach(Collider& collider);
     void Unlink(Collider& collider);
     void EndOverlaps(const Collider& collider, bool tell);
