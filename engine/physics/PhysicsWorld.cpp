@@ -439,7 +439,7 @@ void PhysicsWorld::DeliverEvents(size_t first)
 
 // ---- Queries ---------------------------------------------------------------------------------
 
-static int RunQuery(PhysicsWorld::Impl& w, const WorldShape& query, Collider** results, int capacity, LayerMask mask)
+static int RunQuery(PhysicsWorld::Impl& w, const WorldShape& query, std::span<Collider*> results, LayerMask mask)
 {
     const Bounds bounds = query.GetBounds();
     w.QueryHits.clear();
@@ -454,35 +454,35 @@ static int RunQuery(PhysicsWorld::Impl& w, const WorldShape& query, Collider** r
     }
     std::sort(w.Scratch.begin(), w.Scratch.end(),
               [](const Collider* x, const Collider* y) { return x->InstanceId() < y->InstanceId(); });
-    const int count = std::min(static_cast<int>(w.Scratch.size()), capacity);
-    for (int i = 0; i < count; ++i) results[i] = w.Scratch[static_cast<size_t>(i)];
-    return count;
+    const size_t count = std::min(w.Scratch.size(), results.size());
+    std::copy_n(w.Scratch.begin(), count, results.begin());
+    return static_cast<int>(count);
 }
 
-int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, Collider** results, int capacity, LayerMask mask)
+int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, LayerMask mask)
 {
     SyncTransforms();
-    return RunQuery(*_impl, WorldShape::Sphere(center, radius), results, capacity, mask);
+    return RunQuery(*_impl, WorldShape::Sphere(center, radius), results, mask);
 }
 
-int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation, Collider** results,
-                             int capacity, LayerMask mask)
+int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
+                             std::span<Collider*> results, LayerMask mask)
 {
     SyncTransforms();
-    return RunQuery(*_impl, WorldShape::Box(center, halfExtents, rotation), results, capacity, mask);
+    return RunQuery(*_impl, WorldShape::Box(center, halfExtents, rotation), results, mask);
 }
 
-int PhysicsWorld::OverlapCapsule(const Vec3& a, const Vec3& b, float radius, Collider** results, int capacity,
+int PhysicsWorld::OverlapCapsule(const Vec3& a, const Vec3& b, float radius, std::span<Collider*> results,
                                  LayerMask mask)
 {
     SyncTransforms();
-    return RunQuery(*_impl, WorldShape::Capsule(a, b, radius), results, capacity, mask);
+    return RunQuery(*_impl, WorldShape::Capsule(a, b, radius), results, mask);
 }
 
 bool PhysicsWorld::CheckSphere(const Vec3& center, float radius, LayerMask mask)
 {
     Collider* one = nullptr;
-    return OverlapSphere(center, radius, &one, 1, mask) > 0;
+    return OverlapSphere(center, radius, std::span(&one, 1), mask) > 0;
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask)

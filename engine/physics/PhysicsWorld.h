@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace engine {
 
@@ -58,13 +59,13 @@ public:
     void SyncTransforms();
 
     // Colliders on `mask` whose shapes touch or overlap the query shape (world space,
-    // metres), into `results` (at most `capacity`), in creation order; returns how many.
+    // metres), into `results` (as many as it holds), in creation order; returns how many.
     // Triggers count when Layers::QueriesHitTriggers().
-    int OverlapSphere(const Vec3& center, float radius, Collider** results, int capacity, LayerMask mask);
-    int OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation, Collider** results,
-                   int capacity, LayerMask mask);
+    int OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, LayerMask mask);
+    int OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation, std::span<Collider*> results,
+                   LayerMask mask);
     // A capsule between the centres `a` and `b` of its end spheres.
-    int OverlapCapsule(const Vec3& a, const Vec3& b, float radius, Collider** results, int capacity, LayerMask mask);
+    int OverlapCapsule(const Vec3& a, const Vec3& b, float radius, std::span<Collider*> results, LayerMask mask);
     bool CheckSphere(const Vec3& center, float radius, LayerMask mask);
     // The first collider on `mask` along the ray within `maxDistance` metres (infinity: far
     // beyond any level); a zero direction hits nothing.
