@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class Bounds;
+struct Bounds;
 class Collider;
 class Rigidbody;
 
