@@ -46,8 +46,8 @@ BEGIN {
     n = split(line, folders, /[[:space:]]+/)
     for (i = 1; i <= n; ++i) if (folders[i] != "") floorOf[folders[i]] = floor
   }
-  split(treeList, t, " ")
-  for (i in t) isTree[t[i]] = 1
+  treeCount = split(treeList, treeAt, " ")
+  for (i = 1; i <= treeCount; ++i) isTree[treeAt[i]] = 1
   status = 0
 }
 # The listed folder a path belongs to: the longest listed one it lies in.
@@ -82,12 +82,13 @@ $1 == "FILE" {
 }
 END {
   if (mode == "report") {
-    for (tree in isTree) {
+    for (ti = 1; ti <= treeCount; ++ti) {
+      tree = treeAt[ti]
       links = 0; pairs = 0; list = ""
       for (k in count) {
         split(k, p, " -> ")
         if (treeOf(p[1]) != tree || treeOf(p[2]) != tree) continue
-        ++links; lines += count[k]
+        ++links
         if ((p[2], p[1]) in edge && p[1] < p[2]) { ++pairs; list = list "  " p[1] " <-> " p[2] "\n" }
       }
       printf "%s: %d include directions between folders, %d pairs of folders that include each other\n%s", tree, links, pairs, list
