@@ -4,12 +4,12 @@
 #include "app/StopSignals.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Runtime.h"
-#include "engine/platform/client/FramePacer.h"
-#include "engine/audio/openal/OpenAlDevice.h"
-#include "engine/platform/client/Window.h"
-#include "engine/render/gl/FrameRenderer.h"
-#include "engine/render/gl/ImageCodec.h"
-#include "engine/render/gl/RenderAssetCheck.h"
+#include "engine/client/audio/OpenAlDevice.h"
+#include "engine/client/FramePacer.h"
+#include "engine/client/Window.h"
+#include "engine/client/gl/FrameRenderer.h"
+#include "engine/client/gl/ImageCodec.h"
+#include "engine/client/gl/RenderAssetCheck.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include "app/ClientRunner.h"
 #include "app/CommandLine.h"
 #include "engine/platform/Runtime.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "game/flow/GameSetup.h"
 #include "game/services/LevelData.h"

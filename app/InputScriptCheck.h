@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/input/InputScript.h"
+#include "engine/platform/InputScript.h"
 #include "engine/scene/GameObject.h"
 
 #include <set>

@@ -7,7 +7,7 @@
 #include "bench/AllocationCount.h"
 #include "bench/CheckedMain.h"
 #include "engine/audio/AudioService.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "bench/AllocationCount.h"
 #include "bench/CheckedMain.h"
 #include "engine/physics/Physics.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "game/mobs/MobHealthHandler.h"
 #include "game/world/TowerBase.h"

@@ -1,7 +1,7 @@
 // glTF models (.gltf and .glb) from outside input, with the test models' folder as the root
 // that neighbouring files may come from. A fault must be a false with a reason.
 #include "engine/core/Log.h"
-#include "engine/render/gl/GltfModelLoader.h"
+#include "engine/client/gl/GltfModelLoader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "engine/content/TiledMap.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputScript.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/Runtime.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/scene/Scene.h"

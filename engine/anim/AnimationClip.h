@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/core/Curve.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/MethodTable.h"
-#include "engine/scene/Ref.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/audio/SoundBank.h"
 
 #include "engine/audio/WavDecoder.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
 #include "engine/content/TiledMap.h"
 
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/json/JsonDocument.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/reflect/RegularFile.h"
-#include "engine/reflect/json/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
 #include <zlib.h>

@@ -2,20 +2,9 @@
 
 namespace engine {
 
-int Layers::NameToLayer(std::string_view name)
-{
-    if (name.empty()) return -1;
-    for (int i = 0; i < COUNT; ++i) {
-        if (_names[i] == name) return i;
-    }
-    return -1;
-}
+int Layers::NameToLayer(std::string_view name) { return LayerMask::Names().Find(name); }
 
-const std::string& Layers::LayerToName(int layer)
-{
-    static const std::string none;
-    return layer >= 0 && layer < COUNT ? _names[layer] : none;
-}
+const std::string& Layers::LayerToName(int layer) { return LayerMask::Names().Name(layer); }
 
 LayerMask Layers::GetMask(std::initializer_list<std::string_view> names)
 {
@@ -38,16 +27,17 @@ void Layers::SetCollide(int a, int b, bool collide)
     }
 }
 
-void Layers::SetName(int layer, std::string name) { _names[layer] = std::move(name); }
+void Layers::SetName(int layer, std::string name) { LayerMask::Names().Set(layer, std::move(name)); }
 
 void Layers::Reset()
 {
-    _names.fill({});
-    _names[0] = "Default";
-    _names[1] = "TransparentFX";
-    _names[2] = "Ignore Raycast";
-    _names[4] = "Water";
-    _names[5] = "UI";
+    BitNames& names = LayerMask::Names();
+    names.Clear();
+    names.Set(0, "Default");
+    names.Set(1, "TransparentFX");
+    names.Set(2, "Ignore Raycast");
+    names.Set(4, "Water");
+    names.Set(5, "UI");
     _matrix.fill(0xFFFFFFFFu);
     _queriesHitTriggers = true;
 }

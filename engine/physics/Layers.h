@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/reflect/Fields.h"
+#include "engine/scene/LayerMask.h"
 
 #include <array>
 #include <cstdint>
@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// The project's named physics layers and which pairs of layers collide. Loaded once from
-// assets/physics.json; unnamed layers have empty names.
+// The project's named layers and which pairs of layers collide. Loaded once from
+// assets/physics.json; unnamed layers have empty names. The names are LayerMask::Names(),
+// which authored files read layers by.
 class Layers {
 public:
     static constexpr int COUNT = 32;
@@ -34,7 +35,6 @@ public:
     static void Reset();
 
 private:
-    static inline std::array<std::string, COUNT> _names{};
     static inline std::array<uint32_t, COUNT> _matrix = [] {
         std::array<uint32_t, COUNT> m{};
         m.fill(0xFFFFFFFFu);

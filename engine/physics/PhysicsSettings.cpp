@@ -1,10 +1,10 @@
 #include "engine/physics/PhysicsSettings.h"
 
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/json/JsonDocument.h"
+#include "engine/content/json/TreeLoader.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/reflect/AssetDatabase.h"
-#include "engine/reflect/json/JsonDocument.h"
-#include "engine/reflect/json/TreeLoader.h"
 
 #include <cfloat>
 #include <cmath>

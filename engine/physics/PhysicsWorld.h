@@ -3,13 +3,16 @@
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 #include "engine/physics/Collision.h"
-#include "engine/reflect/Fields.h"
+#include "engine/scene/LayerMask.h"
+#include "engine/scene/SceneChangeListener.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace engine {
 
+struct ColliderBackend;
 class Collider;
 class Rigidbody;
 class Transform;
@@ -21,7 +24,7 @@ class Transform;
 // collider; a collider that leaves the world during the handlers adds its exits after the
 // step's events. Queries filter by layer mask, write into caller buffers and list colliders
 // in creation order; they are safe inside contact callbacks. Main thread only.
-class PhysicsWorld {
+class PhysicsWorld final : public SceneChangeListener {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
@@ -44,6 +47,11 @@ public:
     void Refresh(Collider& collider);
     void RigidbodyChanged(Rigidbody& body);
     void ObjectLayerChanged(Transform& transform);
+    // What the scenes tell it (the runtime makes it their listener): it brings moved
+    // transforms in before the next step or query and filters colliders again.
+    void TransformMoved(Transform& transform) override;
+    void ParentChanged(Transform& transform) override;
+    void LayerChanged(GameObject& object) override;
 
     // One fixed step of `dt` seconds, with its callbacks.
     void Step(float dt);
@@ -51,13 +59,13 @@ public:
     void SyncTransforms();
 
     // Colliders on `mask` whose shapes touch or overlap the query shape (world space,
-    // metres), into `results` (at most `capacity`), in creation order; returns how many.
+    // metres), into `results` (as many as it holds), in creation order; returns how many.
     // Triggers count when Layers::QueriesHitTriggers().
-    int OverlapSphere(const Vec3& center, float radius, Collider** results, int capacity, LayerMask mask);
-    int OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation, Collider** results,
-                   int capacity, LayerMask mask);
+    int OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, LayerMask mask);
+    int OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation, std::span<Collider*> results,
+                   LayerMask mask);
     // A capsule between the centres `a` and `b` of its end spheres.
-    int OverlapCapsule(const Vec3& a, const Vec3& b, float radius, Collider** results, int capacity, LayerMask mask);
+    int OverlapCapsule(const Vec3& a, const Vec3& b, float radius, std::span<Collider*> results, LayerMask mask);
     bool CheckSphere(const Vec3& center, float radius, LayerMask mask);
     // The first collider on `mask` along the ray within `maxDistance` metres (infinity: far
     // beyond any level); a zero direction hits nothing.
@@ -78,11 +86,13 @@ public:
     struct Impl;
 
 private:
+    // Joins the world in three steps: read the collider, make its Bullet object, add that
+    // (BulletWorld::MakeObject, BulletWorld::Add).
     void Attach(Collider& collider);
+    std::unique_ptr<ColliderBackend> ReadCollider(Collider& collider);
     void Detach(Collider& collider);
     void Unlink(Collider& collider);
     void EndOverlaps(const Collider& collider, bool tell);
-    void ParentChanged(Transform& transform);
     void WriteBackBodies();
     void FindTriggerOverlaps();
     void FindTouches();

@@ -66,6 +66,7 @@ private:
     Ref<Collider> _bodyCollider;
 
     friend class PhysicsWorld;
+    friend class BulletWorld;
 };
 
 } // namespace engine

@@ -3,9 +3,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/ui/UiEvents.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/ui/UiEvents.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +50,7 @@ Runtime::Runtime(Options options)
     LoadPhysicsSettings(*_assets, "physics.json", _physics.get());
     _audio = std::make_unique<AudioService>(*_assets);
     _scenes = std::make_unique<SceneManager>(*_assets);
+    _scenes->SetChangeListener(_physics.get());
     _scenes->SetBuildList(ReadBuildList(*_assets));
     _loop = std::make_unique<FrameLoop>(*_scenes, [this](float dt) { _physics->Step(dt); });
     Input::Reset();

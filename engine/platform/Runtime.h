@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/audio/AudioService.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/reflect/AssetDatabase.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
 

@@ -7,12 +7,13 @@
 #include "engine/core/Vec2i.h"
 #include "engine/core/Vec3.h"
 #include "engine/core/Vec3i.h"
+#include "engine/object/Ref.h"
+#include "engine/reflect/BitNames.h"
 #include "engine/reflect/TypeInfo.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
 
 #include <charconv>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -23,16 +24,16 @@
 
 namespace engine {
 
-class GameObject;
 class Component;
 class Asset;
 class EventList;
 
-// A set of layers, one bit per layer.
-struct LayerMask {
-    uint32_t Value = 0;
-    constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && (Value >> layer) & 1u; }
-    bool operator==(const LayerMask&) const = default;
+// A type that is a mask of named bits: its bits in `Value`, their names from `Names()`
+// (LayerMask).
+template <class T>
+concept NamedBitMask = requires(T& t) {
+    { T::Names() } -> std::convertible_to<const BitNames&>;
+    { t.Value } -> std::same_as<uint32_t&>;
 };
 
 // The names of an enumeration's values, for authored files.
@@ -52,6 +53,12 @@ struct EnumField {
     void* Ptr = nullptr;
     int32_t (*Get)(const void* ptr) = nullptr;
     void (*Set)(void* ptr, int32_t value) = nullptr;
+};
+
+// A mask field seen as its bits and the names they go by.
+struct BitMaskField {
+    const BitNames* Names = nullptr;
+    uint32_t* Bits = nullptr;
 };
 
 // An asset field seen as a shared asset of its type.
@@ -101,9 +108,9 @@ public:
     virtual void Field(const char* name, Quat& v) = 0;
     virtual void Field(const char* name, Rgba& v) = 0;
     virtual void Field(const char* name, Curve& v) = 0;
-    virtual void Field(const char* name, LayerMask& v) = 0;
     virtual void Field(const char* name, EventList& v) = 0;
     virtual void Enum(const char* name, const EnumField& field) = 0;
+    virtual void BitMask(const char* name, const BitMaskField& field) = 0;
     virtual void Reference(const char* name, const RefField& ref) = 0;
     virtual void AssetReference(const char* name, const AssetField& asset) = 0;
 
@@ -138,11 +145,15 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
     using Target = T;
 };
 
+// A reference to a component names the component's type; one to a scene object, none.
+template <class T>
+constexpr bool IS_COMPONENT = requires { T::StaticType(); };
+
 template <class T>
 const TypeInfo* ComponentTypeOf()
 {
-    if constexpr (std::is_same_v<T, GameObject>) return nullptr;
-    else return &T::StaticType();
+    if constexpr (IS_COMPONENT<T>) return &T::StaticType();
+    else return nullptr;
 }
 
 } // namespace detail
@@ -249,8 +260,10 @@ FieldRules<T> Fields::operator()(const char* name, T& value)
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, float> ||
                   std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec2i> ||
                   std::is_same_v<T, Vec3i> || std::is_same_v<T, Quat> || std::is_same_v<T, Rgba> ||
-                  std::is_same_v<T, Curve> || std::is_same_v<T, LayerMask> || std::is_same_v<T, EventList>) {
+                  std::is_same_v<T, Curve> || std::is_same_v<T, EventList>) {
         Field(name, value);
+    } else if constexpr (NamedBitMask<T>) {
+        BitMask(name, BitMaskField{&T::Names(), &value.Value});
     } else if constexpr (std::is_enum_v<T>) {
         EnumField field;
         field.Table = &ReflectEnum(static_cast<T*>(nullptr));
@@ -266,8 +279,8 @@ FieldRules<T> Fields::operator()(const char* name, T& value)
         ref.Get = [](void* r) -> Object* { return static_cast<Ref<Target>*>(r)->Get(); };
         ref.Set = [](void* r, Object* target) {
             Target* typed = nullptr;
-            if constexpr (std::is_same_v<Target, GameObject>) typed = static_cast<GameObject*>(target);
-            else typed = target ? dynamic_cast<Target*>(target) : nullptr;
+            if constexpr (detail::IS_COMPONENT<Target>) typed = target ? dynamic_cast<Target*>(target) : nullptr;
+            else typed = static_cast<Target*>(target);
             *static_cast<Ref<Target>*>(r) = typed;
         };
         Reference(name, ref);

@@ -1,6 +1,6 @@
 #include "engine/render/RenderAssets.h"
 
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 

@@ -1,8 +1,7 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include "engine/core/Time.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "engine/routine/RoutineOwner.h"
 
 #include <algorithm>
 
@@ -42,7 +41,7 @@ void Routine::ChildAwaiter::await_resume()
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
-RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine)
+RoutineHandle RoutineScheduler::Start(RoutineOwner& owner, Routine routine)
 {
     Routine::Handle top = routine.Release();
     if (!top) return {};
@@ -93,7 +92,7 @@ void RoutineScheduler::Finish(Entry& entry)
     entry.Current = {};
     entry.Predicate = nullptr;
     // Swap-remove from the owner's list.
-    if (Component* owner = entry.Owner.Get()) {
+    if (RoutineOwner* owner = entry.Owner.Get()) {
         auto& list = owner->_routines;
         Entry* last = list.back();
         list[entry.OwnerIndex] = last;
@@ -111,7 +110,7 @@ void RoutineScheduler::Stop(RoutineHandle handle)
     if (it != _byId.end()) Finish(*it->second);
 }
 
-void RoutineScheduler::StopAll(Component& owner)
+void RoutineScheduler::StopAll(RoutineOwner& owner)
 {
     // Backwards, because Finish swap-removes: whatever moves into slot i was already handled.
     // A routine that is running right now (it stops its own owner) ends when it next waits.
@@ -138,14 +137,14 @@ void RoutineScheduler::Resume()
     for (size_t i = 0; i < count; ++i) {
         Entry& entry = *_entries[i];
         if (entry.Done || entry.Running || entry.WaitFrame >= frame) continue;
-        const Component* owner = entry.Owner.Get();
-        if (!owner || !owner->GetGameObject().ActiveInHierarchy()) {
+        const RoutineOwner* owner = entry.Owner.Get();
+        if (!owner || !owner->RoutinesMayRun()) {
             Finish(entry);
             continue;
         }
         // An owner on its way out waits: its destruction stops the routine, unless the
         // owner's object is moved out of the dying tree before the frame ends.
-        if (owner->GetGameObject().IsDestroyRequested() || owner->IsDestroyRequested()) continue;
+        if (owner->RoutinesHeld()) continue;
         try {
             if (IsDue(entry, now)) Step(entry);
         } catch (...) {

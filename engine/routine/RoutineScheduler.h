@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
-#include "engine/scene/Ref.h"
 
 #include <memory>
 #include <unordered_map>
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Component;
+class RoutineOwner;
 
 // Runs the routines of one scene. The first step of a routine runs inside Start(); later
 // steps run in Resume(), once per frame, in the order the routines were started. A routine
@@ -23,11 +23,11 @@ public:
 
     // Runs the first step now and returns the handle (empty for an empty routine). The
     // routine belongs to `owner` and ends with it.
-    RoutineHandle Start(Component& owner, Routine routine);
+    RoutineHandle Start(RoutineOwner& owner, Routine routine);
     // Ends the routine; one that stops itself ends at its next wait. Unknown or ended
     // handles are ignored.
     void Stop(RoutineHandle handle);
-    void StopAll(Component& owner);
+    void StopAll(RoutineOwner& owner);
     // Advances every waiting routine whose wait is over, in the order they were started.
     // Routines of a deactivated or deleted owner end; those of an owner that is to be
     // destroyed at the end of the frame wait. When routines throw, each of them ends, the
@@ -44,7 +44,7 @@ public:
     // One started routine; owned by the scheduler.
     struct Entry {
         uint64_t Id = 0;
-        Ref<Component> Owner;
+        Ref<RoutineOwner> Owner;
         size_t OwnerIndex = 0;
         Routine::Handle Top;
         std::coroutine_handle<> Current;

@@ -7,7 +7,7 @@ namespace engine {
 
 Component::~Component()
 {
-    if (!_routines.empty()) Scheduler()->StopAll(*this);
+    if (HasRoutines()) Scheduler()->StopAll(*this);
 }
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
@@ -35,8 +35,12 @@ void Component::StopRoutine(RoutineHandle handle)
 
 void Component::StopAllRoutines()
 {
-    if (!_routines.empty()) Scheduler()->StopAll(*this);
+    if (HasRoutines()) Scheduler()->StopAll(*this);
 }
+
+bool Component::RoutinesMayRun() const { return _gameObject->ActiveInHierarchy(); }
+
+bool Component::RoutinesHeld() const { return _gameObject->IsDestroyRequested() || _destroyRequested; }
 
 bool Component::IsRoutineRunning(RoutineHandle handle) const { return handle && Scheduler()->IsRunning(handle); }
 

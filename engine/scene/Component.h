@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/routine/Routine.h"
-#include "engine/routine/RoutineScheduler.h"
-#include "engine/scene/Object.h"
-#include "engine/scene/Ref.h"
+#include "engine/routine/RoutineOwner.h"
 
 #include <vector>
 
@@ -26,7 +25,7 @@ class Transform;
 // off, destroy (itself too), start and stop routines, switch scenes. Nothing is deleted
 // while a callback runs; a destroyed component or object goes at the end of the frame step.
 // Components live on the main thread; none of this may be called from another.
-class Component : public Object {
+class Component : public RoutineOwner {
 public:
     Component() = default;
     ~Component() override;
@@ -88,16 +87,18 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineHandle handle) const;
+    // Its routines end once its object is switched off, and wait while it or its object is
+    // to be destroyed.
+    bool RoutinesMayRun() const override;
+    bool RoutinesHeld() const override;
 
 private:
     friend class GameObject;
     friend class Scene;
-    friend class RoutineScheduler;
 
     RoutineScheduler* Scheduler() const;
 
     GameObject* _gameObject = nullptr;
-    std::vector<RoutineScheduler::Entry*> _routines;
     bool _enabled = true;
     bool _awake = false;
     bool _startQueued = false;

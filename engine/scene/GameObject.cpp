@@ -24,7 +24,7 @@ void GameObject::SetLayer(int layer)
     if (layer < 0 || layer > 31) throw std::out_of_range("layer must be 0 to 31");
     if (_layer == layer) return;
     _layer = layer;
-    if (LayerChanged) LayerChanged(*this);
+    if (SceneChangeListener* listener = _scene->ChangeListener()) listener->LayerChanged(*this);
 }
 
 void GameObject::SetActive(bool active)

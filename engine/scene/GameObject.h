@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/object/Object.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Object.h"
 
 #include <memory>
 #include <string>
@@ -84,9 +84,6 @@ public:
     // In order, the Transform first. The list grows when a component is added (also during
     // a walk over it) and shrinks only at the end of a frame step.
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
-
-    // Set by the physics world: colliders must be filtered again when their layer changes.
-    static inline void (*LayerChanged)(GameObject&) = nullptr;
 
 private:
     friend class Scene;

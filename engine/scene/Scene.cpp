@@ -1,7 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/core/Time.h"
-#include "engine/reflect/FieldCopy.h"
+#include "engine/scene/FieldCopy.h"
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
@@ -230,7 +230,7 @@ void Scene::SyncHierarchy(GameObject& object)
 void Scene::StopRoutinesOf(GameObject& object)
 {
     for (const auto& c : object._components) {
-        if (!c->_routines.empty()) _routines.StopAll(*c);
+        if (c->HasRoutines()) _routines.StopAll(*c);
     }
 }
 

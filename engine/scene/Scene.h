@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/object/Ref.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/scene/SceneChangeListener.h"
 
 #include <cstdint>
 #include <functional>
@@ -100,6 +101,10 @@ public:
     void Unload();
 
     RoutineScheduler& Routines() { return _routines; }
+    // Who hears of moved transforms, new parents and layers (the physics world); none by
+    // default. The listener must outlive the scene's objects.
+    void SetChangeListener(SceneChangeListener* listener) { _changeListener = listener; }
+    SceneChangeListener* ChangeListener() const { return _changeListener; }
 
     // How many components each update phase walks over the tree as it is now: those whose
     // type has work in it, whether or not they are running. Asked from inside a phase, the
@@ -156,6 +161,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> _owned;
     std::vector<GameObject*> _roots;
     RoutineScheduler _routines;
+    SceneChangeListener* _changeListener = nullptr;
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _startBatch;
     std::vector<Ref<GameObject>> _destroyQueue;

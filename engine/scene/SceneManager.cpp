@@ -1,7 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
 #include "engine/core/Time.h"
-#include "engine/reflect/AssetDatabase.h"
 
 #include <stdexcept>
 
@@ -11,7 +10,7 @@ namespace {
 SceneManager* g_instance = nullptr;
 }
 
-SceneManager::SceneManager(AssetDatabase& assets) : _assets(assets) { g_instance = this; }
+SceneManager::SceneManager(SceneFiles& files) : _files(files) { g_instance = this; }
 
 SceneManager::~SceneManager()
 {
@@ -72,8 +71,10 @@ Scene& SceneManager::Switch(const std::string& name, bool empty)
     }
     const BusyScope busy(*this);
     _pending.clear();
-    Replace(std::make_unique<Scene>(name, BuildIndexOf(name), true));
-    if (!empty) _assets.LoadSceneFile(*_active, "scenes/" + name + ".json");
+    auto scene = std::make_unique<Scene>(name, BuildIndexOf(name), true);
+    scene->SetChangeListener(_changeListener);
+    Replace(std::move(scene));
+    if (!empty) _files.LoadSceneFile(*_active, "scenes/" + name + ".json");
     OnSceneLoaded.Invoke(*_active);
     return *_active;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/CallbackList.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneFiles.h"
 
 #include <functional>
 #include <memory>
@@ -10,21 +11,21 @@
 
 namespace engine {
 
-class AssetDatabase;
-
 // Loads scenes by name or build index from assets/scenes/<Name>.json, each replacing the
 // last. A requested load takes effect at the end of the current frame step. Switching
 // scenes from inside a frame is always safe: the scene that asked keeps running to the end
 // of the frame, its running routine included.
 class SceneManager {
 public:
-    explicit SceneManager(AssetDatabase& assets);
+    explicit SceneManager(SceneFiles& files);
     ~SceneManager();
 
     // The manager of the running game; std::logic_error when there is none.
     static SceneManager& Instance();
 
     void SetBuildList(std::vector<std::string> sceneNames) { _buildList = std::move(sceneNames); }
+    // Given to every scene it makes from now on (the runtime gives the physics world).
+    void SetChangeListener(SceneChangeListener* listener) { _changeListener = listener; }
     const std::vector<std::string>& BuildList() const { return _buildList; }
     // The scene's place in the build list; -1 when it is not there.
     int BuildIndexOf(const std::string& name) const;
@@ -68,7 +69,8 @@ private:
     Scene& Switch(const std::string& name, bool empty);
     void Replace(std::unique_ptr<Scene> scene);
 
-    AssetDatabase& _assets;
+    SceneFiles& _files;
+    SceneChangeListener* _changeListener = nullptr;
     std::vector<std::string> _buildList;
     std::unique_ptr<Scene> _active;
     std::string _pending;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/object/Ref.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

@@ -98,7 +98,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     scene.LinkParent(*this, parent);
     if (worldPositionStays) SetWorld(position, rotation, scale);
     else MarkChanged();
-    if (PhysicsParentChanged) PhysicsParentChanged(*this);
+    if (SceneChangeListener* listener = scene.ChangeListener()) listener->ParentChanged(*this);
     scene.SyncHierarchy(GetGameObject());
 }
 
@@ -154,9 +154,11 @@ Transform& Transform::Root()
 
 void Transform::MarkChanged()
 {
-    if (_physicsUsers > 0 && !_physicsDirty && PhysicsChanged) {
-        _physicsDirty = true;
-        PhysicsChanged(*this);
+    if (_physicsUsers > 0 && !_physicsDirty) {
+        if (SceneChangeListener* listener = GetGameObject().GetScene().ChangeListener()) {
+            _physicsDirty = true;
+            listener->TransformMoved(*this);
+        }
     }
     for (Transform* child : _children) child->MarkChanged();
 }

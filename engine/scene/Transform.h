@@ -80,9 +80,6 @@ public:
         _physicsDirty = false;
         return dirty;
     }
-    static inline void (*PhysicsChanged)(Transform&) = nullptr;
-    // Set by the physics world: colliders below a moved object may move with another body.
-    static inline void (*PhysicsParentChanged)(Transform&) = nullptr;
 
 private:
     friend class Scene;

@@ -4,10 +4,10 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec2i.h"
 #include "engine/core/Vec3.h"
-#include "engine/scene/Ref.h"
 #include "game/drivers/AutoPlayerEyes.h"
 #include "game/drivers/AutoPlayerHands.h"
 #include "game/drivers/UpgradeShopper.h"
+#include "engine/object/Ref.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Vec2i.h"
 #include "engine/core/Vec3.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 
 #include <cstdint>
 #include <vector>

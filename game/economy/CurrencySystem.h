@@ -3,8 +3,8 @@
 #include "engine/core/CallbackList.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "game/services/Progress.h"
+#include "engine/object/Ref.h"
 
 namespace game {
 

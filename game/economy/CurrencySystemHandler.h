@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "game/economy/CurrencySystem.h"
+#include "engine/object/Ref.h"
 
 namespace game {
 

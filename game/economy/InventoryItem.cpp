@@ -1,10 +1,11 @@
 #include "game/economy/InventoryItem.h"
 
 #include "engine/platform/SettingsStore.h"
-#include "engine/reflect/AssetDatabase.h"
 #include "game/services/Progress.h"
 #include "game/economy/StatMultiplier.h"
 #include "game/placeable/WorldObjectData.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/scene/GameObject.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,8 +2,8 @@
 
 #include "engine/reflect/Fields.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Ref.h"
 #include "game/placeable/WorldObject.h"
+#include "engine/object/Ref.h"
 
 #include <memory>
 #include <string>

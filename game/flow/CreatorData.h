@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/mobs/MobCreator.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "game/mobs/EndlessMobCreator.h"
+#include "engine/object/Ref.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "game/flow/GameSetup.h"
 
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
 #include "game/services/LevelData.h"
+#include "engine/object/Ref.h"
 
 #include <memory>
 #include <string>

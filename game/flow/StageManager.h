@@ -2,7 +2,7 @@
 
 #include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/flow/CreatorData.h"
 #include "game/services/LevelData.h"
 #include "game/services/Progress.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/reflect/EventList.h"
+#include "engine/scene/EventList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"

@@ -2,7 +2,7 @@
 // decorations (plants, stones, grass) when the stage starts. A "decoration" marker decorates
 // the whole open floor of the stage; a "decorationArea" rectangle decorates just itself.
 #include "engine/physics/Collider.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

@@ -2,7 +2,7 @@
 // rectangle is an essential standing on its tile; a polyline is a route, whose first vertex
 // is where the essential starts and whose further vertices are the points it travels to, each
 // standing for the tile it lies in. The route's speed and pauses are the marker's properties.
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

@@ -1,6 +1,6 @@
 #include "game/loader/LayoutBuilder.h"
 
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"

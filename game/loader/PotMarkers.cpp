@@ -1,6 +1,6 @@
 // The "pot" marker of a stage map: a breakable pot on an open ground tile, with the bonuses it
 // may drop when it breaks.
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/GameObject.h"
 #include "game/loader/LayoutBuilder.h"
 #include "game/loader/MarkerRegistry.h"

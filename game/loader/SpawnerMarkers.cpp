@@ -1,7 +1,7 @@
 // The "spawner" marker of a stage map: a spawner on the tile, with its group index, the pause
 // between its waves and the waves themselves. The "endlessSpawner" marker of an endless arena:
 // a spawner that the endless mode hands its mobs one at a time.
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/scene/GameObject.h"
 #include "game/loader/LayoutBuilder.h"

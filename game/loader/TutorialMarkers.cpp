@@ -1,7 +1,7 @@
 // The "tutorial" marker of a stage map: a mark on an open ground tile that asks for one kind
 // of tower. Placing a tower of exactly that kind on it starts the stage's first spawners and
 // the essentials' routes (the first level's stages start no other way).
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/WorldText.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Vec2i.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/map/MapGroundObject.h"
 #include "game/map/MobType.h"
 

@@ -5,6 +5,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/scene/Transform.h"
 #include "game/map/GroundObject.h"
 

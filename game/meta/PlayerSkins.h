@@ -2,7 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/core/CallbackList.h"
-#include "engine/reflect/EventList.h"
+#include "engine/scene/EventList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/Text.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "game/meta/SkinShopAnalytic.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/meta/PurchaseEventSender.h"
 #include "game/meta/Shop.h"
 #include "game/util/WhileAlive.h"

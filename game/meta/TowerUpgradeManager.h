@@ -3,7 +3,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/UiRect.h"
 #include "game/services/LevelData.h"
 #include "game/services/Progress.h"

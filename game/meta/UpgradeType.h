@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/reflect/Fields.h"
-#include "engine/scene/Ref.h"
 #include "game/economy/StatMultiplier.h"
+#include "engine/object/Ref.h"
 
 #include <cstdint>
 #include <string>

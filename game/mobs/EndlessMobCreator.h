@@ -5,7 +5,7 @@
 #include "engine/core/Rgba.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/mobs/PhantomMob.h"
 #include "game/widgets/Pointer.h"
 #include "game/widgets/RadialTimer.h"

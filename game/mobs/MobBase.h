@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/scene/Transform.h"
 #include "game/map/MobType.h"
 #include "game/map/PathCreator.h"

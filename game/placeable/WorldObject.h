@@ -4,6 +4,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/LayerMask.h"
 
 #include <cstdint>
 

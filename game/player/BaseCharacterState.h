@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Vec3.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/player/ICharacterStateSwitcher.h"
 #include "game/player/IKController.h"
 #include "game/player/PlayerParameters.h"

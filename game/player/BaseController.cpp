@@ -4,6 +4,7 @@
 #include "engine/core/Quat.h"
 #include "engine/reflect/Fields.h"
 #include "game/services/GameConfig.h"
+#include "engine/scene/GameObject.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Vec3.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 
 namespace game {
 

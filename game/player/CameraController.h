@@ -3,7 +3,7 @@
 #include "engine/core/Vec3.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/Transform.h"
 #include "game/map/MapHandler.h"
 #include "game/util/MovementSystem.h"

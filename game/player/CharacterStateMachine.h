@@ -2,7 +2,7 @@
 
 #include "engine/core/CallbackList.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/player/BaseCharacterState.h"
 #include "game/player/ICharacterStateSwitcher.h"
 #include "game/player/PlayerParameters.h"

@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/Transform.h"
 
 #include <vector>

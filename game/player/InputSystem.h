@@ -2,7 +2,7 @@
 
 #include "engine/core/CallbackList.h"
 #include "engine/core/Vec3.h"
-#include "engine/input/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "engine/scene/Component.h"
 
 namespace game {

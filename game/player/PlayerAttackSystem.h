@@ -5,7 +5,8 @@
 #include "engine/reflect/Fields.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/scene/Transform.h"
 #include "game/economy/TowerParamsMultiplier.h"
 

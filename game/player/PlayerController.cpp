@@ -1,3 +1,4 @@
+#include "engine/scene/GameObject.h"
 #include "game/player/PlayerController.h"
 
 #include "game/services/GameConfig.h"

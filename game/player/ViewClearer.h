@@ -3,7 +3,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/player/CameraController.h"
 
 #include <vector>

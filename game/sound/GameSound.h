@@ -3,7 +3,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/services/GameEvents.h"
 #include "game/player/PlayerAttackSystem.h"
 

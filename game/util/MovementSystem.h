@@ -3,7 +3,7 @@
 #include "engine/core/Vec3.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "game/util/TransformTask.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Curve.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/Transform.h"
 
 namespace game {

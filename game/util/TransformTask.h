@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/routine/Routine.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/Transform.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/Transform.h"
 
 #include <cstdint>

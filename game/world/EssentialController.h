@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Vec3.h"
-#include "engine/reflect/EventList.h"
+#include "engine/scene/EventList.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/Collider.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/scene/Transform.h"
 #include "game/world/CycleTower.h"
 #include "game/world/TeslaLine.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/reflect/EventList.h"
+#include "engine/scene/EventList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 

@@ -4,7 +4,8 @@
 #include "engine/reflect/Fields.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Ref.h"
+#include "engine/object/Ref.h"
+#include "engine/scene/LayerMask.h"
 
 #include <array>
 #include <vector>

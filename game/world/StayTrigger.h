@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Rgba.h"
-#include "engine/reflect/EventList.h"
+#include "engine/scene/EventList.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "game/widgets/RadialTimer.h"

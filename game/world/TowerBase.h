@@ -3,6 +3,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Fields.h"
+#include "engine/scene/LayerMask.h"
 #include "game/world/TowerHealthHandler.h"
 #include "game/world/TowerType.h"
 #include "game/placeable/WorldObject.h"

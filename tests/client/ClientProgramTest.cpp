@@ -1,4 +1,4 @@
-#include "engine/render/gl/ImageCodec.h"
+#include "engine/client/gl/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/render/gl/MeshGeometry.h"
-#include "engine/render/gl/PrimitiveMeshBuilder.h"
+#include "engine/client/gl/MeshGeometry.h"
+#include "engine/client/gl/PrimitiveMeshBuilder.h"
 
 #include <gtest/gtest.h>
 

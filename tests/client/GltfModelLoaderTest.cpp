@@ -1,5 +1,5 @@
 #include "engine/core/Log.h"
-#include "engine/render/gl/GltfModelLoader.h"
+#include "engine/client/gl/GltfModelLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/platform/client/FramePacer.h"
-#include "engine/platform/client/InputMapping.h"
+#include "engine/client/FramePacer.h"
+#include "engine/client/InputMapping.h"
 
 #include <gtest/gtest.h>
 

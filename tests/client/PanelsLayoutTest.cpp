@@ -1,10 +1,10 @@
 #include "ClientFixture.h"
 
 #include "engine/platform/SettingsStore.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/render/gl/Font.h"
-#include "engine/render/gl/TextLayout.h"
+#include "engine/client/gl/Font.h"
+#include "engine/client/gl/TextLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/render/Camera.h"

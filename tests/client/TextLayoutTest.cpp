@@ -1,5 +1,5 @@
-#include "engine/render/gl/Font.h"
-#include "engine/render/gl/TextLayout.h"
+#include "engine/client/gl/Font.h"
+#include "engine/client/gl/TextLayout.h"
 
 #include <gtest/gtest.h>
 

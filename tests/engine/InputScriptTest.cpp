@@ -1,5 +1,5 @@
 #include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
+#include "engine/platform/InputScript.h"
 #include "engine/reflect/LoadError.h"
 #include "tests/support/TempDir.h"
 

@@ -1,9 +1,9 @@
 // What every loader refuses whatever the field: numbers that do not fit, layers that do not
 // exist, nesting and sizes past the documented limits, and the rules fields declare. Each
 // refusal is one printable line naming the file and the place.
-#include "engine/input/InputScript.h"
+#include "engine/platform/InputScript.h"
 #include "engine/physics/PhysicsSettings.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/TempDir.h"

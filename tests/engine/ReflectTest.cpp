@@ -1,5 +1,5 @@
-#include "engine/reflect/AssetDatabase.h"
-#include "engine/reflect/EventList.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/scene/EventList.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/TempDir.h"
@@ -94,6 +94,7 @@ TEST_F(ReflectTest, InstantiateCopiesFieldsAndPointsInnerReferencesAtTheCopies)
     a.Text = "seven";
     a.Type = Kind::FLYING;
     a.Numbers = {1, 2, 3};
+    a.Mask = LayerMask{0x5u};
     a.Target = &child;       // inside the copied tree
     a.Peer = &b;             // inside
     a.Waves = {{8.0f, 4, &outside}, {2.0f, 1, &child}};
@@ -108,6 +109,7 @@ TEST_F(ReflectTest, InstantiateCopiesFieldsAndPointsInnerReferencesAtTheCopies)
     EXPECT_EQ(ca.Text, "seven");
     EXPECT_EQ(ca.Type, Kind::FLYING);
     EXPECT_EQ(ca.Numbers, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(ca.Mask, a.Mask) << "a mask of named bits is copied as its bits";
     EXPECT_EQ(ca.Target.Get(), &copyChild);
     EXPECT_EQ(ca.Peer.Get(), &cb);
     ASSERT_EQ(ca.Waves.size(), 2u);

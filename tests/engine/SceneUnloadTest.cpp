@@ -1,4 +1,4 @@
-#include "engine/input/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Runtime.h"
 #include "engine/scene/SceneManager.h"

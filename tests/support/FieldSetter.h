@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/reflect/EventList.h"
 #include "engine/reflect/Fields.h"
+#include "engine/scene/EventList.h"
 
 #include <stdexcept>
 #include <string>
@@ -35,13 +35,21 @@ public:
     void Field(const char* n, engine::Quat& v) override { Assign(n, v); }
     void Field(const char* n, engine::Rgba& v) override { Assign(n, v); }
     void Field(const char* n, engine::Curve& v) override { Assign(n, v); }
-    void Field(const char* n, engine::LayerMask& v) override { Assign(n, v); }
     void Field(const char* n, engine::EventList& v) override { Assign(n, v); }
     void Enum(const char* n, const engine::EnumField& field) override
     {
         if constexpr (std::is_enum_v<Value>) {
             if (_name == n && _depth == 0) {
                 field.Set(field.Ptr, static_cast<int32_t>(_value));
+                _done = true;
+            }
+        }
+    }
+    void BitMask(const char* n, const engine::BitMaskField& field) override
+    {
+        if constexpr (engine::NamedBitMask<Value>) {
+            if (_name == n && _depth == 0) {
+                *field.Bits = _value.Value;
                 _done = true;
             }
         }

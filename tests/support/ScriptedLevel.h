@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
+#include "engine/platform/InputScript.h"
 #include "engine/physics/Layers.h"
 #include "game/flow/PlayerTowersManager.h"
 #include "game/ui/GlobalUI.h"

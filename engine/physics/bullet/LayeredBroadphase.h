@@ -1,7 +1,7 @@
 #pragma once
 
 // Inside the physics backend only: it speaks Bullet.
-#include "engine/reflect/Fields.h"
+#include "engine/scene/LayerMask.h"
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>

@@ -1,6 +1,6 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundBank.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "engine/audio/SoundBank.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "tests/support/LoadErrorOf.h"
 #include "tests/support/TempDir.h"

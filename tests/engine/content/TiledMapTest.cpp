@@ -1,4 +1,4 @@
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "engine/content/TiledMap.h"
 #include "tests/support/Base64.h"

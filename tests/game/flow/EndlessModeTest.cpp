@@ -2,7 +2,7 @@
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -1,5 +1,5 @@
 #include "engine/platform/Runtime.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/LoadError.h"
 #include "game/flow/GameSetup.h"
 #include "game/services/LevelData.h"

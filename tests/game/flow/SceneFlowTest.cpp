@@ -1,5 +1,5 @@
 #include "engine/platform/Vibrator.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/BootManager.h"
 #include "game/services/GameConfig.h"

@@ -2,7 +2,7 @@
 // (objects made, decoration lattice points, mobs over all waves, markers on one tile).
 #include "engine/content/TiledMap.h"
 #include "engine/physics/Layers.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/Scene.h"
 #include "game/flow/GameSetup.h"
 #include "game/map/EnvironmentGenerator.h"

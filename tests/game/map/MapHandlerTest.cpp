@@ -1,6 +1,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"

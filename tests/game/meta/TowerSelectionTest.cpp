@@ -1,5 +1,5 @@
 #include "engine/platform/SettingsStore.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/services/LevelIcon.h"

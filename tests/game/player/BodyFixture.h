@@ -2,10 +2,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
-#include "engine/input/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/Scene.h"
 #include "game/player/IKController.h"
 #include "game/player/InputSystem.h"

@@ -1,6 +1,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "game/map/MapHandler.h"
 #include "game/mobs/MobCreator.h"

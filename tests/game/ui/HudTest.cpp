@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/Vibrator.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

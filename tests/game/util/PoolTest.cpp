@@ -1,4 +1,4 @@
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/util/DeathsPool.h"
 #include "game/util/PunchPool.h"

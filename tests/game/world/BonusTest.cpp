@@ -1,6 +1,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Vibrator.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/render/Outline.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/WorldText.h"

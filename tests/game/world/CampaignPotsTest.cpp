@@ -1,4 +1,4 @@
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "game/services/Progress.h"
 #include "game/economy/CurrencySystem.h"

@@ -1,4 +1,4 @@
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "game/flow/StageManager.h"
 #include "game/mobs/MobBase.h"
 #include "game/mobs/MobCreator.h"

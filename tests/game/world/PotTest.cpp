@@ -3,7 +3,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
 #include "engine/platform/Vibrator.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "game/services/GameEvents.h"
 #include "game/util/MobDeathsPool.h"

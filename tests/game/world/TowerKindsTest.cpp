@@ -1,6 +1,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "game/world/AxeTower.h"
 #include "game/world/CrossbowArrow.h"

@@ -1,6 +1,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "game/util/ExplosionPool.h"
 #include "game/widgets/TextPool.h"
 #include "game/world/TowerHealthHandler.h"

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/client/gl/GpuMesh.h"
+#include "engine/core/Rgba.h"
+#include "engine/render/Mesh.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::gl {
+
+class GpuTexture;
+class TextureCache;
+
+// The GPU meshes of the built-in shapes (made on first use) and of models by asset path
+// (read once; a model that fails is logged once and then drawn as nothing).
+class MeshCache {
+public:
+    struct Part {
+        std::unique_ptr<GpuMesh> Shape;
+        Rgba BaseColor = Rgba::White();
+        const GpuTexture* Picture = nullptr; // the model's own base colour picture, if any
+        bool DoubleSided = false;
+        bool Blend = false;
+    };
+    using Model = std::vector<Part>;
+
+    explicit MeshCache(TextureCache& textures);
+    ~MeshCache();
+
+    // The parts to draw for a mesh asset; null when there is nothing to draw.
+    const Model* Find(const Mesh& mesh);
+    const GpuMesh& Primitive(PrimitiveMesh primitive);
+
+private:
+    const Model* LoadModel(const std::string& assetPath);
+
+    TextureCache& _textures;
+    std::array<std::unique_ptr<Model>, 7> _primitives;
+    std::unordered_map<std::string, std::unique_ptr<Model>> _models; // null: failed
+};
+
+} // namespace engine::gl

@@ -1,0 +1,75 @@
+#include "engine/client/gl/ShaderProgram.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace engine::gl {
+
+namespace {
+
+std::string ShaderLog(GLuint shader)
+{
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<size_t>(length > 1 ? length : 1), '\0');
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    return text.data();
+}
+
+std::string ProgramLog(GLuint program)
+{
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<size_t>(length > 1 ? length : 1), '\0');
+    glGetProgramInfoLog(program, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    return text.data();
+}
+
+} // namespace
+
+ShaderProgram::ShaderProgram(const std::string& name, const char* vertexSource, const char* fragmentSource)
+    : _name(name)
+{
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fragment = 0;
+    try {
+        fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    _program = glCreateProgram();
+    glAttachShader(_program, vertex);
+    glAttachShader(_program, fragment);
+    glLinkProgram(_program);
+    // The program keeps what it needs; the shader objects can go now.
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(_program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        const std::string log = ProgramLog(_program);
+        glDeleteProgram(_program);
+        throw std::runtime_error("shader " + _name + " does not link: " + log);
+    }
+}
+
+ShaderProgram::~ShaderProgram() { glDeleteProgram(_program); }
+
+GLuint ShaderProgram::Compile(GLenum type, const char* source) const
+{
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        const std::string log = ShaderLog(shader);
+        glDeleteShader(shader);
+        throw std::runtime_error("shader " + _name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                                 " does not compile: " + log);
+    }
+    return shader;
+}
+
+} // namespace engine::gl

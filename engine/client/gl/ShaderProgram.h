@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/client/gl/GlApi.h"
+
+#include <string>
+
+namespace engine::gl {
+
+// A linked GLSL ES 3.00 program. Attribute locations are fixed in the shader sources
+// (layout(location = N)), so every mesh and batch binds the same slots.
+class ShaderProgram {
+public:
+    // Compiles and links; throws std::runtime_error with the driver's log when that fails.
+    ShaderProgram(const std::string& name, const char* vertexSource, const char* fragmentSource);
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    void Use() const { glUseProgram(_program); }
+    // -1 when the program has no such uniform (the driver may drop unused ones).
+    GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
+    GLuint Handle() const { return _program; }
+
+private:
+    GLuint Compile(GLenum type, const char* source) const;
+
+    std::string _name;
+    GLuint _program = 0;
+};
+
+} // namespace engine::gl

@@ -1,0 +1,520 @@
+#include "engine/client/gl/WorldPass.h"
+
+#include "engine/client/gl/QuadBatch.h"
+#include "engine/client/gl/TextCache.h"
+#include "engine/client/gl/TextureCache.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/WorldText.h"
+
+#include "engine/core/MathUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace engine::gl {
+
+namespace {
+
+const char* const MESH_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProjection;
+uniform vec4 uUvTransform;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vLocal;
+void main() {
+    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+    // The inverse transpose keeps normals square to the surface under uneven scale.
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vLocal = aUv;
+}
+)";
+
+// Lambert lighting from one directional light plus ambient; the arc cut (RadialArc) uses
+// the mesh's own texture coordinates, clockwise from the top.
+const char* const MESH_FRAGMENT = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform bool uLit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec2 uArc;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vLocal;
+out vec4 fragColor;
+void main() {
+    if (uArc.y < 360.0) {
+        vec2 p = vLocal - vec2(0.5);
+        if (mod(degrees(atan(p.x, p.y)) - uArc.x + 720.0, 360.0) > uArc.y) discard;
+    }
+    vec4 color = texture(uTexture, vUv) * vec4(uColor.rgb * uColor.a, uColor.a);
+    if (uLit) {
+        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+        color.rgb *= uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+    }
+    fragColor = color;
+}
+)";
+
+// The outline shell: each vertex pushed out on screen, along its smoothed normal's
+// direction there, by a width in pixels.
+const char* const OUTLINE_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec3 aSmoothNormal;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProjection;
+uniform vec2 uPixelToClip;
+uniform float uWidth;
+void main() {
+    vec4 clip = uViewProjection * (aModel * vec4(aPosition, 1.0));
+    vec3 normal = normalize(transpose(inverse(mat3(aModel))) * aSmoothNormal);
+    vec4 clipNormal = uViewProjection * vec4(normal, 0.0);
+    vec2 screen = clipNormal.xy * clip.w - clip.xy * clipNormal.w;
+    float len = length(screen);
+    if (len > 1e-6) clip.xy += screen / len * uWidth * uPixelToClip * clip.w;
+    gl_Position = clip;
+}
+)";
+
+const char* const OUTLINE_FRAGMENT = R"(#version 300 es
+precision highp float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(uColor.rgb * uColor.a, uColor.a); }
+)";
+
+// Outline widths are pixels on a screen 720 pixels high, and scale with the screen.
+constexpr float OUTLINE_REFERENCE_HEIGHT = 720.0f;
+constexpr uint8_t STENCIL_OUTLINED = 1;
+
+Rgba Multiply(const Rgba& a, const Rgba& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool IsTransparent(const Material* m, const MeshCache::Part& part)
+{
+    return part.Blend || (m && (m->Transparent || m->Shader == "Sprite"));
+}
+
+// The visible sector of a RadialArc surface: start and sweep in degrees.
+void ArcOf(const Material* m, float& start, float& sweep)
+{
+    start = 0.0f;
+    sweep = QuadBatch::FULL_ARC;
+    if (!m || m->Shader != "RadialArc") return;
+    start = m->GetFloat("_Angle");
+    if (m->HasFloat("_Arc2")) sweep = std::clamp(m->GetFloat("_Arc2"), 0.0f, QuadBatch::FULL_ARC);
+}
+
+Rgba LerpColor(const Rgba& a, const Rgba& b, float t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+} // namespace
+
+WorldPass::WorldPass(TextureCache& textures, MeshCache& meshes, QuadBatch& batch, TextCache& text)
+    : _textures(textures), _meshes(meshes), _batch(batch), _text(text),
+      _meshProgram("mesh", MESH_VERTEX, MESH_FRAGMENT), _outlineProgram("outline", OUTLINE_VERTEX, OUTLINE_FRAGMENT)
+{
+    const ShaderProgram& m = _meshProgram;
+    _mesh = {m.Uniform("uViewProjection"), m.Uniform("uUvTransform"), m.Uniform("uColor"),
+             m.Uniform("uLit"),            m.Uniform("uToLight"),     m.Uniform("uLightColor"),
+             m.Uniform("uAmbient"),        m.Uniform("uArc")};
+    m.Use();
+    glUniform1i(m.Uniform("uTexture"), 0);
+    const ShaderProgram& o = _outlineProgram;
+    _outline = {o.Uniform("uViewProjection"), o.Uniform("uPixelToClip"), o.Uniform("uWidth"), o.Uniform("uColor")};
+    glGenBuffers(1, &_instanceBuffer);
+}
+
+WorldPass::~WorldPass() { glDeleteBuffers(1, &_instanceBuffer); }
+
+void WorldPass::Draw(const DrawList& list, int width, int height)
+{
+    if (!list.MainCamera) return;
+    _width = width > 0 ? width : 1;
+    _height = height > 0 ? height : 1;
+    SetCamera(*list.MainCamera);
+    SetLight(list.Sun);
+    Resolve(list);
+    UploadInstances();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DrawOpaque();
+    DrawOutlines(width, height);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawTransparent(list);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+}
+
+void WorldPass::SetCamera(const Camera& camera)
+{
+    _viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    const Transform& t = camera.GetTransform();
+    _cameraPosition = t.Position();
+    _cameraRight = t.Right();
+    _cameraUp = t.Up();
+    _cameraForward = t.Forward();
+    _tanHalfFov = std::tan(camera.FieldOfView * 0.5f * DEG2RAD);
+    _meshProgram.Use();
+    glUniformMatrix4fv(_mesh.ViewProjection, 1, GL_FALSE, &_viewProjection.m[0][0]);
+    _outlineProgram.Use();
+    glUniformMatrix4fv(_outline.ViewProjection, 1, GL_FALSE, &_viewProjection.m[0][0]);
+}
+
+void WorldPass::SetLight(const Light* sun)
+{
+    // Without a light the lit surfaces show their own colours, as if under white ambient.
+    Vec3 toLight{0, 1, 0}, color, ambient{1, 1, 1};
+    if (sun) {
+        toLight = -sun->GetTransform().Forward().Normalized();
+        color = Vec3{sun->Color.r, sun->Color.g, sun->Color.b} * sun->Intensity;
+        ambient = {sun->Ambient.r, sun->Ambient.g, sun->Ambient.b};
+    }
+    _meshProgram.Use();
+    glUniform3f(_mesh.ToLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(_mesh.LightColor, color.x, color.y, color.z);
+    glUniform3f(_mesh.Ambient, ambient.x, ambient.y, ambient.z);
+}
+
+void WorldPass::Resolve(const DrawList& list)
+{
+    _opaque.clear();
+    _transparent.clear();
+    _outlined.clear();
+    for (const DrawList::MeshItem& item : list.Meshes) {
+        const MeshCache::Model* model = _meshes.Find(*item.Shape);
+        if (!model) continue;
+        for (const MeshCache::Part& part : *model) {
+            const MeshDraw draw{&item, &part};
+            (IsTransparent(item.Surface, part) ? _transparent : _opaque).push_back(draw);
+            if (item.Outlined) _outlined.push_back(draw);
+        }
+    }
+    // Equal shapes with equal surfaces side by side (tree order kept among them): each run
+    // becomes one instanced draw. The depth buffer makes the order of opaque draws moot.
+    std::stable_sort(_opaque.begin(), _opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        if (a.Part != b.Part) return std::less<>{}(a.Part, b.Part);
+        return std::less<>{}(a.Item->Surface, b.Item->Surface);
+    });
+}
+
+void WorldPass::UploadInstances()
+{
+    _instances.clear();
+    for (std::vector<MeshDraw>* list : {&_opaque, &_transparent, &_outlined}) {
+        for (MeshDraw& d : *list) {
+            d.Instance = static_cast<uint32_t>(_instances.size());
+            _instances.push_back(d.Item->World);
+        }
+    }
+    if (_instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Mat4)), _instances.data(),
+                 GL_STREAM_DRAW);
+}
+
+void WorldPass::DrawOpaque()
+{
+    _meshProgram.Use();
+    glActiveTexture(GL_TEXTURE0);
+    for (size_t i = 0; i < _opaque.size();) {
+        size_t end = i + 1;
+        while (end < _opaque.size() && _opaque[end].Part == _opaque[i].Part &&
+               _opaque[end].Item->Surface == _opaque[i].Item->Surface)
+            ++end;
+        DrawMesh(_opaque[i], static_cast<GLsizei>(end - i));
+        i = end;
+    }
+}
+
+void WorldPass::DrawMesh(const MeshDraw& draw, GLsizei instances)
+{
+    SetSurface(draw);
+    draw.Part->Shape->DrawInstances(_instanceBuffer, draw.Instance, instances);
+}
+
+void WorldPass::SetSurface(const MeshDraw& draw)
+{
+    const Material* m = draw.Item->Surface;
+    const MeshCache::Part& part = *draw.Part;
+    if (part.DoubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+    const GpuTexture* texture = m && m->MainTexture ? &_textures.Get(m->MainTexture.get()) : part.Picture;
+    if (!texture) texture = &_textures.White();
+    glBindTexture(GL_TEXTURE_2D, texture->Handle());
+    const Vec2 scale = m ? m->MainTextureScale : Vec2{1, 1};
+    const Vec2 offset = m ? m->MainTextureOffset : Vec2{0, 0};
+    const bool tiled = scale.x != 1.0f || scale.y != 1.0f || offset.x != 0.0f || offset.y != 0.0f;
+    glBindSampler(0, tiled ? _textures.RepeatSampler() : _textures.ClampSampler());
+
+    const Rgba color = Multiply(m ? m->Color : Rgba::White(), part.BaseColor);
+    float arcStart, arcSweep;
+    ArcOf(m, arcStart, arcSweep);
+    glUniform4f(_mesh.UvTransform, scale.x, scale.y, offset.x, offset.y);
+    glUniform4f(_mesh.Color, color.r, color.g, color.b, color.a);
+    glUniform1i(_mesh.Lit, !m || m->Shader == "Standard" ? 1 : 0);
+    glUniform2f(_mesh.Arc, arcStart, arcSweep);
+}
+
+void WorldPass::DrawOutlines(int width, int height)
+{
+    if (_outlined.empty()) return;
+    _outlineProgram.Use();
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    const auto draw = [&](const MeshDraw& d, float pixels) {
+        glUniform1f(_outline.Width, pixels);
+        d.Part->Shape->DrawInstances(_instanceBuffer, d.Instance, 1);
+    };
+    glUniform2f(_outline.PixelToClip, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
+
+    // Marks: the outlined meshes themselves, through anything in front, colour untouched.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glStencilFunc(GL_ALWAYS, STENCIL_OUTLINED, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    for (const MeshDraw& d : _outlined) draw(d, 0.0f);
+
+    // Shells: only outside the marks, and each pixel once (it is marked as it is drawn), so
+    // a translucent outline does not darken where the shell overlaps itself.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glStencilFunc(GL_NOTEQUAL, STENCIL_OUTLINED, 0xFF);
+    const float scale = static_cast<float>(height) / OUTLINE_REFERENCE_HEIGHT;
+    for (const MeshDraw& d : _outlined) {
+        const Rgba& c = d.Item->Outlined->Color();
+        glUniform4f(_outline.Color, c.r, c.g, c.b, c.a);
+        draw(d, d.Item->Outlined->Width() * scale);
+    }
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void WorldPass::DrawTransparent(const DrawList& list)
+{
+    _sorted.clear();
+    for (size_t i = 0; i < _transparent.size(); ++i)
+        _sorted.push_back({DepthOf(_transparent[i].Item->World.Translation()), Kind::Mesh, static_cast<uint32_t>(i)});
+    for (size_t i = 0; i < list.Sprites.size(); ++i)
+        _sorted.push_back(
+            {DepthOf(list.Sprites[i]->GetTransform().Position()), Kind::Sprite, static_cast<uint32_t>(i)});
+    for (size_t i = 0; i < list.Lines.size(); ++i) {
+        const LineRenderer& l = *list.Lines[i];
+        if (l.Positions.size() < 2) continue;
+        const Vec3 middle = (l.Positions.front() + l.Positions.back()) * 0.5f;
+        const Vec3 world = l.UseWorldSpace ? middle : l.GetTransform().TransformPoint(middle);
+        _sorted.push_back({DepthOf(world), Kind::Line, static_cast<uint32_t>(i)});
+    }
+    for (size_t i = 0; i < list.Emitters.size(); ++i) {
+        if (list.Emitters[i]->Particles().empty()) continue;
+        _sorted.push_back(
+            {DepthOf(list.Emitters[i]->GetTransform().Position()), Kind::Emitter, static_cast<uint32_t>(i)});
+    }
+    if (_text.Ready()) {
+        for (size_t i = 0; i < list.Texts.size(); ++i)
+            _sorted.push_back(
+                {DepthOf(list.Texts[i]->GetTransform().Position()), Kind::Text, static_cast<uint32_t>(i)});
+    }
+    // Far to near; equal depths keep tree order.
+    std::stable_sort(_sorted.begin(), _sorted.end(),
+                     [](const Sorted& a, const Sorted& b) { return a.Depth > b.Depth; });
+
+    _batch.Begin(_viewProjection);
+    for (const Sorted& s : _sorted) {
+        switch (s.What) {
+        case Kind::Mesh:
+            _batch.Flush();
+            _meshProgram.Use();
+            DrawMesh(_transparent[s.Index], 1);
+            glDisable(GL_CULL_FACE);
+            break;
+        case Kind::Sprite: AddSprite(*list.Sprites[s.Index]); break;
+        case Kind::Line: AddLine(*list.Lines[s.Index]); break;
+        case Kind::Emitter: AddParticles(*list.Emitters[s.Index]); break;
+        case Kind::Text: AddWorldText(*list.Texts[s.Index]); break;
+        }
+    }
+    _batch.Flush();
+}
+
+void WorldPass::AddQuad(const Vec3 corners[4], const Rgba& color, const float uv[4], float arcStart, float arcSweep)
+{
+    // uv: u0, v0 at corner 0 and u1, v1 at corner 2; corners run counter-clockwise from the
+    // bottom-left.
+    BatchVertex v[4];
+    const float us[4] = {uv[0], uv[2], uv[2], uv[0]};
+    const float vs[4] = {uv[1], uv[1], uv[3], uv[3]};
+    const float ls[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        v[i] = {
+            {corners[i].x, corners[i].y, corners[i].z}, {us[i], vs[i]}, {}, {ls[i][0], ls[i][1]}, {arcStart, arcSweep}};
+        QuadBatch::PackColor(color, v[i].Color);
+    }
+    _batch.Add(v[0], v[1], v[2], v[3]);
+}
+
+void WorldPass::AddSprite(const SpriteRenderer& sprite)
+{
+    const Material* m = sprite.SharedMaterial().get();
+    const Texture* picture = sprite.Picture ? sprite.Picture.get() : (m ? m->MainTexture.get() : nullptr);
+    _batch.SetTexture(_textures.Get(picture).Handle(), _textures.ClampSampler());
+    const Rgba color = Multiply(sprite.Color, m ? m->Color : Rgba::White());
+    if (color.a <= 0.0f) return;
+    float arcStart, arcSweep;
+    ArcOf(m, arcStart, arcSweep);
+    if (arcSweep <= 0.0f) return;
+    const Mat4 world = sprite.GetTransform().LocalToWorld();
+    const float hx = sprite.Size.x * 0.5f, hy = sprite.Size.y * 0.5f;
+    const Vec3 corners[4] = {world.MultiplyPoint3x4({-hx, -hy, 0}), world.MultiplyPoint3x4({hx, -hy, 0}),
+                             world.MultiplyPoint3x4({hx, hy, 0}), world.MultiplyPoint3x4({-hx, hy, 0})};
+    const float uv[4] = {0, 0, 1, 1};
+    AddQuad(corners, color, uv, arcStart, arcSweep);
+}
+
+void WorldPass::AddLine(const LineRenderer& line)
+{
+    const Material* m = line.SharedMaterial().get();
+    _batch.SetTexture(_textures.Get(m ? m->MainTexture.get() : nullptr).Handle(), _textures.ClampSampler());
+    const Rgba tint = m ? m->Color : Rgba::White();
+    const size_t n = line.Positions.size();
+    const Mat4 local = line.GetTransform().LocalToWorld();
+    const auto point = [&](size_t i) {
+        return line.UseWorldSpace ? line.Positions[i] : local.MultiplyPoint3x4(line.Positions[i]);
+    };
+    // Each point gets a sideways offset across the view, along the strip's direction there,
+    // so the ribbon faces the camera and neighbouring segments meet.
+    const auto side = [&](size_t i, const Vec3& p, float width) {
+        const Vec3 along = point(std::min(i + 1, n - 1)) - point(i > 0 ? i - 1 : 0);
+        Vec3 s = Vec3::Cross(along, _cameraPosition - p).Normalized();
+        if (s == Vec3::Zero()) s = _cameraUp;
+        return s * (width * 0.5f);
+    };
+    Vec3 p0 = point(0);
+    Vec3 s0 = side(0, p0, line.StartWidth);
+    for (size_t i = 1; i < n; ++i) {
+        const float t0 = static_cast<float>(i - 1) / static_cast<float>(n - 1),
+                    t1 = static_cast<float>(i) / static_cast<float>(n - 1);
+        const Vec3 p1 = point(i);
+        const Vec3 s1 = side(i, p1, line.StartWidth + (line.EndWidth - line.StartWidth) * t1);
+        const Vec3 corners[4] = {p0 - s0, p1 - s1, p1 + s1, p0 + s0};
+        const Rgba c0 = Multiply(LerpColor(line.StartColor, line.EndColor, t0), tint);
+        const Rgba c1 = Multiply(LerpColor(line.StartColor, line.EndColor, t1), tint);
+        BatchVertex v[4];
+        const float uvs[4][2] = {{t0, 0}, {t1, 0}, {t1, 1}, {t0, 1}};
+        const Rgba* colors[4] = {&c0, &c1, &c1, &c0};
+        for (int k = 0; k < 4; ++k) {
+            v[k] = {{corners[k].x, corners[k].y, corners[k].z},
+                    {uvs[k][0], uvs[k][1]},
+                    {},
+                    {uvs[k][0], uvs[k][1]},
+                    {0.0f, QuadBatch::FULL_ARC}};
+            QuadBatch::PackColor(*colors[k], v[k].Color);
+        }
+        _batch.Add(v[0], v[1], v[2], v[3]);
+        p0 = p1;
+        s0 = s1;
+    }
+}
+
+void WorldPass::AddParticles(const ParticleEmitter& emitter)
+{
+    const Material* m = emitter.SharedMaterial().get();
+    const GpuTexture& texture = m && m->MainTexture ? _textures.Get(m->MainTexture.get()) : _textures.Dot();
+    _batch.SetTexture(texture.Handle(), _textures.ClampSampler());
+    const Rgba base = Multiply(emitter.StartColor, m ? m->Color : Rgba::White());
+    const float uv[4] = {0, 0, 1, 1};
+    for (const ParticleEmitter::Particle& p : emitter.Particles()) {
+        // Particles fade out over their life.
+        const float life = p.Lifetime > 0.0f ? std::clamp(1.0f - p.Age / p.Lifetime, 0.0f, 1.0f) : 1.0f;
+        const Rgba color{base.r, base.g, base.b, base.a * life};
+        const Vec3 r = _cameraRight * (p.Size * 0.5f), u = _cameraUp * (p.Size * 0.5f);
+        const Vec3 corners[4] = {p.Position - r - u, p.Position + r - u, p.Position + r + u, p.Position - r + u};
+        AddQuad(corners, color, uv, 0.0f, QuadBatch::FULL_ARC);
+    }
+}
+
+void WorldPass::AddWorldText(const WorldText& text)
+{
+    const Font& font = _text.GetFont();
+    TextLayout::Settings settings;
+    // CharacterSize is the height of a line in world units.
+    settings.Size = text.CharacterSize * font.BakedSize() / font.LineHeight();
+    settings.Align = text.Align;
+    settings.Color = text.Color;
+    const TextLayout& layout = _text.Layout(&text, text.Value, settings);
+    if (layout.Glyphs().empty()) return;
+    const Transform& t = text.GetTransform();
+    Vec3 origin = t.Position();
+    const float depth = DepthOf(origin);
+    if (depth <= 0.0f) return;
+    // Pixels per metre across the view at the text's depth.
+    const float pixelsPerMetre = static_cast<float>(_height) / (2.0f * _tanHalfFov * depth);
+    const Vec3 scale = t.LossyScale();
+    const float line = text.CharacterSize * scale.y * pixelsPerMetre;
+    const float fit = text.ScreenScale(line, static_cast<float>(_height));
+    const Vec3 right = _cameraRight * (scale.x * fit), up = _cameraUp * (scale.y * fit);
+    origin = origin + KeepOnScreen(layout, origin, right.Magnitude() * pixelsPerMetre, up.Magnitude() * pixelsPerMetre);
+    for (const PlacedGlyph& g : layout.Glyphs()) {
+        // Glyphs come from the font's atlas, inline icons from their own pictures.
+        _batch.SetTexture(g.Icon < 0 ? _text.Atlas() : _textures.Get(_text.IconPicture(g.Icon)).Handle(),
+                          _textures.ClampSampler());
+        const Vec3 corners[4] = {origin + right * g.Left + up * g.Bottom, origin + right * g.Right + up * g.Bottom,
+                                 origin + right * g.Right + up * g.Top, origin + right * g.Left + up * g.Top};
+        const float uv[4] = {g.U0, g.V0, g.U1, g.V1};
+        AddQuad(corners, g.Color, uv, 0.0f, QuadBatch::FULL_ARC);
+    }
+}
+
+Vec3 WorldPass::KeepOnScreen(const TextLayout& layout, const Vec3& origin, float pixelsAcross, float pixelsUp) const
+{
+    // The caller has made sure the anchor lies in front of the camera.
+    const Vec3 ndc = _viewProjection.MultiplyPoint(origin);
+    const float x = (ndc.x + 1.0f) * 0.5f * static_cast<float>(_width);
+    const float y = (ndc.y + 1.0f) * 0.5f * static_cast<float>(_height);
+    // A text whose anchor is out of view goes with its object.
+    if (x < 0.0f || y < 0.0f || x > static_cast<float>(_width) || y > static_cast<float>(_height)) return {};
+    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+    for (const PlacedGlyph& g : layout.Glyphs()) {
+        left = std::min(left, g.Left);
+        right = std::max(right, g.Right);
+        bottom = std::min(bottom, g.Bottom);
+        top = std::max(top, g.Top);
+    }
+    const float dx = WorldText::ShiftInside(x + left * pixelsAcross, x + right * pixelsAcross, static_cast<float>(_width));
+    const float dy = WorldText::ShiftInside(y + bottom * pixelsUp, y + top * pixelsUp, static_cast<float>(_height));
+    const float metresPerPixel = 2.0f * _tanHalfFov * DepthOf(origin) / static_cast<float>(_height);
+    return (_cameraRight * dx + _cameraUp * dy) * metresPerPixel;
+}
+
+} // namespace engine::gl
