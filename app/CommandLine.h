@@ -36,6 +36,8 @@ struct GameOptions {
     bool DebugConsole = false;
     std::optional<std::filesystem::path> Screenshot;
     std::optional<std::filesystem::path> EventsFile;
+    // `--speed N`: engine frames per shown frame at the start (the HUD's fast-forward).
+    std::optional<int> Speed;
     int Width = 1280;
     int Height = 720;
     bool HasClientQuery = false;

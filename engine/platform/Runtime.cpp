@@ -6,6 +6,7 @@
 #include "engine/ui/UiEvents.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/scene/TimeFreeze.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,7 @@ Runtime::Runtime(Options options)
 {
     if (g_runtime) throw std::logic_error("only one runtime at a time");
     Time::Reset();
+    TimeFreeze::Reset();
     Random::Global().Seed(options.Seed);
     _assets = std::make_unique<AssetDatabase>(options.AssetsDir);
     RegisterRenderAssetLoaders(*_assets);

@@ -1,5 +1,6 @@
 #include "engine/platform/client/Window.h"
 
+#include "engine/platform/AppFocus.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/platform/client/InputMapping.h"
 #include "engine/render/Screen.h"
@@ -105,7 +106,11 @@ void Window::Handle(const SDL_Event& e)
     case SDL_QUIT: _closeRequested = true; break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) _closeRequested = true;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseEverything();
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                 e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            ReleaseEverything();
+            AppFocus::ReportLost();
+        }
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
         break;
     case SDL_KEYDOWN:
@@ -140,6 +145,13 @@ void Window::Handle(const SDL_Event& e)
             InputMapping::PointerFromTouch(e.tfinger.x, e.tfinger.y, _drawableWidth, _drawableHeight));
         Input::QueuePointerButton(false);
         _finger.reset();
+        break;
+    case SDL_APP_WILLENTERBACKGROUND: AppFocus::ReportLost(); break;
+    // A controller's start and back buttons are the back key.
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+            HandleKey(SDL_SCANCODE_ESCAPE, e.type == SDL_CONTROLLERBUTTONDOWN, false);
         break;
     case SDL_CONTROLLERDEVICEADDED: _gamepad.DeviceAdded(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: _gamepad.DeviceRemoved(e.cdevice.which); break;
