@@ -9,6 +9,8 @@
 #include "engine/scene/TimeFreeze.h"
 #include "game/flow/BootManager.h"
 
+#include <algorithm>
+
 namespace game {
 
 TW_REGISTER_COMPONENT(PauseMenu)
@@ -18,6 +20,8 @@ void PauseMenu::Reflect(engine::Fields& f)
     f("_menu", _menu);
     f("_hubConfirm", _hubConfirm);
     f("_settings", _settings);
+    f("_controls", _controls);
+    f("_coveredBy", _coveredBy);
 }
 
 void PauseMenu::Methods(engine::MethodTable& m)
@@ -47,7 +51,20 @@ void PauseMenu::Awake()
 
 void PauseMenu::OnDestroy() { engine::TimeFreeze::OnFrozenFrame.Remove(_frozenToken); }
 
-void PauseMenu::Update() { ReadControls(); }
+void PauseMenu::Update()
+{
+    ReadControls();
+    ShowControls();
+}
+
+void PauseMenu::ShowControls() const
+{
+    if (!_controls) return;
+    const bool covered = std::any_of(_coveredBy.begin(), _coveredBy.end(), [](const engine::Ref<engine::GameObject>& panel) {
+        return panel && panel->ActiveInHierarchy();
+    });
+    if (_controls->ActiveSelf() == covered) _controls->SetActive(!covered);
+}
 
 void PauseMenu::ReadControls()
 {

@@ -6,6 +6,7 @@
 #include "game/ui/SettingsPanel.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace game {
 
@@ -41,10 +42,15 @@ private:
     // The keys and the focus, read in running and in frozen frames alike.
     void ReadControls();
     void LeaveFor(const char* scene);
+    // The pause and speed controls give way to the panels over the stage (the towers panel,
+    // the end-of-stage panel, the start's hint); the back keys still open the menu then.
+    void ShowControls() const;
 
     engine::Ref<engine::GameObject> _menu;
     engine::Ref<engine::GameObject> _hubConfirm;
     engine::Ref<SettingsPanel> _settings;
+    engine::Ref<engine::GameObject> _controls;
+    std::vector<engine::Ref<engine::GameObject>> _coveredBy;
     size_t _frozenToken = 0;
 };
 

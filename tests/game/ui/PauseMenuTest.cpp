@@ -61,8 +61,10 @@ protected:
         stage.Store().SetString(Progress::INVENTORY, "Crossbow");
         stage.Load("LevelScene");
         stage.Press("Start");
-        stage.Frames(2);
+        stage.Frames(START_HINT_FRAMES);
     }
+    // The pause control gives way to the hint shown as the stage starts.
+    static constexpr int START_HINT_FRAMES = 4 * 60 + 5;
     PauseMenu& Menu() { return *stage.Active().FindObjectOfType<PauseMenu>(); }
     SettingsPanel& Settings() { return *stage.Active().FindObjectOfType<SettingsPanel>(); }
     TimeProbe& Probe()
