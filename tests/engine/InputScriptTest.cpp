@@ -39,6 +39,8 @@ TEST(InputScriptTest, MalformedItemsAndTapsNameTheirEvent)
         {R"({"frame": 1, "item": ""})", "/events/0: \"item\" names a carried item"},
         {R"({"frame": 1, "tap": ""})", "/events/0: \"tap\" is [x, y] in screen pixels or the name of a UI object"},
         {R"({"frame": 1, "tap": [1]})", "/events/0: \"tap\" is [x, y] in screen pixels or the name of a UI object"},
+        {R"({"frame": 1, "hold": 7})", "/events/0: \"hold\" is [x, y] in screen pixels or the name of a UI object"},
+        {R"({"frame": 1, "lift": 0})", "/events/0: \"lift\" is null"},
     };
     for (const auto& [events, message] : cases) {
         SCOPED_TRACE(events);
@@ -49,4 +51,18 @@ TEST(InputScriptTest, MalformedItemsAndTapsNameTheirEvent)
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(InputScriptTest, AHoldKeepsThePointerDownUntilTheLift)
+{
+    testing_support::TempDir dir;
+    Input::Reset();
+    InputScript s = Parse(dir, R"({"frame": 1, "hold": [10, 20]}, {"frame": 40, "lift": null})");
+    for (int64_t frame = 1; frame <= 41; ++frame) {
+        s.Apply(frame);
+        Input::BeginFrame();
+        EXPECT_EQ(Input::PointerHeld(), frame < 40) << "frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(Input::PointerPosition().x, 10.0f);
+    Input::Reset();
 }
