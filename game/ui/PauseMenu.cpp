@@ -8,8 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TimeFreeze.h"
 #include "game/flow/BootManager.h"
-
-#include <algorithm>
+#include "game/ui/PanelCover.h"
 
 namespace game {
 
@@ -60,9 +59,7 @@ void PauseMenu::Update()
 void PauseMenu::ShowControls() const
 {
     if (!_controls) return;
-    const bool covered = std::any_of(_coveredBy.begin(), _coveredBy.end(), [](const engine::Ref<engine::GameObject>& panel) {
-        return panel && panel->ActiveInHierarchy();
-    });
+    const bool covered = AnyPanelShown(_coveredBy);
     if (_controls->ActiveSelf() == covered) _controls->SetActive(!covered);
 }
 
