@@ -21,6 +21,7 @@ void PauseMenu::Reflect(engine::Fields& f)
     f("_settings", _settings);
     f("_controls", _controls);
     f("_coveredBy", _coveredBy);
+    f("_closable", _closable);
 }
 
 void PauseMenu::Methods(engine::MethodTable& m)
@@ -97,7 +98,18 @@ void PauseMenu::Back()
     if (_settings && _settings->IsOpen()) _settings->Back();
     else if (_hubConfirm && _hubConfirm->ActiveSelf()) CancelHub();
     else if (IsOpen()) Resume();
-    else Open();
+    else if (!CloseScenePanel()) Open();
+}
+
+bool PauseMenu::CloseScenePanel()
+{
+    for (auto it = _closable.rbegin(); it != _closable.rend(); ++it) {
+        if (*it && (*it)->ActiveInHierarchy()) {
+            (*it)->SetActive(false);
+            return true;
+        }
+    }
+    return false;
 }
 
 void PauseMenu::Restart()

@@ -29,7 +29,8 @@ public:
     void CancelHub();
     void ConfirmHub();
     void OpenSettings();
-    // What a back key does: closes the topmost open panel, or opens the menu.
+    // What a back key does: closes the topmost open panel (its own, then the scene's
+    // `_closable` ones), or opens the menu.
     void Back();
 
     void Reflect(engine::Fields& f) override;
@@ -45,12 +46,17 @@ private:
     // The pause and speed controls give way to the panels over the stage (the towers panel,
     // the end-of-stage panel, the start's hint); the back keys still open the menu then.
     void ShowControls() const;
+    // Closes the first shown of `_closable` (from its end); false when none is shown.
+    bool CloseScenePanel();
 
     engine::Ref<engine::GameObject> _menu;
     engine::Ref<engine::GameObject> _hubConfirm;
     engine::Ref<SettingsPanel> _settings;
     engine::Ref<engine::GameObject> _controls;
     std::vector<engine::Ref<engine::GameObject>> _coveredBy;
+    // Panels of the scene that a back key closes (the skin shop, the upgrade list), the last
+    // shown of them first.
+    std::vector<engine::Ref<engine::GameObject>> _closable;
     size_t _frozenToken = 0;
 };
 

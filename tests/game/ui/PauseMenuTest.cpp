@@ -217,3 +217,16 @@ TEST_F(PauseMenuTest, InTheHubBackAndFocusOpenTheSettings)
         EXPECT_FALSE(TimeFreeze::IsFrozen());
     }
 }
+
+TEST_F(PauseMenuTest, ABackKeyClosesTheScenesOwnPanelFirst)
+{
+    stage.Load("LevelHub");
+    stage.Press("Skins");
+    GameObject& shop = stage.Active().FindObject("SkinShop")->GetTransform().Find("Sheet")->GetGameObject();
+    ASSERT_TRUE(shop.ActiveSelf());
+    PressKey(Key::Escape);
+    EXPECT_FALSE(shop.ActiveSelf());
+    EXPECT_FALSE(Settings().IsOpen());
+    PressKey(Key::Escape);
+    EXPECT_TRUE(Settings().IsOpen());
+}
