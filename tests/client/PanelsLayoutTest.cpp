@@ -13,6 +13,8 @@
 #include "game/flow/GameSetup.h"
 #include "game/flow/Progress.h"
 #include "game/ui/GlobalUI.h"
+#include "game/ui/PauseMenu.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/Pointer.h"
 #include "game/ui/PointerSystem.h"
 #include "game/ui/PointerUI.h"
@@ -330,6 +332,29 @@ TEST_F(LevelLayoutTest, TheHudAndThePanelsOfAStageFitPhonesInBothOrientationsAnd
     Find("CompletePanel/Card/WinPanel", "Hud").SetActive(false);
     hud.ShowCompletePanel(false);
     CheckEverySize("lost stage");
+}
+
+// The pause menu, its confirmation and the settings with their pages, over a stage in play.
+TEST_F(LevelLayoutTest, ThePauseMenuAndTheSettingsFitPhonesInBothOrientationsAndTheDesktop)
+{
+    Load("scenes/LevelScene.json");
+    Frame(30);
+    Find("Frame/Start").GetComponent<Button>()->Click();
+    Frame(2);
+    game::PauseMenu& menu = *Scene().FindObjectOfType<game::PauseMenu>();
+    game::SettingsPanel& settings = *Scene().FindObjectOfType<game::SettingsPanel>();
+    menu.Open();
+    CheckEverySize("pause menu");
+    menu.AskHub();
+    CheckEverySize("hub confirmation");
+    menu.CancelHub();
+    menu.OpenSettings();
+    CheckEverySize("settings");
+    settings.ShowHelp();
+    CheckEverySize("controls page");
+    settings.HideHelp();
+    settings.AskReset();
+    CheckEverySize("reset confirmation");
 }
 
 } // namespace
