@@ -77,7 +77,10 @@ void PriceTag::WatchTaps()
     const auto over = [this]() { return engine::UiEvents::HandlerAt(engine::Input::PointerPosition()) == _button.Get(); };
     if (engine::Input::PointerPressed()) _pressedHere = over();
     if (!engine::Input::PointerReleased()) return;
-    if (_pressedHere && _short && over()) _flashLeft = _flashSeconds;
+    if (_pressedHere && _short && over()) {
+        _flashLeft = _flashSeconds;
+        OnRefused.Invoke();
+    }
     _pressedHere = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Rgba.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -28,6 +29,9 @@ class PriceTag final : public engine::Component {
 public:
     // The price at the start of a label ("150 @" -> 150); none when it does not start with one.
     static std::optional<int64_t> PriceOf(const std::string& label);
+
+    // Once per refused tap, for a sound to answer it.
+    static inline engine::CallbackList<> OnRefused;
 
     bool Short() const { return _short; }
     bool Flashing() const { return _flashLeft > 0.0f; }

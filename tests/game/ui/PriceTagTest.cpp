@@ -57,8 +57,12 @@ TEST_F(PriceTagTest, ASkinTooDearIsDimmedWithARedPriceAndATapOnItFlashes)
     EXPECT_GT(Price("SkinKnight").Color.r, 0.9f);
     EXPECT_LT(Price("SkinKnight").Color.g, 0.5f);
 
+    int refusals = 0;
+    const size_t token = PriceTag::OnRefused.Add([&refusals] { ++refusals; });
     Tap("SkinKnight");
+    PriceTag::OnRefused.Remove(token);
     EXPECT_TRUE(Tag("SkinKnight").Flashing());
+    EXPECT_EQ(refusals, 1);
     EXPECT_FLOAT_EQ(stage.Active().FindObjectOfType<CurrencySystem>()->Money(), 100.0f);
     stage.Frames(40);
     EXPECT_FALSE(Tag("SkinKnight").Flashing());
