@@ -10,6 +10,8 @@
 #include "engine/client/gl/FrameRenderer.h"
 #include "engine/client/gl/ImageCodec.h"
 #include "engine/client/gl/RenderAssetCheck.h"
+#include "engine/scene/TimeFreeze.h"
+#include "game/flow/GameSpeed.h"
 
 #include <algorithm>
 #include <chrono>
@@ -98,10 +100,15 @@ int RunWindowed(engine::Runtime& runtime, const GameOptions& options)
         window.PumpEvents();
         if (window.CloseRequested()) break;
         runtime.Audio().SetFocused(window.HasFocus());
-        runtime.Tick(static_cast<float>(dt));
+        // Fast-forward plays whole engine frames of the usual length, several per shown frame,
+        // so it changes nothing but the wall time. The bound counts engine frames.
+        const int engineFrames = engine::TimeFreeze::IsFrozen() ? 1 : game::GameSpeed::Current();
+        for (int i = 0; i < engineFrames && !BoundReached(options, frames); ++i) {
+            runtime.Tick(static_cast<float>(dt));
+            ++frames;
+        }
         const Clock::time_point drawStart = Clock::now();
         renderer->Render(window.DrawableWidth(), window.DrawableHeight());
-        ++frames;
         // The last frame is read back before the swap, while the back buffer still holds it.
         if (options.Screenshot && BoundReached(options, frames)) {
             written = WriteScreenshot(*renderer, *options.Screenshot);

@@ -31,7 +31,8 @@ const char* UsageText()
            "  --events FILE        write the run's game events to FILE as JSON lines\n"
            "  --record-audio FILE  record the run's sound mix into a WAV file (--headless only)\n"
            "  --screenshot FILE    render the last frame into a PNG file (in the window, not --headless)\n"
-           "  --size WxH           window size (default 1280x720)\n";
+           "  --size WxH           window size (default 1280x720)\n"
+           "  --speed 1|2|3        engine frames per shown frame the window starts at (default 1)\n";
 }
 
 std::filesystem::path DefaultAssetsDir()
@@ -94,6 +95,7 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args)
         else if (a == "--record-audio") o.RecordAudio = value();
         else if (a == "--has-client") o.HasClientQuery = true;
         else if (a == "--help" || a == "-h") o.Help = true;
+        else if (a == "--speed") o.Speed = static_cast<int>(ParseInteger(a, value(), 1, 3));
         else if (a == "--size") {
             const std::string& v = value();
             const size_t x = v.find('x');
@@ -106,6 +108,7 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args)
     if (o.InputScript && o.Autoplay) throw UsageError("give --input or --autoplay, not both");
     if (o.RecordAudio && !o.Headless) throw UsageError("--record-audio needs --headless: the window plays the sound instead");
     if (o.Screenshot && o.Headless) throw UsageError("--screenshot needs the window: a --headless run draws nothing");
+    if (o.Speed && o.Headless) throw UsageError("--speed is for the window: a --headless run shows no frames");
     return o;
 }
 

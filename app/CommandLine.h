@@ -38,6 +38,8 @@ struct GameOptions {
     std::optional<std::filesystem::path> EventsFile;
     // `--record-audio FILE`: the run's mix as a stereo WAV (headless runs only).
     std::optional<std::filesystem::path> RecordAudio;
+    // `--speed N`: engine frames per shown frame at the start (the HUD's fast-forward).
+    std::optional<int> Speed;
     int Width = 1280;
     int Height = 720;
     bool HasClientQuery = false;

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/AnalyticsService.h"
+#include "engine/platform/AppFocus.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
@@ -18,6 +19,7 @@
 #include "game/flow/EndlessModeManager.h"
 #include "game/services/GameEvents.h"
 #include "game/flow/GameSetup.h"
+#include "game/flow/GameSpeed.h"
 #include "game/flow/LevelDebugConsole.h"
 #include "game/flow/StageManager.h"
 #include "game/drivers/AutoPlayer.h"
@@ -215,6 +217,9 @@ int GameSession::Run()
         std::fflush(stdout);
     });
     runtime.Loop().SetRecording(_options.Stats);
+    game::GameSpeed::SetBase(_options.Speed.value_or(game::GameSpeed::MIN));
+    // A replay plays the same wherever the window's focus goes.
+    engine::AppFocus::SetFollowed(!script && !_options.Autoplay);
     runtime.Scenes().LoadSceneNow(first);
 
     if (!_options.Headless) {

@@ -1,6 +1,7 @@
 #include "engine/client/Window.h"
 
 #include "engine/client/InputMapping.h"
+#include "engine/platform/AppFocus.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/render/Screen.h"
 
@@ -109,6 +110,7 @@ void Window::Handle(const SDL_Event& e)
                  e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
             _focused = false;
             ReleaseEverything();
+            AppFocus::ReportLost();
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
             _focused = true;
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
@@ -145,6 +147,13 @@ void Window::Handle(const SDL_Event& e)
             InputMapping::PointerFromTouch(e.tfinger.x, e.tfinger.y, _drawableWidth, _drawableHeight));
         Input::QueuePointerButton(false);
         _finger.reset();
+        break;
+    case SDL_APP_WILLENTERBACKGROUND: AppFocus::ReportLost(); break;
+    // A controller's start and back buttons are the back key.
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+            HandleKey(SDL_SCANCODE_ESCAPE, e.type == SDL_CONTROLLERBUTTONDOWN, false);
         break;
     case SDL_CONTROLLERDEVICEADDED: _gamepad.DeviceAdded(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: _gamepad.DeviceRemoved(e.cdevice.which); break;

@@ -78,16 +78,21 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name)
             if (!e["click"].is_string()) fail("\"click\" names an object with a button or toggle");
             event.Type = Event::Kind::Click;
             event.Name = e["click"].get<std::string>();
-        } else if (e.contains("tap")) {
-            const json& v = e["tap"];
+        } else if (e.contains("tap") || e.contains("hold")) {
+            const bool hold = e.contains("hold");
+            const json& v = e[hold ? "hold" : "tap"];
             event.Type = Event::Kind::Tap;
+            event.Hold = hold;
             if (v.is_string() && !v.get<std::string>().empty()) {
                 event.Name = v.get<std::string>();
             } else {
                 const std::optional<Vec2> value = ReadPair(v);
-                if (!value) fail("\"tap\" is [x, y] in screen pixels or the name of a UI object");
+                if (!value) fail(std::string(hold ? "\"hold\"" : "\"tap\"") + " is [x, y] in screen pixels or the name of a UI object");
                 event.Value = *value;
             }
+        } else if (e.contains("lift")) {
+            if (!e["lift"].is_null()) fail("\"lift\" is null");
+            event.Type = Event::Kind::Lift;
         } else if (e.contains("item")) {
             if (!e["item"].is_string() || e["item"].get<std::string>().empty()) fail("\"item\" names a carried item");
             event.Type = Event::Kind::Item;
@@ -98,7 +103,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name)
             event.Type = Event::Kind::Key;
             event.Name = e["key"].get<std::string>();
         } else {
-            fail("unknown action; use joystick, click, tap, item or key");
+            fail("unknown action; use joystick, click, tap, hold, lift, item or key");
         }
         script._events.push_back(std::move(event));
     }
@@ -146,13 +151,14 @@ void InputScript::Apply(int64_t frame)
         case Event::Kind::Item:
             if (!e.Name.empty()) {
                 if (!screen) screen = NamedUiRects();
-                if (PressAt(*screen, e.Name)) _releases.emplace_back(frame + 1, e);
+                if (PressAt(*screen, e.Name) && !e.Hold) _releases.emplace_back(frame + 1, e);
                 break;
             }
             Input::QueuePointerMove(e.Value);
             Input::QueuePointerButton(true);
-            _releases.emplace_back(frame + 1, e);
+            if (!e.Hold) _releases.emplace_back(frame + 1, e);
             break;
+        case Event::Kind::Lift: Input::QueuePointerButton(false); break;
         case Event::Kind::Key:
             Input::QueueKey(KeyFromName(e.Name), true);
             _releases.emplace_back(frame + 1, e);

@@ -23,7 +23,9 @@ class UiRect;
 //     {"frame": 130, "tap": [640, 360]},      press and release the pointer there
 //     {"frame": 135, "tap": "StartButton"},   the same at the centre of that UI object
 //     {"frame": 138, "item": "Crossbow"},     tap the on-screen panel of a carried item
-//     {"frame": 140, "key": "Escape"}         press and release a key
+//     {"frame": 140, "key": "Escape"},        press and release a key
+//     {"frame": 150, "hold": "Crossbow"},     press there (as "tap") and keep the pointer down
+//     {"frame": 190, "lift": null}            let the held pointer go
 //   ]}
 //
 // An item's panel is the UI object named after the item. Which names a script may use is
@@ -33,9 +35,11 @@ class InputScript {
 public:
     struct Event {
         int64_t Frame = 0;
-        enum class Kind { Joystick, Release, Click, Tap, Item, Key } Type = Kind::Joystick;
+        enum class Kind { Joystick, Release, Click, Tap, Item, Key, Lift } Type = Kind::Joystick;
         Vec2 Value;
         std::string Name; // a tap at a named UI object, or the item, key or clicked object
+        // A "hold": the tap's pointer stays down until a "lift" (Kind::Lift) lets it go.
+        bool Hold = false;
     };
 
     // The largest script file read.

@@ -3,9 +3,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/FrozenLayout.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/UiEvents.h"
+#include "engine/scene/TimeFreeze.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +45,8 @@ Runtime::Runtime(Options options)
 {
     if (g_runtime) throw std::logic_error("only one runtime at a time");
     Time::Reset();
+    TimeFreeze::Reset();
+    TimeFreeze::OnFrozenFrame.Add(&FrozenLayout::Refresh);
     Random::Global().Seed(options.Seed);
     _assets = std::make_unique<AssetDatabase>(options.AssetsDir);
     RegisterRenderAssetLoaders(*_assets);

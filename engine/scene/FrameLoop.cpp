@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/TimeFreeze.h"
 
 #include <chrono>
 
@@ -35,10 +36,23 @@ void FrameLoop::Tick(float frameSeconds)
     if (_recording) _frameDurations.push_back(Elapsed(frameStart, std::chrono::steady_clock::now()));
 }
 
+void FrameLoop::RunFrozenFrame(float frameSeconds)
+{
+    Time::_unscaledDeltaTime = frameSeconds;
+    Time::_deltaTime = 0.0f;
+    if (_inputStep) _inputStep();
+    TimeFreeze::OnFrozenFrame.Invoke();
+    if (_scenes.HasActive()) _scenes.Active().ProcessDestroyed();
+}
+
 void FrameLoop::RunFrame(float frameSeconds)
 {
     const SceneManager::BusyScope busy(_scenes);
     ++Time::_frameCount;
+    if (TimeFreeze::IsFrozen()) {
+        RunFrozenFrame(frameSeconds);
+        return;
+    }
     Time::_unscaledDeltaTime = frameSeconds;
     Time::_deltaTime = frameSeconds * Time::_timeScale;
     const double frameEnd = Time::_time + Time::_deltaTime;

@@ -14,6 +14,7 @@ class SceneManager;
 //   fixed steps due: FixedUpdate -> physics step -> trigger and collision callbacks
 //   pending Start calls -> Update -> routines -> LateUpdate
 //   end-of-frame destruction -> a requested scene load
+// While TimeFreeze is set a frame only reads input and runs the frozen-frame listeners.
 // Each update phase calls the components whose type overrides its method, in tree order.
 // A scene switch asked for anywhere in the frame (LoadScene, or LoadSceneNow from a
 // callback) happens at its very end, once nothing of the old scene is running.
@@ -41,6 +42,7 @@ public:
 
 private:
     void RunFrame(float frameSeconds);
+    void RunFrozenFrame(float frameSeconds);
 
     SceneManager& _scenes;
     PhysicsStep _physicsStep;

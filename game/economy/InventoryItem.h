@@ -38,10 +38,18 @@ public:
     // 0 when none were bought or the template has no multiplier.
     int32_t UpgradeLevel() const;
 
-    void Reflect(engine::Fields& f) { f("_worldObjectPrefab", _worldObjectPrefab); }
+    // What the tower does, in a few words, as its cards show it; authored in the catalogue.
+    const std::string& Description() const { return _description; }
+
+    void Reflect(engine::Fields& f)
+    {
+        f("_worldObjectPrefab", _worldObjectPrefab);
+        f("_description", _description);
+    }
 
 private:
     engine::Ref<WorldObject> _worldObjectPrefab;
+    std::string _description;
 };
 
 } // namespace game

@@ -80,6 +80,8 @@ public:
     int32_t LevelMobsCount() const { return _levelMobsCount; }
     int32_t CollectedMoney() const { return _collectedMoney; }
     bool IsStageNext() const { return _isStageNext; }
+    // From StartStage until the stage is won or lost.
+    bool InPlay() const { return _started && !_ended; }
     const std::vector<CreatorData>& CreatorDatas() const { return _creatorDatas; }
     const std::vector<engine::Ref<MobCreator>>& Creators() const { return _creators; }
     PortalObject* EndPortal() const { return _endPortal.Get(); }

@@ -43,6 +43,8 @@ const std::vector<CompositeRule>& CompositeRules()
         {Progress::PURCHASED_PREFIX, true,
          Key(std::string(Progress::PURCHASED_PREFIX) + "<shop type><index>", Type::INT, int32_t{0})},
         {Progress::SELECTED_PREFIX, false, Key(Progress::SelectedKey("<shop type>"), Type::INT, int32_t{0})},
+        // The first-time hints already shown (HintSystem::KEYS).
+        {"Hint", false, Key("Hint<name>", Type::INT, std::nullopt, "only its presence counts")},
     };
     return rules;
 }

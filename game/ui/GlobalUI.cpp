@@ -179,6 +179,7 @@ void GlobalUI::UpdateInventory(const std::vector<InventoryItem>& items, const st
         InventoryItemUI& panel = engine::Instantiate(*_itemUIPrefab, &strip);
         panel.GetGameObject().SetName(item.ItemName());
         panel.Initialize(item.ItemSprite(), item.ItemName(), index);
+        panel.SetItem(item);
         panel.UpdatePanel(item.UpgradeLevel(), 0, 1);
         if (const WorldObject* prefab = item.ItemWorldObject()) panel.SetGemCost(prefab->Cost());
         panel.OnClicked.Clear();

@@ -17,6 +17,8 @@
 #include "game/widgets/Pointer.h"
 #include "game/widgets/PointerSystem.h"
 #include "game/widgets/PointerUI.h"
+#include "game/menus/PauseMenu.h"
+#include "game/menus/SettingsPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -415,6 +417,29 @@ TEST_F(LevelLayoutTest, TheWorldNeverShowsThroughTheHudsCardsMarksOrToggle)
             }
         }
     }
+}
+
+// The pause menu, its confirmation and the settings with their pages, over a stage in play.
+TEST_F(LevelLayoutTest, ThePauseMenuAndTheSettingsFitPhonesInBothOrientationsAndTheDesktop)
+{
+    Load("scenes/LevelScene.json");
+    Frame(30);
+    Find("Frame/Start").GetComponent<Button>()->Click();
+    Frame(2);
+    game::PauseMenu& menu = *Scene().FindObjectOfType<game::PauseMenu>();
+    game::SettingsPanel& settings = *Scene().FindObjectOfType<game::SettingsPanel>();
+    menu.Open();
+    CheckEverySize("pause menu");
+    menu.AskHub();
+    CheckEverySize("hub confirmation");
+    menu.CancelHub();
+    menu.OpenSettings();
+    CheckEverySize("settings");
+    settings.ShowHelp();
+    CheckEverySize("controls page");
+    settings.HideHelp();
+    settings.AskReset();
+    CheckEverySize("reset confirmation");
 }
 
 } // namespace

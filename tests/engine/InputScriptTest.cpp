@@ -44,6 +44,8 @@ TEST(InputScriptTest, MalformedItemsAndTapsNameTheirEvent)
         {R"({"frame": 1, "item": ""})", "/events/0: \"item\" names a carried item"},
         {R"({"frame": 1, "tap": ""})", "/events/0: \"tap\" is [x, y] in screen pixels or the name of a UI object"},
         {R"({"frame": 1, "tap": [1]})", "/events/0: \"tap\" is [x, y] in screen pixels or the name of a UI object"},
+        {R"({"frame": 1, "hold": 7})", "/events/0: \"hold\" is [x, y] in screen pixels or the name of a UI object"},
+        {R"({"frame": 1, "lift": 0})", "/events/0: \"lift\" is null"},
     };
     for (const auto& [events, message] : cases) {
         SCOPED_TRACE(events);
@@ -80,4 +82,18 @@ TEST(InputScriptTest, HalfAMillionEventsInOneFrameAreLetGoTogetherInTheNextFrame
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "every press and every release queued";
+}
+
+TEST(InputScriptTest, AHoldKeepsThePointerDownUntilTheLift)
+{
+    testing_support::TempDir dir;
+    Input::Reset();
+    InputScript s = Parse(dir, R"({"frame": 1, "hold": [10, 20]}, {"frame": 40, "lift": null})");
+    for (int64_t frame = 1; frame <= 41; ++frame) {
+        s.Apply(frame);
+        Input::BeginFrame();
+        EXPECT_EQ(Input::PointerHeld(), frame < 40) << "frame " << frame;
+    }
+    EXPECT_FLOAT_EQ(Input::PointerPosition().x, 10.0f);
+    Input::Reset();
 }

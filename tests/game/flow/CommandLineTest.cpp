@@ -55,7 +55,9 @@ TEST_F(CommandLineTest, HeadlessRunReportsItsScenesAndStoresProgress)
 TEST_F(CommandLineTest, BadFlagsAreOneLineAndStatusTwo)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"--headless --speed 3", "tidewell: unknown option \"--speed\""},
+        {"--headless --turbo 3", "tidewell: unknown option \"--turbo\""},
+        {"--headless --speed 3", "tidewell: --speed is for the window"},
+        {"--speed 4", "tidewell: --speed needs a whole number"},
         {"--headless --seconds abc", "tidewell: --seconds needs a number"},
         {"--headless --frames -4", "tidewell: --frames needs a whole number"},
         {"--headless --frames 3 --seconds 2", "tidewell: give --seconds or --frames, not both"},
