@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/input/Input.h"
+#include "engine/platform/PlatformWindow.h"
 #include "engine/platform/client/Gamepad.h"
 
 #include <cstdint>
@@ -18,10 +19,10 @@ namespace engine::client {
 // touch finger as the one pointer, the game's keys, the gamepad's stick) and keeps
 // Screen's size equal to the drawable's. Closing the window is the only way out; Escape is
 // a game key like the others. While open, the vibrator's pulses rumble the gamepad.
-class Window {
+class Window : public PlatformWindow {
 public:
     Window();
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -30,14 +31,15 @@ public:
     bool Open(const std::string& title, int width, int height, std::string& error);
     bool IsOpen() const { return _window != nullptr; }
 
-    void PumpEvents();
-    bool CloseRequested() const { return _closeRequested; }
+    void PumpEvents() override;
+    bool CloseRequested() const override { return _closeRequested; }
     void SwapBuffers();
+    void Present() override { SwapBuffers(); }
     // Whether swapping waits for the display (vsync); under a virtual display it does not.
     bool VsyncOn() const { return _vsync; }
 
-    int DrawableWidth() const { return _drawableWidth; }
-    int DrawableHeight() const { return _drawableHeight; }
+    int DrawableWidth() const override { return _drawableWidth; }
+    int DrawableHeight() const override { return _drawableHeight; }
     // Asks for a new size in window coordinates; the change shows after the next pumps.
     void SetSize(int width, int height);
     const Gamepad& Pad() const { return _gamepad; }
