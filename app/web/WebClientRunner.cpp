@@ -14,10 +14,12 @@
 #include "engine/render/gl/RenderAssetCheck.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/stack.h>
 
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <cstdint>
 #include <string>
 
 namespace app {
@@ -88,6 +90,16 @@ void RunFrame(void* data)
     if (client.Frame->Frames() == 1) EM_ASM({ if (Module.tidewellFirstFrame) Module.tidewellFirstFrame(); });
 }
 
+// Starting the main loop unwinds this call's callers without destroying what they hold
+// (the runtime, the progress store stay alive, and the frames use them), but the exception
+// handlers on the way up give the stack back down to main's level, and every later call
+// from the browser (frames, input events, the test hook) would write over those objects.
+// Once main has been left, the stack is moved back below this call for good.
+void KeepStackBelowHere()
+{
+    EM_ASM({ addOnPostRun(function() { stackRestore($0); }); }, emscripten_stack_get_current());
+}
+
 } // namespace
 
 // The running client, for the test hook below.
@@ -122,6 +134,7 @@ int RunWindowed(engine::Runtime& runtime, const GameOptions& options)
     g_client = client.release();
     // Never returns: the call's caller, and all it holds (the runtime, the progress store),
     // stays in place while the browser runs the frames.
+    KeepStackBelowHere();
     emscripten_set_main_loop_arg(RunFrame, g_client, 0, 1);
     return 0;
 }
