@@ -1,6 +1,7 @@
 #include "app/web/WebProbe.h"
 
 #include "engine/platform/Runtime.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/UiRect.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace app::web {
 
@@ -43,6 +45,35 @@ std::string RectOf(std::string_view path)
     return text;
 }
 
+std::string ChildrenOf(std::string_view path)
+{
+    const engine::GameObject* object = FindPath(path);
+    if (!object) return NOT_FOUND;
+    std::string names;
+    for (const engine::Transform* child : object->GetTransform().Children()) {
+        if (!child->GetGameObject().ActiveInHierarchy()) continue;
+        names += (names.empty() ? "\"" : ",\"") + child->GetGameObject().Name() + "\"";
+    }
+    return "{\"children\":[" + names + "]}";
+}
+
+std::string StoredValue(std::string_view key)
+{
+    if (!engine::SettingsStore::HasInstance()) return NOT_FOUND;
+    const engine::SettingsStore& store = engine::SettingsStore::Instance();
+    const std::optional<engine::SettingsStore::Kind> kind = store.KindOf(key);
+    if (!kind) return NOT_FOUND;
+    char text[64];
+    switch (*kind) {
+    case engine::SettingsStore::Kind::INT: std::snprintf(text, sizeof text, "{\"value\":%d}", store.GetInt(key)); break;
+    case engine::SettingsStore::Kind::FLOAT:
+        std::snprintf(text, sizeof text, "{\"value\":%.9g}", static_cast<double>(store.GetFloat(key)));
+        break;
+    case engine::SettingsStore::Kind::STRING: return NOT_FOUND; // the tests read numbers only
+    }
+    return text;
+}
+
 } // namespace
 
 std::string WebProbe::Answer(std::string_view query)
@@ -61,6 +92,8 @@ std::string WebProbe::Answer(std::string_view query)
         return text;
     }
     if (query.rfind("rect ", 0) == 0) return RectOf(query.substr(5));
+    if (query.rfind("children ", 0) == 0) return ChildrenOf(query.substr(9));
+    if (query.rfind("store ", 0) == 0) return StoredValue(query.substr(6));
     return NOT_FOUND;
 }
 

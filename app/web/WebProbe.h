@@ -10,6 +10,8 @@ namespace app::web {
 //   "player"           {"x":..,"y":..,"z":..} of the object named Player
 //   "rect Root/Path"   {"active":bool,"x0":..,"y0":..,"x1":..,"y1":..}: a UI element's
 //                      rectangle in drawable pixels from the top-left
+//   "children Root/Path" {"children":[names]}: the element's shown children
+//   "store Key"        {"value":N}: a number in the progress store
 // Anything not found is {"found":false}.
 class WebProbe {
 public:

@@ -1,0 +1,164 @@
+// The browser build played in Debian's chromium as a phone: Pixel 7's screen, touch and
+// pixel ratio, WebGL 2 in software. Needs ./scripts/web.sh to have built build/web.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launch } from './browser.mjs';
+import { startServer } from './server.mjs';
+import { centreOf, events, openGame, probe, sleep, waitFor, waitForElement } from './game.mjs';
+import { seedStore, storeFile } from './progress.mjs';
+
+const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const SITE = join(ROOT, 'build', 'web', 'site');
+const SHOTS = join(ROOT, 'docs', 'screenshots');
+// Fixed steps a frame in the autoplayed runs: a stage in seconds rather than a minute.
+const TICKS = 16;
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer(SITE);
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const PANEL = 'TowersPanel/Frame';
+
+// Deletes the page's data folder; the game must not be open in `page`, or the deletion waits.
+const clearStorage = (page) =>
+  page.evaluate(() => new Promise((resolve, reject) => {
+    const req = indexedDB.deleteDatabase('/data');
+    req.onsuccess = resolve;
+    req.onerror = () => reject(req.error);
+    req.onblocked = () => reject(new Error('the data folder is still open'));
+  }));
+
+async function chooseTowersAndStart(game) {
+  await game.touch.tap(await waitForElement(game.page, `${PANEL}/Available/ChooseCrossbow`));
+  await game.touch.tap(await waitForElement(game.page, `${PANEL}/Available/ChooseAxe`));
+  await game.touch.tap(await waitForElement(game.page, `${PANEL}/Start`));
+  await waitForElement(game.page, 'Controls/JoystickArea', 20);
+}
+
+test('boots to the towers panel; towers chosen and Start pressed by touch; the joystick walks the player', { timeout: 120_000 }, async () => {
+  const game = await openGame(browser, server.url + '?seed=1&events');
+  try {
+    await waitForElement(game.page, `${PANEL}/Start`, 30);
+    await chooseTowersAndStart(game);
+    assert.ok(events(game.lines).some((e) => e.event === 'stage_start'), 'the stage started');
+    const cards = (await probe(game.page, 'children Hud/InventoryPanel')).children;
+    assert.equal(cards.length, 2, `the two towers chosen are on the HUD: ${cards}`);
+
+    const stick = await waitForElement(game.page, 'Controls/JoystickArea');
+    const start = await probe(game.page, 'player');
+    await game.touch.down(0, stick);
+    await sleep(200);
+    await game.touch.move(0, { x: stick.x, y: stick.y - 60 }); // up the screen: away from the camera
+    await sleep(1500);
+    const walked = await probe(game.page, 'player');
+    await game.touch.up(0);
+    const distance = Math.hypot(walked.x - start.x, walked.z - start.z);
+    assert.ok(distance > 2, `the player walked ${distance.toFixed(2)} m`);
+
+    // Let go: the player stops.
+    await sleep(500);
+    const stopped = await probe(game.page, 'player');
+    await sleep(500);
+    const still = await probe(game.page, 'player');
+    assert.ok(Math.hypot(still.x - stopped.x, still.z - stopped.z) < 0.05, 'the player stands once the finger is up');
+    assert.deepEqual(game.lines.filter((l) => l.startsWith('pageerror')), []);
+  } finally {
+    await game.context.close();
+  }
+});
+
+test('?autoplay wins stage 1-1, and after a reload the money it paid is still there', { timeout: 120_000 }, async () => {
+  const game = await openGame(browser, server.url + `?autoplay&seed=1&ticks=${TICKS}`);
+  try {
+    const line = await waitFor(() => game.lines.find((l) => l.startsWith('stage 1-1:')), 120, 'stage 1-1 ends');
+    assert.match(line, /^stage 1-1: won, .* reward 30$/);
+    const money = (await probe(game.page, 'store Money')).value;
+    assert.ok(money >= 30, `money ${money}`);
+    await waitFor(() => game.page.evaluate(() => tidewell.saves > 0), 5, 'the store is in IndexedDB');
+
+    await game.page.goto(server.url + '?seed=1');
+    await waitForElement(game.page, `${PANEL}/Start`, 30);
+    assert.equal((await probe(game.page, 'store Money')).value, money);
+    assert.equal(await game.page.evaluate(() => tidewell.storage), 'indexeddb');
+  } finally {
+    await game.context.close();
+  }
+});
+
+test('storage denied: the game still plays and says once that progress is not kept; cleared: a fresh start', { timeout: 120_000 }, async () => {
+  const denied = await openGame(browser, server.url + '?seed=1', {
+    beforeLoad: (page) =>
+      page.addInitScript(() =>
+        Object.defineProperty(window, 'indexedDB', {
+          get() {
+            throw new DOMException('storage is switched off', 'SecurityError');
+          },
+        }),
+      ),
+  });
+  try {
+    await waitForElement(denied.page, `${PANEL}/Start`, 30);
+    assert.equal(await denied.page.evaluate(() => tidewell.storage), 'memory');
+    assert.match(await denied.page.locator('#notice').textContent(), /will not be kept/);
+    await chooseTowersAndStart(denied);
+  } finally {
+    await denied.context.close();
+  }
+
+  const cleared = await openGame(browser, server.url + 'page.css');
+  try {
+    await seedStore(cleared.page, storeFile({ Money: 500 }));
+    await cleared.page.goto(server.url + '?seed=1');
+    await waitForElement(cleared.page, `${PANEL}/Start`, 30);
+    assert.equal((await probe(cleared.page, 'store Money')).value, 500);
+    await cleared.page.goto(server.url + 'page.css');
+    await clearStorage(cleared.page);
+    await cleared.page.goto(server.url + '?seed=1');
+    await waitForElement(cleared.page, `${PANEL}/Start`, 30);
+    assert.equal((await probe(cleared.page, 'store Money')).found, false);
+    await chooseTowersAndStart(cleared);
+  } finally {
+    await cleared.context.close();
+  }
+});
+
+for (const landscape of [false, true]) {
+  const turn = landscape ? 'landscape' : 'portrait';
+  test(`screenshots in ${turn}: the towers panel, a stage in play, the hub`, { timeout: 120_000 }, async () => {
+    const game = await openGame(browser, server.url + '?seed=1', { landscape });
+    try {
+      await waitForElement(game.page, `${PANEL}/Start`, 30);
+      await sleep(500);
+      await game.page.screenshot({ path: join(SHOTS, `web-towers-${turn}.png`), scale: 'css' });
+      await game.touch.tap(await waitForElement(game.page, `${PANEL}/Available/ChooseCrossbow`));
+      await game.touch.tap(await waitForElement(game.page, `${PANEL}/Start`));
+      const stick = await waitForElement(game.page, 'Controls/JoystickArea');
+      await game.touch.down(0, stick);
+      await game.touch.move(0, { x: stick.x + 20, y: stick.y - 50 });
+      await sleep(2500);
+      await game.page.screenshot({ path: join(SHOTS, `web-stage-${turn}.png`), scale: 'css' });
+      await game.touch.up(0);
+
+      // A player who has finished the first level comes back to the hub.
+      await game.page.goto(server.url + 'page.css');
+      await clearStorage(game.page);
+      await seedStore(game.page, storeFile({ CurrentLevel: 1 }));
+      await game.page.goto(server.url + '?seed=1&scene=LevelHub');
+      await waitFor(async () => (await probe(game.page, 'scene')).scene === 'LevelHub', 30, 'the hub');
+      await sleep(2500);
+      assert.equal((await probe(game.page, 'scene')).scene, 'LevelHub');
+      await game.page.screenshot({ path: join(SHOTS, `web-hub-${turn}.png`), scale: 'css' });
+    } finally {
+      await game.context.close();
+    }
+  });
+}
