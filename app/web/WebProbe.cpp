@@ -1,5 +1,6 @@
 #include "app/web/WebProbe.h"
 
+#include "engine/input/Input.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Screen.h"
@@ -90,6 +91,11 @@ std::string WebProbe::Answer(std::string_view query)
         std::snprintf(text, sizeof text, "{\"x\":%.3f,\"y\":%.3f,\"z\":%.3f}", static_cast<double>(p.x),
                       static_cast<double>(p.y), static_cast<double>(p.z));
         return text;
+    }
+    if (query == "pointers") {
+        std::string held;
+        for (int i = 0; i < engine::Input::MAX_POINTERS; ++i) held += engine::Input::PointerHeld(i) ? "1" : "0";
+        return "{\"held\":\"" + held + "\"}";
     }
     if (query.rfind("rect ", 0) == 0) return RectOf(query.substr(5));
     if (query.rfind("children ", 0) == 0) return ChildrenOf(query.substr(9));

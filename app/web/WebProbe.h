@@ -11,6 +11,7 @@ namespace app::web {
 //   "rect Root/Path"   {"active":bool,"x0":..,"y0":..,"x1":..,"y1":..}: a UI element's
 //                      rectangle in drawable pixels from the top-left
 //   "children Root/Path" {"children":[names]}: the element's shown children
+//   "pointers"         {"held":"10000"}: which pointers are down
 //   "store Key"        {"value":N}: a number in the progress store
 // Anything not found is {"found":false}.
 class WebProbe {

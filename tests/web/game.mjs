@@ -46,8 +46,8 @@ export async function waitForElement(page, path, seconds = 60) {
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Touch points by id; every call sends the whole set of fingers still down, as a touch
-// screen reports them.
+// Touch points by id. A start or a move sends every finger still down, as a touch screen
+// reports them.
 export class Touch {
   constructor(cdp) {
     this._cdp = cdp;
@@ -64,9 +64,11 @@ export class Touch {
     this._down.set(id, p);
     await this._cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this._points() });
   }
+  // An end names the fingers lifted; the others stay down.
   async up(id) {
+    const lifted = { id, ...this._down.get(id) };
     this._down.delete(id);
-    await this._cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: this._points() });
+    await this._cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [lifted] });
   }
   async cancel() {
     this._down.clear();

@@ -44,7 +44,7 @@ async function chooseTowersAndStart(game) {
   await waitForElement(game.page, 'Controls/JoystickArea', 20);
 }
 
-test('boots to the towers panel; towers chosen and Start pressed by touch; the joystick walks the player', { timeout: 120_000 }, async () => {
+test('boots to the towers panel; towers chosen and Start pressed by touch; the joystick walks the player; a second finger places a tower; a cancelled touch lets go', { timeout: 120_000 }, async () => {
   const game = await openGame(browser, server.url + '?seed=1&events');
   try {
     await waitForElement(game.page, `${PANEL}/Start`, 30);
@@ -63,6 +63,28 @@ test('boots to the towers panel; towers chosen and Start pressed by touch; the j
     await game.touch.up(0);
     const distance = Math.hypot(walked.x - start.x, walked.z - start.z);
     assert.ok(distance > 2, `the player walked ${distance.toFixed(2)} m`);
+
+    // One finger holds the joystick, a second taps a tower card: the tower goes down (the
+    // player stands: the stick is not pushed), and the first finger still steers afterwards.
+    await sleep(500);
+    await game.touch.down(0, stick);
+    await sleep(300);
+    await game.touch.tap(await waitForElement(game.page, `Hud/InventoryPanel/${cards[0]}`), 1);
+    await waitFor(() => events(game.lines).some((e) => e.event === 'tower_placed'), 10, 'a tower placed');
+    assert.equal((await probe(game.page, 'pointers')).held, '10000', 'the joystick finger is still down');
+    await sleep(1500); // the placing animation
+    const placed = await probe(game.page, 'player');
+    await game.touch.move(0, { x: stick.x - 60, y: stick.y });
+    await sleep(1000);
+    const steered = await probe(game.page, 'player');
+    await game.touch.up(0);
+    assert.ok(Math.hypot(steered.x - placed.x, steered.z - placed.z) > 1, 'the joystick still walks the player');
+
+    // A touch the browser cancels lets go of the joystick too.
+    await game.touch.down(0, stick);
+    await game.touch.move(0, { x: stick.x, y: stick.y + 60 });
+    await sleep(300);
+    await game.touch.cancel();
 
     // Let go: the player stops.
     await sleep(500);

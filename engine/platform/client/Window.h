@@ -15,8 +15,8 @@ namespace engine::client {
 
 // The game's window: SDL2 with an OpenGL ES 3.0 context (the same API phones have),
 // resizable and high-DPI aware. PumpEvents turns what SDL reports into the engine's input
-// queue (pointer in drawable pixels from the bottom-left, the left button and the first
-// touch finger as the one pointer, the game's keys, the gamepad's stick) and keeps
+// queue (pointers in drawable pixels from the bottom-left: the left button or the first
+// touch finger as pointer 0, further fingers as the next pointers; the game's keys, the gamepad's stick) and keeps
 // Screen's size equal to the drawable's. Closing the window is the only way out; Escape is
 // a game key like the others. While open, the vibrator's pulses rumble the gamepad.
 class Window : public PlatformWindow {
@@ -48,6 +48,8 @@ private:
     void Handle(const SDL_Event& event);
     void HandleKey(int scancode, bool down, bool repeat);
     void PointerAt(float x, float y);
+    int PointerOfFinger(int64_t finger) const;
+    int FreePointer() const;
     void ReleaseEverything();
     void UpdateSize();
     void Close();
@@ -62,7 +64,9 @@ private:
     int _windowWidth = 0;
     int _windowHeight = 0;
     bool _mouseHeld = false;
-    std::optional<int64_t> _finger; // the touch that acts as the pointer
+    // The touch on each pointer: the first finger is pointer 0 (unless the mouse holds it),
+    // further fingers take the next free pointers.
+    std::optional<int64_t> _fingers[Input::MAX_POINTERS];
     bool _keysHeld[static_cast<int>(Key::Count)] = {};
     Gamepad _gamepad;
 };

@@ -142,21 +142,25 @@ bool WebCanvas::OnTouch(int eventType, const EmscriptenTouchEvent& event)
         if (!touch.isChanged) continue;
         const Vec2 at = ToDrawable(touch.targetX, touch.targetY);
         switch (eventType) {
-        case EMSCRIPTEN_EVENT_TOUCHSTART:
-            if (_finger || _mouseHeld) break;
-            _finger = touch.identifier;
-            Input::QueuePointerMove(at);
-            Input::QueuePointerButton(true);
+        case EMSCRIPTEN_EVENT_TOUCHSTART: {
+            const int pointer = FreePointer();
+            if (pointer < 0) break;
+            _fingers[pointer] = touch.identifier;
+            Input::QueuePointerMove(at, pointer);
+            Input::QueuePointerButton(true, pointer);
             break;
+        }
         case EMSCRIPTEN_EVENT_TOUCHMOVE:
-            if (_finger && *_finger == touch.identifier) Input::QueuePointerMove(at);
+            if (const int pointer = PointerOfTouch(touch.identifier); pointer >= 0) Input::QueuePointerMove(at, pointer);
             break;
-        default: // end or cancel: a cancelled touch lets go of what it held too
-            if (!_finger || *_finger != touch.identifier) break;
-            Input::QueuePointerMove(at);
-            Input::QueuePointerButton(false);
-            _finger.reset();
+        default: { // end or cancel: a cancelled touch lets go of what it held too
+            const int pointer = PointerOfTouch(touch.identifier);
+            if (pointer < 0) break;
+            Input::QueuePointerMove(at, pointer);
+            Input::QueuePointerButton(false, pointer);
+            _fingers[pointer].reset();
             break;
+        }
         }
     }
     return EM_TRUE; // no scroll, zoom, or mouse events made up from the touch
@@ -164,7 +168,7 @@ bool WebCanvas::OnTouch(int eventType, const EmscriptenTouchEvent& event)
 
 bool WebCanvas::OnMouse(int eventType, const EmscriptenMouseEvent& event)
 {
-    if (event.button != 0 || _finger) return EM_FALSE;
+    if (event.button != 0 || _fingers[0]) return EM_FALSE;
     const Vec2 at = ToDrawable(event.targetX, event.targetY);
     switch (eventType) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
@@ -200,9 +204,25 @@ void WebCanvas::ReleaseEverything()
         if (_keysHeld[k]) Input::QueueKey(static_cast<Key>(k), false);
         _keysHeld[k] = false;
     }
-    if (_mouseHeld || _finger) Input::QueuePointerButton(false);
+    for (int pointer = 0; pointer < Input::MAX_POINTERS; ++pointer) {
+        if (_fingers[pointer] || (pointer == 0 && _mouseHeld)) Input::QueuePointerButton(false, pointer);
+        _fingers[pointer].reset();
+    }
     _mouseHeld = false;
-    _finger.reset();
+}
+
+int WebCanvas::PointerOfTouch(long identifier) const
+{
+    for (int pointer = 0; pointer < Input::MAX_POINTERS; ++pointer)
+        if (_fingers[pointer] == identifier) return pointer;
+    return -1;
+}
+
+int WebCanvas::FreePointer() const
+{
+    for (int pointer = _mouseHeld ? 1 : 0; pointer < Input::MAX_POINTERS; ++pointer)
+        if (!_fingers[pointer]) return pointer;
+    return -1;
 }
 
 } // namespace engine::web

@@ -60,7 +60,10 @@ private:
     double _cssWidth = 1.0;
     double _cssHeight = 1.0;
     bool _mouseHeld = false;
-    std::optional<long> _finger; // the touch that acts as the pointer
+    int PointerOfTouch(long identifier) const;
+    int FreePointer() const;
+
+    std::optional<long> _fingers[Input::MAX_POINTERS]; // the touch on each pointer
     bool _keysHeld[static_cast<int>(Key::Count)] = {};
 };
 
