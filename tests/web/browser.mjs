@@ -15,15 +15,21 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (apt-get install chromium, or set TIDEWELL_CHROMIUM)');
 }
 
+const OPTIONS = {
+  headless: true,
+  args: [
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+  ],
+};
+
 export async function launch() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args: [
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-    ],
-  });
+  return chromium.launch({ ...OPTIONS, executablePath: chromiumPath() });
+}
+
+// A phone browser keeping its profile in `dir`, as a real one keeps it between runs.
+export async function launchPhoneProfile(dir) {
+  return chromium.launchPersistentContext(dir, { ...OPTIONS, ...PHONE, executablePath: chromiumPath() });
 }
 
 // A phone context; `landscape` turns the phone's screen.
