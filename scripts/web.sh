@@ -2,8 +2,11 @@
 # The browser build.
 #   ./scripts/web.sh          builds build/web/ (Release, WebAssembly + WebGL 2, assets packed)
 #   ./scripts/web.sh deps     only builds the dependencies into the cache
-#   ./scripts/web.sh serve [--https] [--lan] [PORT]
-#                             serves build/web/ (see "Play on a phone" in the README)
+#   ./scripts/web.sh serve [--lan] [--http] [PORT]
+#                             serves build/web/ over HTTPS (a self-signed certificate made
+#                             with openssl, kept in the cache) on this machine only; --lan
+#                             also on this network, printing the address a phone opens;
+#                             --http without the certificate (see "Play on a phone" in the README)
 # The toolchain is Debian's emscripten. Bullet, SQLite and zlib are compiled to wasm from
 # Debian's source packages into a cache outside the checkout
 # (${XDG_CACHE_HOME:-~/.cache}/tidewell-web), rebuilt when missing; the header-only
@@ -152,8 +155,38 @@ build() {
   echo "$BUILD_DIR"
 }
 
+# A self-signed certificate for this machine's names and addresses; its key stays in the
+# cache, readable by this user only. Made again when the addresses change.
+certificate() {
+  local dir="$CACHE_ROOT/certificate" names="DNS:localhost,IP:127.0.0.1" a
+  for a in $(hostname -I 2>/dev/null); do [[ "$a" == *.* ]] && names+=",IP:$a"; done
+  if [ ! -f "$dir/cert.pem" ] || [ "$(cat "$dir/names" 2>/dev/null)" != "$names" ]; then
+    install_packages openssl
+    mkdir -p "$dir"
+    chmod 700 "$dir"
+    openssl req -x509 -newkey rsa:2048 -nodes -days 365 -subj "/CN=Tidewell on $(hostname)" \
+      -addext "subjectAltName=$names" -keyout "$dir/key.pem" -out "$dir/cert.pem" 2>/dev/null ||
+      die "openssl could not make the certificate"
+    chmod 600 "$dir/key.pem"
+    echo "$names" >"$dir/names"
+  fi
+  CERT_ARGS=(--cert "$dir/cert.pem" --key "$dir/key.pem")
+}
+
 serve() {
-  exec python3 "$ROOT/web/serve.py" --root "$BUILD_DIR/site" "$@"
+  local https=1 args=()
+  for a in "$@"; do
+    case "$a" in
+      --http) https=0 ;;
+      --lan) args+=(--lan) ;;
+      [0-9]*) args+=(--port "$a") ;;
+      *) die "serve: unknown argument '$a' (--lan, --http, PORT)" ;;
+    esac
+  done
+  [ -f "$BUILD_DIR/site/tidewell.wasm" ] || die "no build in $BUILD_DIR (./scripts/web.sh first)"
+  CERT_ARGS=()
+  if [ "$https" = 1 ]; then certificate; else args+=(--port 8080); fi
+  exec python3 "$ROOT/web/serve.py" --root "$BUILD_DIR/site" "${CERT_ARGS[@]}" "${args[@]}"
 }
 
 case "${1:-build}" in
