@@ -2,6 +2,7 @@
 // The browser calls the frame from its animation-frame callback; nothing waits in it.
 #include "app/ClientFrame.h"
 #include "app/ClientRunner.h"
+#include "app/FrameStats.h"
 #include "app/GameSession.h"
 #include "app/web/ConsoleTail.h"
 #include "app/web/StorageWatch.h"
@@ -21,6 +22,8 @@
 #include <memory>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -28,6 +31,8 @@ namespace {
 
 // Frames between polls of the debug log and the analytics file.
 constexpr int64_t CONSOLE_POLL_FRAMES = 30;
+// Frames whose durations the "frames" probe describes: the last ten seconds or so.
+constexpr size_t TIMED_FRAMES = 600;
 
 // Everything a frame uses. It lives until the page closes: the browser's main loop
 // outlives the call that starts it.
@@ -40,6 +45,12 @@ struct WebClient {
     web::ConsoleTail Log;
     web::ConsoleTail Analytics;
     web::StorageWatch Storage;
+    // The last TIMED_FRAMES frames: the frame function's own time, and the time from one
+    // frame's start to the next (what the player sees, the browser's drawing included).
+    std::vector<double> FrameSeconds;
+    std::vector<double> IntervalSeconds;
+    size_t NextTimed = 0;
+    double LastStart = 0.0;
 
     WebClient(engine::Runtime& runtime, const GameOptions& options, const std::filesystem::path& dataDir)
         : Runtime(runtime), Options(options),
@@ -77,14 +88,31 @@ void Finish(WebClient& client)
     EM_ASM({ if (Module.tidewellExited) Module.tidewellExited($0); }, written ? 0 : 2);
 }
 
+void RecordFrameTime(WebClient& client, double startMs, double endMs)
+{
+    const double seconds = (endMs - startMs) / 1000.0;
+    const double interval = client.LastStart > 0.0 ? (startMs - client.LastStart) / 1000.0 : seconds;
+    client.LastStart = startMs;
+    if (client.FrameSeconds.size() < TIMED_FRAMES) {
+        client.FrameSeconds.push_back(seconds);
+        client.IntervalSeconds.push_back(interval);
+    } else {
+        client.FrameSeconds[client.NextTimed] = seconds;
+        client.IntervalSeconds[client.NextTimed] = interval;
+    }
+    client.NextTimed = (client.NextTimed + 1) % TIMED_FRAMES;
+}
+
 void RunFrame(void* data)
 {
     WebClient& client = *static_cast<WebClient*>(data);
     for (int i = ExtraTicks(client.Options); i > 0; --i) client.Runtime.Tick(FIXED_FRAME_SECONDS);
+    const double start = emscripten_get_now();
     if (!client.Frame->Run()) {
         Finish(client);
         return;
     }
+    RecordFrameTime(client, start, emscripten_get_now());
     client.Storage.AfterFrame();
     if (client.Frame->Frames() == 1 || client.Frame->Frames() % CONSOLE_POLL_FRAMES == 0) client.PollConsole();
     if (client.Frame->Frames() == 1) EM_ASM({ if (Module.tidewellFirstFrame) Module.tidewellFirstFrame(); });
@@ -145,6 +173,12 @@ int RunWindowed(engine::Runtime& runtime, const GameOptions& options)
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tidewell_probe(const char* query)
 {
     static std::string answer;
-    answer = app::g_client ? app::web::WebProbe::Answer(query) : "{\"found\":false}";
+    if (!app::g_client) answer = "{\"found\":false}";
+    // The frame function's time (tick and draw calls; the browser draws after it returns),
+    // and the time between frames.
+    else if (std::string_view(query) == "frames")
+        answer = "{\"work\":\"" + app::DescribeDurations(app::g_client->FrameSeconds) + "\",\"interval\":\"" +
+                 app::DescribeDurations(app::g_client->IntervalSeconds) + "\"}";
+    else answer = app::web::WebProbe::Answer(query);
     return answer.c_str();
 }

@@ -153,6 +153,28 @@ test('storage denied: the game still plays and says once that progress is not ke
   }
 });
 
+test('turning the phone re-lays the canvas and the HUD at the capped pixel ratio', { timeout: 120_000 }, async () => {
+  const game = await openGame(browser, server.url + '?seed=1');
+  try {
+    await waitForElement(game.page, `${PANEL}/Start`, 30);
+    const { width, height } = game.page.viewportSize();
+    await game.page.setViewportSize({ width: height, height: width });
+    // Pixel 7's ratio is 2.625; the canvas draws at 2.
+    const drawable = { width: height * 2, height: width * 2 };
+    await waitFor(
+      () => game.page.evaluate(({ w, h }) => document.getElementById('canvas').width === w && document.getElementById('canvas').height === h, { w: drawable.width, h: drawable.height }),
+      10,
+      'the canvas at the new size',
+    );
+    await waitFor(async () => {
+      const r = await probe(game.page, `rect ${PANEL}/Start`);
+      return r.active && r.x1 <= drawable.width && r.y1 <= drawable.height && r.x1 > drawable.width / 2;
+    }, 10, 'Start inside the turned screen, on its right half');
+  } finally {
+    await game.context.close();
+  }
+});
+
 for (const landscape of [false, true]) {
   const turn = landscape ? 'landscape' : 'portrait';
   test(`screenshots in ${turn}: the towers panel, a stage in play, the hub`, { timeout: 120_000 }, async () => {

@@ -9,7 +9,6 @@
   const params = new URLSearchParams(location.search);
   const DATA_DIR = '/data';
   const NOTICE_SECONDS = 8;
-  const started = performance.now();
 
   const $ = (id) => document.getElementById(id);
   const hooks = (window.tidewell = {
@@ -120,9 +119,10 @@
     else if (text) showProgress(1, 'Starting…');
   }
 
+  // Measured from the start of the navigation, as the player waits.
   function firstFrame() {
-    hooks.firstFrameMs = Math.round(performance.now() - started);
-    console.log('tidewell: first frame ' + hooks.firstFrameMs + ' ms after the page started');
+    hooks.firstFrameMs = Math.round(performance.now());
+    console.log('tidewell: first frame ' + hooks.firstFrameMs + ' ms after the page was asked for');
     $('loading').hidden = true;
   }
 
