@@ -17,6 +17,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/stack.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -175,10 +177,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tidewell_probe(const char* query)
     static std::string answer;
     if (!app::g_client) answer = "{\"found\":false}";
     // The frame function's time (tick and draw calls; the browser draws after it returns),
-    // and the time between frames.
+    // the time between frames, and the top of the heap (it only grows: the peak so far).
     else if (std::string_view(query) == "frames")
         answer = "{\"work\":\"" + app::DescribeDurations(app::g_client->FrameSeconds) + "\",\"interval\":\"" +
-                 app::DescribeDurations(app::g_client->IntervalSeconds) + "\"}";
+                 app::DescribeDurations(app::g_client->IntervalSeconds) + "\",\"heapTop\":" +
+                 std::to_string(reinterpret_cast<uintptr_t>(sbrk(0))) + "}";
     else answer = app::web::WebProbe::Answer(query);
     return answer.c_str();
 }

@@ -32,11 +32,12 @@ export async function launchPhoneProfile(dir) {
   return chromium.launchPersistentContext(dir, { ...OPTIONS, ...PHONE, executablePath: chromiumPath() });
 }
 
-// A phone context; `landscape` turns the phone's screen.
-export async function phoneContext(browser, { landscape = false } = {}) {
+// A phone context; `landscape` turns the phone's screen, `pixelRatio` replaces its own.
+export async function phoneContext(browser, { landscape = false, pixelRatio } = {}) {
   const { viewport } = PHONE;
   return browser.newContext({
     ...PHONE,
     viewport: landscape ? { width: viewport.height, height: viewport.width } : viewport,
+    deviceScaleFactor: pixelRatio ?? PHONE.deviceScaleFactor,
   });
 }

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { launch } from './browser.mjs';
+import { launch, PHONE } from './browser.mjs';
 import { openGame, probe, sleep, waitFor, waitForElement } from './game.mjs';
 import { startServer } from './server.mjs';
 
@@ -30,8 +30,9 @@ function downloadSize() {
   return { raw, packed };
 }
 
-async function browserRun(browser, server) {
-  const game = await openGame(browser, server.url + '?autoplay&seed=1');
+// `pixelRatio`: the phone's own (capped at 2 by the game), or 1.
+async function browserRun(browser, server, pixelRatio) {
+  const game = await openGame(browser, server.url + '?autoplay&seed=1', { pixelRatio });
   try {
     await waitFor(() => game.page.evaluate(() => window.tidewell?.firstFrameMs), 30, 'the first frame');
     const firstFrameMs = await game.page.evaluate(() => tidewell.firstFrameMs);
@@ -39,7 +40,7 @@ async function browserRun(browser, server) {
     await sleep(PLAY_SECONDS * 1000);
     const frames = await probe(game.page, 'frames');
     const size = await game.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-    const heap = await game.page.evaluate(() => Module.HEAP8.length);
+    const heap = { top: frames.heapTop, memory: await game.page.evaluate(() => Module.HEAP8.length) };
     return { firstFrameMs, frames, size, heap };
   } finally {
     await game.context.close();
@@ -65,16 +66,21 @@ const server = await startServer(SITE);
 const browser = await launch();
 try {
   const download = downloadSize();
-  const web = await browserRun(browser, server);
-  const native = nativeRun(web.size);
   console.log('| figure | measured |');
   console.log('| --- | --- |');
   console.log(`| download (wasm, data, script, page), gzip -9 | ${(download.packed / MB).toFixed(2)} MB (${(download.raw / MB).toFixed(2)} MB uncompressed) |`);
-  console.log(`| boot to the first frame (headless chromium, localhost) | ${web.firstFrameMs} ms |`);
-  console.log(`| frame to frame, browser (${web.size.join('x')}, pixel ratio capped at 2) | ${web.frames.interval} |`);
-  console.log(`| the frame function alone, browser (tick and draw calls) | ${web.frames.work} |`);
-  console.log(`| frame, native under Xvfb (${web.size.join('x')}) | ${native} |`);
-  console.log(`| wasm heap at its peak | ${(web.heap / MB).toFixed(0)} MB |`);
+  let heap = { top: 0, memory: 0 };
+  for (const pixelRatio of [PHONE.deviceScaleFactor, 1]) {
+    const web = await browserRun(browser, server, pixelRatio);
+    const native = nativeRun(web.size);
+    const size = web.size.join('x');
+    heap = { top: Math.max(heap.top, web.heap.top), memory: Math.max(heap.memory, web.heap.memory) };
+    if (pixelRatio !== 1) console.log(`| boot to the first frame (headless chromium, localhost) | ${web.firstFrameMs} ms |`);
+    console.log(`| frame to frame, browser, ${size} (pixel ratio ${pixelRatio}, drawn at ${Math.min(pixelRatio, 2)}) | ${web.frames.interval} |`);
+    console.log(`| the frame function alone, browser, ${size} (tick and draw calls) | ${web.frames.work} |`);
+    console.log(`| frame, native under Xvfb, ${size} | ${native} |`);
+  }
+  console.log(`| wasm heap at its peak (top of the heap; the wasm memory reserved) | ${(heap.top / MB).toFixed(1)} MB; ${(heap.memory / MB).toFixed(0)} MB |`);
 } finally {
   await browser.close();
   await server.close();

@@ -2,8 +2,8 @@
 // with real touch points (several at once) through the DevTools protocol.
 import { phoneContext } from './browser.mjs';
 
-export async function openGame(browser, url, { landscape = false, beforeLoad } = {}) {
-  const context = await phoneContext(browser, { landscape });
+export async function openGame(browser, url, { landscape = false, pixelRatio, beforeLoad } = {}) {
+  const context = await phoneContext(browser, { landscape, pixelRatio });
   const page = await context.newPage();
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
