@@ -7,11 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-if ! command -v chromium >/dev/null; then
-  echo "web-test: installing chromium" >&2
+missing=()
+command -v chromium >/dev/null || missing+=(chromium)
+command -v npm >/dev/null || missing+=(npm)
+command -v python3 >/dev/null || missing+=(python3)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "web-test: installing ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
   as_root apt-get update -qq
-  as_root apt-get install -y -qq --no-install-recommends chromium python3 >&2
+  as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
 [ "${SKIP_WEB_BUILD:-0}" = 1 ] || ./scripts/web.sh >/dev/null
 [ -f build/web/site/tidewell.wasm ] || { echo "web-test: no build in build/web (./scripts/web.sh)" >&2; exit 2; }

@@ -76,8 +76,10 @@ add_source_entries() {
 }
 
 toolchain() {
-  install_packages emscripten nodejs dpkg-dev tcl xz-utils nlohmann-json3-dev libstb-dev libtinygltf-dev \
-    libbullet-dev libsqlite3-dev zlib1g-dev gzip
+  # The -dev packages give the header-only libraries and name the versions the desktop links;
+  # build-essential and tcl generate SQLite's amalgamation.
+  install_packages emscripten nodejs python3 cmake build-essential dpkg-dev tcl xz-utils \
+    nlohmann-json3-dev libstb-dev libtinygltf-dev libbullet-dev libsqlite3-dev zlib1g-dev
   command -v emcc >/dev/null || die "emcc not found after installing emscripten"
 }
 

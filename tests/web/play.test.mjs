@@ -116,7 +116,7 @@ test('?autoplay wins stage 1-1, and after a reload the money it paid is still th
   }
 });
 
-test('storage denied: the game still plays and says once that progress is not kept; cleared: a fresh start', { timeout: 120_000 }, async () => {
+test('storage denied: the game still plays and says once that progress is not kept; cleared or damaged: a fresh start', { timeout: 120_000 }, async () => {
   const denied = await openGame(browser, server.url + '?seed=1', {
     beforeLoad: (page) =>
       page.addInitScript(() =>
@@ -148,8 +148,37 @@ test('storage denied: the game still plays and says once that progress is not ke
     await waitForElement(cleared.page, `${PANEL}/Start`, 30);
     assert.equal((await probe(cleared.page, 'store Money')).found, false);
     await chooseTowersAndStart(cleared);
+
+    // Damaged: a fresh store starts, and the damaged file is kept aside, not overwritten.
+    await cleared.page.goto(server.url + 'page.css');
+    await clearStorage(cleared.page);
+    await seedStore(cleared.page, Buffer.from('this is not an SQLite database, only a damaged file'.repeat(100)));
+    await cleared.page.goto(server.url + '?seed=1');
+    await waitForElement(cleared.page, `${PANEL}/Start`, 30);
+    const files = await cleared.page.evaluate(() => FS.readdir('/data'));
+    assert.ok(files.includes('progress.db.corrupt-1'), `the damaged file kept: ${files}`);
+    await chooseTowersAndStart(cleared);
   } finally {
     await cleared.context.close();
+  }
+});
+
+test('a browser without WebGL 2 gets a message instead of a blank page', { timeout: 60_000 }, async () => {
+  const game = await openGame(browser, server.url, {
+    beforeLoad: (page) =>
+      page.addInitScript(() => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+        };
+      }),
+  });
+  try {
+    await game.page.locator('#failure').waitFor({ state: 'visible', timeout: 10_000 });
+    assert.match(await game.page.locator('#failure').textContent(), /needs WebGL 2/);
+    assert.equal(await game.page.evaluate(() => typeof window.Module), 'undefined', 'the game is not downloaded');
+  } finally {
+    await game.context.close();
   }
 });
 
