@@ -92,6 +92,8 @@ test('boots to the towers panel; towers chosen and Start pressed by touch; the j
     await sleep(500);
     const still = await probe(game.page, 'player');
     assert.ok(Math.hypot(still.x - stopped.x, still.z - stopped.z) < 0.05, 'the player stands once the finger is up');
+    assert.ok(game.lines.some((l) => l.startsWith('analytics: {"event":"level_start"')), 'the analytics lines in the console');
+    assert.ok(game.lines.some((l) => l.startsWith('log: ')), 'the debug log in the console');
     assert.deepEqual(game.lines.filter((l) => l.startsWith('pageerror')), []);
   } finally {
     await game.context.close();
