@@ -159,9 +159,38 @@ test('storage denied: the game still plays and says once that progress is not ke
     await waitForElement(cleared.page, `${PANEL}/Start`, 30);
     const files = await cleared.page.evaluate(() => FS.readdir('/data'));
     assert.ok(files.includes('progress.db.corrupt-1'), `the damaged file kept: ${files}`);
+    assert.match(await cleared.page.locator('#notice').textContent(), /was damaged/);
     await chooseTowersAndStart(cleared);
   } finally {
     await cleared.context.close();
+  }
+});
+
+test('storage full: the game goes on and says once that progress could not be saved', { timeout: 120_000 }, async () => {
+  const game = await openGame(browser, server.url + '?seed=1', {
+    beforeLoad: (page) =>
+      page.addInitScript(() => {
+        IDBObjectStore.prototype.put = function () {
+          throw new DOMException('the disk is full', 'QuotaExceededError');
+        };
+      }),
+  });
+  try {
+    await waitForElement(game.page, `${PANEL}/Start`, 30);
+    assert.equal(await game.page.evaluate(() => tidewell.storage), 'indexeddb');
+    await chooseTowersAndStart(game); // the choice is written to the store
+    await game.page.locator('#notice').waitFor({ state: 'visible', timeout: 10_000 });
+    assert.match(await game.page.locator('#notice').textContent(), /could not be saved/);
+    const stick = await waitForElement(game.page, 'Controls/JoystickArea');
+    const start = await probe(game.page, 'player');
+    await game.touch.down(0, stick);
+    await game.touch.move(0, { x: stick.x, y: stick.y - 60 });
+    await sleep(1000);
+    await game.touch.up(0);
+    const walked = await probe(game.page, 'player');
+    assert.ok(Math.hypot(walked.x - start.x, walked.z - start.z) > 1, 'the game goes on');
+  } finally {
+    await game.context.close();
   }
 });
 

@@ -80,9 +80,19 @@
         inMemory(err);
       } else {
         hooks.storage = 'indexeddb';
+        setAside = damagedStores();
       }
       Module.removeRunDependency('tidewell-storage');
     });
+  }
+
+  // The store moves a damaged file aside as "progress.db.corrupt-<n>" and starts afresh.
+  let setAside = [];
+  const damagedStores = () => FS.readdir(DATA_DIR).filter((name) => /^progress\.db\.corrupt-\d+$/.test(name));
+  function checkDamage() {
+    if (hooks.storage !== 'indexeddb') return;
+    if (damagedStores().some((name) => !setAside.includes(name)))
+      noticeOnce('Saved progress was damaged: it was put aside, and a new game starts.');
   }
 
   let syncing = false;
@@ -124,6 +134,7 @@
     hooks.firstFrameMs = Math.round(performance.now());
     console.log('tidewell: first frame ' + hooks.firstFrameMs + ' ms after the page was asked for');
     $('loading').hidden = true;
+    checkDamage();
   }
 
   // The canvas fills the visual viewport (what is on screen when a keyboard or browser bar
