@@ -50,6 +50,11 @@ test('boots to the towers panel; towers chosen and Start pressed by touch; the j
     await waitForElement(game.page, `${PANEL}/Start`, 30);
     await chooseTowersAndStart(game);
     assert.ok(events(game.lines).some((e) => e.event === 'stage_start'), 'the stage started');
+    assert.deepEqual(
+      await game.page.evaluate(() => ({ fullScreen: !!document.fullscreenElement, awake: tidewell.awake })),
+      { fullScreen: true, awake: true },
+      'the first tap took the full screen and keeps it awake',
+    );
     const cards = (await probe(game.page, 'children Hud/InventoryPanel')).children;
     assert.equal(cards.length, 2, `the two towers chosen are on the HUD: ${cards}`);
 

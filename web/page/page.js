@@ -16,6 +16,7 @@
     saves: 0, // data folder copies IndexedDB has committed
     firstFrameMs: null,
     exitStatus: null,
+    awake: false, // the screen is kept awake
     probe: (query) => JSON.parse(Module.ccall('tidewell_probe', 'string', ['string'], [query])),
   });
 
@@ -174,9 +175,14 @@
     if (!('wakeLock' in navigator) || wakeLock) return;
     try {
       wakeLock = await navigator.wakeLock.request('screen');
-      wakeLock.addEventListener('release', () => (wakeLock = null));
+      hooks.awake = true;
+      wakeLock.addEventListener('release', () => {
+        wakeLock = null;
+        hooks.awake = false;
+      });
     } catch (e) {
       wakeLock = null;
+      console.warn('tidewell: the screen may dim: ' + e);
     }
   }
   function onFirstTap() {
