@@ -222,6 +222,9 @@ test('turning the phone re-lays the canvas and the HUD at the capped pixel ratio
   const game = await openGame(browser, server.url + '?seed=1');
   try {
     await waitForElement(game.page, `${PANEL}/Start`, 30);
+    const touchAction = await game.page.evaluate(() =>
+      ['html', 'body', '#canvas'].map((q) => getComputedStyle(document.querySelector(q)).touchAction));
+    assert.deepEqual(touchAction, ['none', 'none', 'none'], 'no browser gesture on the page');
     const { width, height } = game.page.viewportSize();
     await game.page.setViewportSize({ width: height, height: width });
     // Pixel 7's ratio is 2.625; the canvas draws at 2.

@@ -178,8 +178,9 @@ bool WebCanvas::OnMouse(int eventType, const EmscriptenMouseEvent& event)
         return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEMOVE: Input::QueuePointerMove(at); return EM_TRUE;
     default:
+        // Taken from the whole window, whose coordinates are not the canvas's: the release
+        // is where the last move on the canvas was.
         if (!_mouseHeld) return EM_FALSE;
-        Input::QueuePointerMove(at);
         Input::QueuePointerButton(false);
         _mouseHeld = false;
         return EM_TRUE;
