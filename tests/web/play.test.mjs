@@ -37,6 +37,14 @@ const clearStorage = (page) =>
     req.onblocked = () => reject(new Error('the data folder is still open'));
   }));
 
+// Waits (bounded) until the player is `metres` from `from` on the ground: a slow machine
+// plays fewer frames a second, not a different game.
+const walksAway = (game, from, metres) =>
+  waitFor(async () => {
+    const p = await probe(game.page, 'player');
+    return Math.hypot(p.x - from.x, p.z - from.z) > metres;
+  }, 20, `the player ${metres} m away`);
+
 async function chooseTowersAndStart(game) {
   await game.touch.tap(await waitForElement(game.page, `${PANEL}/Available/ChooseCrossbow`));
   await game.touch.tap(await waitForElement(game.page, `${PANEL}/Available/ChooseAxe`));
@@ -63,11 +71,8 @@ test('boots to the towers panel; towers chosen and Start pressed by touch; the j
     await game.touch.down(0, stick);
     await sleep(200);
     await game.touch.move(0, { x: stick.x, y: stick.y - 60 }); // up the screen: away from the camera
-    await sleep(1500);
-    const walked = await probe(game.page, 'player');
+    await walksAway(game, start, 2);
     await game.touch.up(0);
-    const distance = Math.hypot(walked.x - start.x, walked.z - start.z);
-    assert.ok(distance > 2, `the player walked ${distance.toFixed(2)} m`);
 
     // One finger holds the joystick, a second taps a tower card: the tower goes down (the
     // player stands: the stick is not pushed), and the first finger still steers afterwards.
@@ -80,10 +85,8 @@ test('boots to the towers panel; towers chosen and Start pressed by touch; the j
     await sleep(1500); // the placing animation
     const placed = await probe(game.page, 'player');
     await game.touch.move(0, { x: stick.x - 60, y: stick.y });
-    await sleep(1000);
-    const steered = await probe(game.page, 'player');
+    await walksAway(game, placed, 1); // the joystick still walks the player
     await game.touch.up(0);
-    assert.ok(Math.hypot(steered.x - placed.x, steered.z - placed.z) > 1, 'the joystick still walks the player');
 
     // A touch the browser cancels lets go of the joystick too.
     await game.touch.down(0, stick);
@@ -190,10 +193,8 @@ test('storage full: the game goes on and says once that progress could not be sa
     const start = await probe(game.page, 'player');
     await game.touch.down(0, stick);
     await game.touch.move(0, { x: stick.x, y: stick.y - 60 });
-    await sleep(1000);
+    await walksAway(game, start, 1); // the game goes on
     await game.touch.up(0);
-    const walked = await probe(game.page, 'player');
-    assert.ok(Math.hypot(walked.x - start.x, walked.z - start.z) > 1, 'the game goes on');
   } finally {
     await game.context.close();
   }
