@@ -1,5 +1,6 @@
 #include "app/ClientRunner.h"
 
+#include "app/ClientFrame.h"
 #include "app/FrameStats.h"
 #include "app/StopSignals.h"
 #include "engine/core/Time.h"
@@ -13,42 +14,15 @@
 #include "engine/scene/TimeFreeze.h"
 #include "game/flow/GameSpeed.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace app {
 
 void CheckClientAssets(const engine::AssetDatabase& assets) { engine::gl::CheckRenderAssets(assets); }
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-constexpr double MAX_FRAME_SECONDS = 0.1; // a longer stall is not simulated in one step
-
-double SecondsBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-bool BoundReached(const GameOptions& options, int64_t frames)
-{
-    if (options.Frames && frames >= *options.Frames) return true;
-    return options.Seconds && engine::Time::FrameTime() >= *options.Seconds;
-}
-
-bool WriteScreenshot(const engine::gl::FrameRenderer& renderer, const std::filesystem::path& file)
-{
-    std::string error;
-    if (engine::gl::ImageCodec::WritePng(file, renderer.ReadPixels(), error)) return true;
-    std::fprintf(stderr, "tidewell: screenshot not written: %s\n", error.c_str());
-    return false;
-}
-
-} // namespace
 
 bool HasWindowedClient() { return true; }
 
@@ -81,60 +55,18 @@ int RunWindowed(engine::Runtime& runtime, const GameOptions& options)
     else std::printf("sound: none (%s)\n", error.c_str());
 
     engine::client::FramePacer pacer;
-    std::vector<double> frameSeconds, drawSeconds;
-    if (options.Stats) {
-        frameSeconds.reserve(static_cast<size_t>(options.Frames.value_or(60 * 60)));
-        drawSeconds.reserve(frameSeconds.capacity());
-    }
-    int64_t frames = 0;
-    bool captured = false;
-    bool written = true;
-    Clock::time_point last = Clock::now();
-    while (!window.CloseRequested() && !BoundReached(options, frames) && StopSignals::Received() == 0) {
-        const Clock::time_point start = Clock::now();
-        // A replayed script and the autoplayer keep the headless frame time, so a run plays the
-        // same in a window as headless.
-        const double dt = options.InputScript || options.Autoplay ? FIXED_FRAME_SECONDS
-                                              : std::clamp(SecondsBetween(last, start), 0.0, MAX_FRAME_SECONDS);
-        last = start;
-        window.PumpEvents();
-        if (window.CloseRequested()) break;
-        runtime.Audio().SetFocused(window.HasFocus());
-        // Fast-forward plays whole engine frames of the usual length, several per shown frame,
-        // so it changes nothing but the wall time. The bound counts engine frames.
-        const int engineFrames = engine::TimeFreeze::IsFrozen() ? 1 : game::GameSpeed::Current();
-        for (int i = 0; i < engineFrames && !BoundReached(options, frames); ++i) {
-            runtime.Tick(static_cast<float>(dt));
-            ++frames;
-        }
-        const Clock::time_point drawStart = Clock::now();
-        renderer->Render(window.DrawableWidth(), window.DrawableHeight());
-        // The last frame is read back before the swap, while the back buffer still holds it.
-        if (options.Screenshot && BoundReached(options, frames)) {
-            written = WriteScreenshot(*renderer, *options.Screenshot);
-            captured = true;
-        }
-        window.SwapBuffers();
-        if (options.Stats) {
-            const Clock::time_point end = Clock::now();
-            frameSeconds.push_back(SecondsBetween(start, end));
-            drawSeconds.push_back(SecondsBetween(drawStart, end));
-        }
-        pacer.Wait(engine::Time::TargetFrameRate());
-    }
-    // Closed before the bound (or a bound of no frames): the picture is the scene as it is.
-    if (options.Screenshot && !captured) {
-        renderer->Render(window.DrawableWidth(), window.DrawableHeight());
-        written = WriteScreenshot(*renderer, *options.Screenshot);
-    }
+    ClientFrame frame(runtime, *renderer, window, options);
+    while (StopSignals::Received() == 0 && frame.Run()) pacer.Wait(engine::Time::TargetFrameRate());
+    const bool written = frame.Finish();
+    const int64_t frames = frame.Frames();
 
     std::printf("tidewell: ran %lld frames (%.1f s of game time) in a window\n", static_cast<long long>(frames),
                 engine::Time::FrameTime());
     if (options.Stats) {
-        std::printf("stats: frame %s\n", DescribeDurations(frameSeconds).c_str());
+        std::printf("stats: frame %s\n", DescribeDurations(frame.FrameSeconds()).c_str());
         std::printf("stats: physics step %s\n", DescribeDurations(runtime.Loop().FixedStepDurations()).c_str());
         // Drawing and the swap alone (a software renderer does much of its work in the swap).
-        std::printf("stats: draw %s\n", DescribeDurations(drawSeconds).c_str());
+        std::printf("stats: draw %s\n", DescribeDurations(frame.DrawSeconds()).c_str());
     }
     // The renderer's GL objects go while the context still exists.
     renderer.reset();

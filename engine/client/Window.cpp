@@ -119,35 +119,39 @@ void Window::Handle(const SDL_Event& e)
     case SDL_KEYUP: HandleKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
     // Mouse events that SDL makes up from touches are skipped: the finger events say it.
     case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && !_finger)
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !_fingers[0])
             PointerAt(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _finger) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _fingers[0]) break;
         PointerAt(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         _mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
         Input::QueuePointerButton(_mouseHeld);
         break;
-    case SDL_FINGERDOWN:
-        if (_finger || _mouseHeld) break;
-        _finger = e.tfinger.fingerId;
+    case SDL_FINGERDOWN: {
+        const int pointer = FreePointer();
+        if (pointer < 0) break;
+        _fingers[pointer] = e.tfinger.fingerId;
         Input::QueuePointerMove(
-            InputMapping::PointerFromTouch(e.tfinger.x, e.tfinger.y, _drawableWidth, _drawableHeight));
-        Input::QueuePointerButton(true);
+            InputMapping::PointerFromTouch(e.tfinger.x, e.tfinger.y, _drawableWidth, _drawableHeight), pointer);
+        Input::QueuePointerButton(true, pointer);
         break;
+    }
     case SDL_FINGERMOTION:
-        if (_finger && *_finger == e.tfinger.fingerId)
+        if (const int pointer = PointerOfFinger(e.tfinger.fingerId); pointer >= 0)
             Input::QueuePointerMove(
-                InputMapping::PointerFromTouch(e.tfinger.x, e.tfinger.y, _drawableWidth, _drawableHeight));
+                InputMapping::PointerFromTouch(e.tfinger.x, e.tfinger.y, _drawableWidth, _drawableHeight), pointer);
         break;
-    case SDL_FINGERUP:
-        if (!_finger || *_finger != e.tfinger.fingerId) break;
+    case SDL_FINGERUP: {
+        const int pointer = PointerOfFinger(e.tfinger.fingerId);
+        if (pointer < 0) break;
         Input::QueuePointerMove(
-            InputMapping::PointerFromTouch(e.tfinger.x, e.tfinger.y, _drawableWidth, _drawableHeight));
-        Input::QueuePointerButton(false);
-        _finger.reset();
+            InputMapping::PointerFromTouch(e.tfinger.x, e.tfinger.y, _drawableWidth, _drawableHeight), pointer);
+        Input::QueuePointerButton(false, pointer);
+        _fingers[pointer].reset();
         break;
+    }
     case SDL_APP_WILLENTERBACKGROUND: AppFocus::ReportLost(); break;
     // A controller's start and back buttons are the back key.
     case SDL_CONTROLLERBUTTONDOWN:
@@ -183,9 +187,25 @@ void Window::ReleaseEverything()
         if (_keysHeld[k]) Input::QueueKey(static_cast<Key>(k), false);
         _keysHeld[k] = false;
     }
-    if (_mouseHeld || _finger) Input::QueuePointerButton(false);
+    for (int pointer = 0; pointer < Input::MAX_POINTERS; ++pointer) {
+        if (_fingers[pointer] || (pointer == 0 && _mouseHeld)) Input::QueuePointerButton(false, pointer);
+        _fingers[pointer].reset();
+    }
     _mouseHeld = false;
-    _finger.reset();
+}
+
+int Window::PointerOfFinger(int64_t finger) const
+{
+    for (int pointer = 0; pointer < Input::MAX_POINTERS; ++pointer)
+        if (_fingers[pointer] == finger) return pointer;
+    return -1;
+}
+
+int Window::FreePointer() const
+{
+    for (int pointer = _mouseHeld ? 1 : 0; pointer < Input::MAX_POINTERS; ++pointer)
+        if (!_fingers[pointer]) return pointer;
+    return -1;
 }
 
 void Window::UpdateSize()

@@ -2,6 +2,7 @@
 
 #include "engine/client/Gamepad.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PlatformWindow.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,14 +15,14 @@ namespace engine::client {
 
 // The game's window: SDL2 with an OpenGL ES 3.0 context (the same API phones have),
 // resizable and high-DPI aware. PumpEvents turns what SDL reports into the engine's input
-// queue (pointer in drawable pixels from the bottom-left, the left button and the first
-// touch finger as the one pointer, the game's keys, the gamepad's stick) and keeps
+// queue (pointers in drawable pixels from the bottom-left: the left button or the first
+// touch finger as pointer 0, further fingers as the next pointers; the game's keys, the gamepad's stick) and keeps
 // Screen's size equal to the drawable's. Closing the window is the only way out; Escape is
 // a game key like the others. While open, the vibrator's pulses rumble the gamepad.
-class Window {
+class Window : public PlatformWindow {
 public:
     Window();
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -30,24 +31,27 @@ public:
     bool Open(const std::string& title, int width, int height, std::string& error);
     bool IsOpen() const { return _window != nullptr; }
 
-    void PumpEvents();
-    bool CloseRequested() const { return _closeRequested; }
+    void PumpEvents() override;
+    bool CloseRequested() const override { return _closeRequested; }
     void SwapBuffers();
+    void Present() override { SwapBuffers(); }
     // Whether swapping waits for the display (vsync); under a virtual display it does not.
     bool VsyncOn() const { return _vsync; }
 
-    int DrawableWidth() const { return _drawableWidth; }
-    int DrawableHeight() const { return _drawableHeight; }
+    int DrawableWidth() const override { return _drawableWidth; }
+    int DrawableHeight() const override { return _drawableHeight; }
     // Asks for a new size in window coordinates; the change shows after the next pumps.
     void SetSize(int width, int height);
     const Gamepad& Pad() const { return _gamepad; }
     // False while the window is out of focus, hidden or minimised.
-    bool HasFocus() const { return _focused; }
+    bool HasFocus() const override { return _focused; }
 
 private:
     void Handle(const SDL_Event& event);
     void HandleKey(int scancode, bool down, bool repeat);
     void PointerAt(float x, float y);
+    int PointerOfFinger(int64_t finger) const;
+    int FreePointer() const;
     void ReleaseEverything();
     void UpdateSize();
     void Close();
@@ -63,7 +67,9 @@ private:
     int _windowWidth = 0;
     int _windowHeight = 0;
     bool _mouseHeld = false;
-    std::optional<int64_t> _finger; // the touch that acts as the pointer
+    // The touch on each pointer: the first finger is pointer 0 (unless the mouse holds it),
+    // further fingers take the next free pointers.
+    std::optional<int64_t> _fingers[Input::MAX_POINTERS];
     bool _keysHeld[static_cast<int>(Key::Count)] = {};
     Gamepad _gamepad;
 };

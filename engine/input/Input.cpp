@@ -31,17 +31,25 @@ void Input::Push(const Event& event)
     _queue.push_back(event);
 }
 
-void Input::QueuePointerMove(const Vec2& position)
+namespace {
+bool IsPointer(int pointer) { return pointer >= 0 && pointer < Input::MAX_POINTERS; }
+} // namespace
+
+void Input::QueuePointerMove(const Vec2& position, int pointer)
 {
+    if (!IsPointer(pointer)) return;
     // Only the last of several moves in a row matters: the frame sees where the pointer is.
-    if (!_queue.empty() && _queue.back().Type == Event::Kind::Move) {
+    if (!_queue.empty() && _queue.back().Type == Event::Kind::Move && _queue.back().Pointer == pointer) {
         _queue.back().Position = position;
         return;
     }
-    Push({Event::Kind::Move, position, false, Key::None});
+    Push({Event::Kind::Move, position, false, Key::None, pointer});
 }
 
-void Input::QueuePointerButton(bool down) { Push({Event::Kind::Button, {}, down, Key::None}); }
+void Input::QueuePointerButton(bool down, int pointer)
+{
+    if (IsPointer(pointer)) Push({Event::Kind::Button, {}, down, Key::None, pointer});
+}
 
 void Input::QueueKey(Key key, bool down)
 {
@@ -50,22 +58,23 @@ void Input::QueueKey(Key key, bool down)
 
 void Input::BeginFrame()
 {
-    _pressed = _released = false;
+    for (PointerState& p : _pointers) p.Pressed = p.Released = false;
     std::fill(std::begin(_keysDown), std::end(_keysDown), false);
     bool keyChanged[KEY_COUNT] = {};
     size_t used = 0;
     for (; used < _queue.size(); ++used) {
         const Event& e = _queue[used];
+        PointerState& pointer = _pointers[e.Pointer];
         if (e.Type == Event::Kind::Move) {
-            _pointer = e.Position;
+            pointer.Position = e.Position;
         } else if (e.Type == Event::Kind::Button) {
             // A second change of the button waits for the next frame.
-            if (_pressed || _released || e.Down == _held) {
-                if (e.Down == _held) continue;
+            if (pointer.Pressed || pointer.Released || e.Down == pointer.Held) {
+                if (e.Down == pointer.Held) continue;
                 break;
             }
-            _held = e.Down;
-            (e.Down ? _pressed : _released) = true;
+            pointer.Held = e.Down;
+            (e.Down ? pointer.Pressed : pointer.Released) = true;
         } else {
             const int k = static_cast<int>(e.KeyCode);
             if (_keys[k] == e.Down) continue;
@@ -81,8 +90,7 @@ void Input::BeginFrame()
 void Input::Reset()
 {
     _queue.clear();
-    _pointer = {};
-    _held = _pressed = _released = false;
+    std::fill(std::begin(_pointers), std::end(_pointers), PointerState{});
     std::fill(std::begin(_keys), std::end(_keys), false);
     std::fill(std::begin(_keysDown), std::end(_keysDown), false);
     _gamepad = {};

@@ -27,12 +27,17 @@ Key KeyFromName(std::string_view name);
 // grows past its usual room when it must. Main thread only.
 class Input {
 public:
+    // Pointers at once: 0 is the mouse's left button or the first finger, the others are
+    // further fingers on a touch screen. Each has its own position and button, and the rule
+    // above holds for each; without an index a call means pointer 0.
+    static constexpr int MAX_POINTERS = 5;
+
     // Drawable pixels from the bottom-left corner of the window.
-    static Vec2 PointerPosition() { return _pointer; }
-    static bool PointerHeld() { return _held; }
+    static Vec2 PointerPosition(int pointer = 0) { return State(pointer).Position; }
+    static bool PointerHeld(int pointer = 0) { return State(pointer).Held; }
     // The button went down (up) at the start of this frame.
-    static bool PointerPressed() { return _pressed; }
-    static bool PointerReleased() { return _released; }
+    static bool PointerPressed(int pointer = 0) { return State(pointer).Pressed; }
+    static bool PointerReleased(int pointer = 0) { return State(pointer).Released; }
     static bool GetKey(Key key) { return _keys[static_cast<int>(key)]; }
     // The key went down at the start of this frame.
     static bool GetKeyDown(Key key) { return _keysDown[static_cast<int>(key)]; }
@@ -45,8 +50,9 @@ public:
     static std::optional<Vec2> ScriptedJoystick() { return _scripted; }
     static void SetScriptedJoystick(std::optional<Vec2> value) { _scripted = value; }
 
-    static void QueuePointerMove(const Vec2& position);
-    static void QueuePointerButton(bool down);
+    // A pointer outside 0..MAX_POINTERS-1 is ignored.
+    static void QueuePointerMove(const Vec2& position, int pointer = 0);
+    static void QueuePointerButton(bool down, int pointer = 0);
     // Key::None is ignored.
     static void QueueKey(Key key, bool down);
     // Applies the queue for a new frame; the frame loop calls it first in every frame.
@@ -62,18 +68,28 @@ private:
         Vec2 Position;
         bool Down;
         Key KeyCode;
+        int Pointer = 0;
+    };
+    // Value-initialised (PointerState{}) it is up and unmoved.
+    struct PointerState {
+        Vec2 Position;
+        bool Held;
+        bool Pressed;
+        bool Released;
     };
     // Room made at start-up, so a normal frame's input allocates nothing.
     static constexpr size_t QUEUE_ROOM = 256;
     static constexpr int KEY_COUNT = static_cast<int>(Key::Count);
 
     static void Push(const Event& event);
+    static const PointerState& State(int pointer)
+    {
+        static const PointerState NONE{};
+        return pointer >= 0 && pointer < MAX_POINTERS ? _pointers[pointer] : NONE;
+    }
 
     static inline std::vector<Event> _queue;
-    static inline Vec2 _pointer;
-    static inline bool _held = false;
-    static inline bool _pressed = false;
-    static inline bool _released = false;
+    static inline PointerState _pointers[MAX_POINTERS] = {};
     static inline bool _keys[KEY_COUNT] = {};
     static inline bool _keysDown[KEY_COUNT] = {};
     static inline Vec2 _gamepad;

@@ -18,8 +18,46 @@ namespace engine {
 
 namespace {
 
-Ref<Component> g_pressed;
+// What each pointer pressed.
+Ref<Component> g_pressed[Input::MAX_POINTERS];
 bool g_overUi = false;
+
+// One finger steers a joystick: a second one pressing on it gets nothing.
+bool HeldByAnother(const Component* handler, int pointer)
+{
+    for (int i = 0; i < Input::MAX_POINTERS; ++i)
+        if (i != pointer && g_pressed[i].Get() == handler) return true;
+    return false;
+}
+
+void ProcessPointer(int pointer)
+{
+    Ref<Component>& pressed = g_pressed[pointer];
+    const Vec2 p = Input::PointerPosition(pointer);
+    if (Input::PointerPressed(pointer)) {
+        Component* handler = UiEvents::HandlerAt(p);
+        if (handler && dynamic_cast<Joystick*>(handler) && HeldByAnother(handler, pointer)) handler = nullptr;
+        pressed = handler;
+        if (auto* joystick = dynamic_cast<Joystick*>(pressed.Get())) joystick->BeginDrag(p);
+    } else if (Input::PointerHeld(pointer)) {
+        if (auto* joystick = dynamic_cast<Joystick*>(pressed.Get())) joystick->Drag(p);
+    }
+    if (Input::PointerReleased(pointer)) {
+        Component* released = pressed.Get();
+        pressed = nullptr;
+        if (auto* joystick = dynamic_cast<Joystick*>(released)) {
+            joystick->EndDrag();
+        } else if (released && UiEvents::HandlerAt(p) == released) {
+            if (auto* button = dynamic_cast<Button*>(released)) {
+                UiEvents::OnTap.Invoke(*button, button->Interactable);
+                button->Click();
+            } else if (auto* toggle = dynamic_cast<Toggle*>(released)) {
+                UiEvents::OnTap.Invoke(*toggle, toggle->Interactable);
+                toggle->Click();
+            }
+        }
+    }
+}
 
 Component* HandlerOf(GameObject& object)
 {
@@ -80,28 +118,7 @@ Component* UiEvents::HandlerAt(const Vec2& screen)
 
 void UiEvents::Process()
 {
-    const Vec2 p = Input::PointerPosition();
-    if (Input::PointerPressed()) {
-        g_pressed = HandlerAt(p);
-        if (auto* joystick = dynamic_cast<Joystick*>(g_pressed.Get())) joystick->BeginDrag(p);
-    } else if (Input::PointerHeld()) {
-        if (auto* joystick = dynamic_cast<Joystick*>(g_pressed.Get())) joystick->Drag(p);
-    }
-    if (Input::PointerReleased()) {
-        Component* pressed = g_pressed.Get();
-        g_pressed = nullptr;
-        if (auto* joystick = dynamic_cast<Joystick*>(pressed)) {
-            joystick->EndDrag();
-        } else if (pressed && HandlerAt(p) == pressed) {
-            if (auto* button = dynamic_cast<Button*>(pressed)) {
-                OnTap.Invoke(*button, button->Interactable);
-                button->Click();
-            } else if (auto* toggle = dynamic_cast<Toggle*>(pressed)) {
-                OnTap.Invoke(*toggle, toggle->Interactable);
-                toggle->Click();
-            }
-        }
-    }
+    for (int pointer = 0; pointer < Input::MAX_POINTERS; ++pointer) ProcessPointer(pointer);
     // A copy: a joystick's press may switch objects, and with them joysticks, on and off.
     static std::vector<Ref<Joystick>> joysticks;
     joysticks.assign(Joystick::Active().begin(), Joystick::Active().end());
@@ -115,7 +132,7 @@ bool UiEvents::PointerOverUi() { return g_overUi; }
 
 void UiEvents::Reset()
 {
-    g_pressed = nullptr;
+    for (Ref<Component>& pressed : g_pressed) pressed = nullptr;
     g_overUi = false;
 }
 

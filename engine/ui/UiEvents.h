@@ -7,9 +7,10 @@ namespace engine {
 
 class Component;
 
-// Routes the pointer to the UI once per frame: a press on the topmost UI rectangle under it
-// picks the button, toggle or joystick there (or on an ancestor); a release over the same
-// button or toggle clicks it; a press on a joystick drags it until the release.
+// Routes the pointers to the UI once per frame, each on its own: a press on the topmost UI
+// rectangle under it picks the button, toggle or joystick there (or on an ancestor); a
+// release over the same button or toggle clicks it; a press on a joystick drags it until the
+// release (one pointer at a time: a second press on a dragged joystick gets nothing).
 // The pressed element is held by handle, so one destroyed before the release gets nothing.
 class UiEvents {
 public:

@@ -1,0 +1,88 @@
+// The game's page in a phone: opening it, waiting on what the game says, and touching it
+// with real touch points (several at once) through the DevTools protocol.
+import { phoneContext } from './browser.mjs';
+
+export async function openGame(browser, url, { landscape = false, pixelRatio, beforeLoad } = {}) {
+  const context = await phoneContext(browser, { landscape, pixelRatio });
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
+  if (beforeLoad) await beforeLoad(page);
+  await page.goto(url);
+  const cdp = await context.newCDPSession(page);
+  return { context, page, lines, touch: new Touch(cdp) };
+}
+
+// Polls `check` (in the test) until it gives a truthy value; fails after `seconds`.
+export async function waitFor(check, seconds, what) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`not seen within ${seconds} s: ${what}`);
+    await new Promise((r) => setTimeout(r, 200));
+  }
+}
+
+export const probe = (page, query) => page.evaluate((q) => (window.tidewell && window.Module && Module.calledRun ? tidewell.probe(q) : { found: false }), query);
+
+// The centre of a UI element in CSS pixels of the page, while it is shown; null otherwise.
+export async function centreOf(page, path) {
+  const r = await probe(page, 'rect ' + path);
+  if (r.found === false || !r.active) return null;
+  return page.evaluate((r) => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    const sx = box.width / canvas.width;
+    const sy = box.height / canvas.height;
+    return { x: box.left + ((r.x0 + r.x1) / 2) * sx, y: box.top + ((r.y0 + r.y1) / 2) * sy };
+  }, r);
+}
+
+export async function waitForElement(page, path, seconds = 60) {
+  return waitFor(() => centreOf(page, path), seconds, path + ' shown');
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Touch points by id. A start or a move sends every finger still down, as a touch screen
+// reports them.
+export class Touch {
+  constructor(cdp) {
+    this._cdp = cdp;
+    this._down = new Map();
+  }
+  _points() {
+    return [...this._down].map(([id, p]) => ({ id, x: p.x, y: p.y, radiusX: 4, radiusY: 4, force: 1 }));
+  }
+  async down(id, p) {
+    this._down.set(id, p);
+    await this._cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: this._points() });
+  }
+  async move(id, p) {
+    this._down.set(id, p);
+    await this._cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this._points() });
+  }
+  // An end names the fingers lifted; the others stay down.
+  async up(id) {
+    const lifted = { id, ...this._down.get(id) };
+    this._down.delete(id);
+    await this._cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [lifted] });
+  }
+  async cancel() {
+    this._down.clear();
+    await this._cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+  }
+  // A tap long enough for a frame of the game to see the finger down.
+  async tap(p, id = 0) {
+    await this.down(id, p);
+    await sleep(250);
+    await this.up(id);
+    await sleep(250);
+  }
+}
+
+// The game events (?events) seen so far, parsed.
+export const events = (lines) =>
+  lines.filter((l) => l.startsWith('{"frame"')).map((l) => JSON.parse(l));
