@@ -8,7 +8,7 @@ first line (above a `template <...>` line too) or stands on the same line.
 
 Not counted, because their contract lives elsewhere or is the language's: overrides (the
 base class documents them), destructors, copy and move constructors and assignments, `= default` and `= delete` declarations,
-friends, type aliases, static_asserts, and anything in a `detail` or unnamed namespace.
+friends, type aliases, static_asserts, member definitions outside their class, and anything in a `detail` or unnamed namespace.
 
     scripts/doc-coverage.py                 # table per folder of engine/
     scripts/doc-coverage.py --list routine  # the undocumented members of engine/routine
@@ -252,6 +252,8 @@ def yield_member(stack, s, start, head, line_of, comments, raw_lines, out):
         flat = re.sub(r"operator\s*[^\w\s(]+\s*\(", "operator_(", without_template(head)).split("=")[0]
         if "(" not in flat or TYPE_HEAD.match(head) or SKIP_HEAD.match(head):
             return
+        if re.search(r"\w::~?\w+\s*\($", flat.split("(")[0] + "("):
+            return  # a member defined outside its class, documented where it is declared
     if not is_member(head):
         return
     if scope[0] == "class" and scope[2] and re.match(
