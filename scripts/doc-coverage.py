@@ -25,10 +25,12 @@ ENGINE = ROOT / "engine"
 
 def strip(text):
     """Returns the text with comments, strings and preprocessor lines blanked (newlines
-    kept, so offsets still give line numbers), and the set of line numbers (1-based) on
-    which a comment ends or stands."""
+    kept, so offsets still give line numbers), the set of line numbers (1-based) on which
+    a comment stands or ends, and the set of those on which nothing but a comment stands."""
     out = []
     comment_lines = set()
+    own_lines = set()
+    code_lines = set()
     i, n, line = 0, len(text), 1
     at_line_start = True
     while i < n:
@@ -53,9 +55,10 @@ def strip(text):
             out.append(c)
             i += 1
             continue
-        at_line_start = False
         if text.startswith("//", i):
             comment_lines.add(line)
+            if line not in code_lines:
+                own_lines.add(line)
             while i < n and text[i] != "\n":
                 out.append(" ")
                 i += 1
@@ -70,8 +73,12 @@ def strip(text):
                 else:
                     out.append(" ")
             comment_lines.add(line)
+            if line not in code_lines and text[j:].split("\n", 1)[0].strip() == "":
+                own_lines.add(line)
             i = j
             continue
+        at_line_start = False
+        code_lines.add(line)
         if c in "\"'":
             j = i + 1
             while j < n and text[j] != c:
@@ -81,7 +88,7 @@ def strip(text):
             continue
         out.append(c)
         i += 1
-    return "".join(out), comment_lines
+    return "".join(out), (comment_lines, own_lines)
 
 
 TYPE_HEAD = re.compile(r"^(template\s*<.*>\s*)?(class|struct|union)\b(?!.*\()", re.S)
@@ -262,7 +269,8 @@ def yield_member(stack, s, start, head, line_of, comments, raw_lines, out):
         return  # a copy or move constructor or assignment: the language's contract
     first = line_of(start)
     end = line_of(start + len(s[start:].split(";")[0]))
-    documented = (first - 1) in comments or first in comments or end in comments
+    any_comment, own_comment = comments
+    documented = (first - 1) in own_comment or first in any_comment or end in any_comment
     out.append((first, documented, raw_lines[first - 1].strip()))
 
 

@@ -20,6 +20,7 @@ public:
     float HandleRange = 80.0f; // canvas units from the centre to full deflection
     float DeadZone = 0.05f;    // deflections shorter than this (0 to 1) count as none
     bool Floating = true;      // the stick jumps to where the press lands
+    // The stick's base; a floating stick moves it under the press. May be empty.
     Ref<UiRect> Background;
     // The knob, placed at the deflection times HandleRange from the background's centre; may be empty.
     Ref<UiRect> Handle;

@@ -25,21 +25,26 @@ class Rigidbody;
 // world's record of its overlaps is kept apart, so such a change ends none of them.
 struct ColliderBackend {
     Collider* Owner = nullptr; // the collider it belongs to, which deletes it before it goes
+    // A weak handle to Owner, for the pairs and events that may outlive it.
     Ref<Collider> Handle;
     // The collider's instance id, which orders the two sides of each pair.
     uint64_t Serial = 0;
     size_t Index = 0; // in Impl::Colliders
+    // The Bullet shape, built for ShapeScale.
     std::unique_ptr<btCollisionShape> Shape;
     // The Bullet object (a btRigidBody when IsBody), its user pointer this backend.
     std::unique_ptr<btCollisionObject> Object;
     Ref<Rigidbody> Body;     // the rigid body it moves with, if any
     Ref<Rigidbody> Attached; // its AttachedRigidbody(), switched on or not: who hears its contacts
+    // Moves with a rigid body (Body is set).
     bool HasBody = false;
     bool IsBody = false;    // Object is that body's btRigidBody
     bool Kinematic = false; // of the body, when IsBody
+    // The collider is a trigger volume.
     bool Trigger = false;
     WorldShape Cached; // the shape where it is now
     Vec3 ShapeScale;   // lossy scale the Bullet shape was built for
+    // A body the simulation moves: its own collider, not kinematic.
     bool Dynamic() const { return IsBody && !Kinematic; }
 };
 
