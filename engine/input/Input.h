@@ -29,10 +29,13 @@ class Input {
 public:
     // Drawable pixels from the bottom-left corner of the window.
     static Vec2 PointerPosition() { return _pointer; }
+    // The button (a finger, the left mouse button) is down this frame.
     static bool PointerHeld() { return _held; }
     // The button went down (up) at the start of this frame.
     static bool PointerPressed() { return _pressed; }
+    // The button went up at the start of this frame.
     static bool PointerReleased() { return _released; }
+    // The key is down this frame; false for Key::None.
     static bool GetKey(Key key) { return _keys[static_cast<int>(key)]; }
     // The key went down at the start of this frame.
     static bool GetKeyDown(Key key) { return _keysDown[static_cast<int>(key)]; }
@@ -40,12 +43,17 @@ public:
     static Vec2 KeyboardAxes();
     // A gamepad's stick, each axis in [-1, 1], v up; set by the window.
     static Vec2 GamepadAxes() { return _gamepad; }
+    // Each axis in [-1, 1], y up; read from now on, not queued.
     static void SetGamepadAxes(const Vec2& axes) { _gamepad = axes; }
     // A joystick value set by an input script or the autoplayer; it wins over the others.
     static std::optional<Vec2> ScriptedJoystick() { return _scripted; }
+    // Each axis in [-1, 1]; std::nullopt hands the joystick back to the pointer, keys and gamepad.
     static void SetScriptedJoystick(std::optional<Vec2> value) { _scripted = value; }
 
+    // The pointer moved to `position` (drawable pixels from the bottom-left); seen from the
+    // next BeginFrame. Moves in a row merge into the last.
     static void QueuePointerMove(const Vec2& position);
+    // The button went down or up; seen from the next BeginFrame, one change per frame.
     static void QueuePointerButton(bool down);
     // Key::None is ignored.
     static void QueueKey(Key key, bool down);
