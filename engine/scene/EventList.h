@@ -20,7 +20,8 @@ struct EventCall {
     std::string Component;
     // The name in that type's MethodTable.
     std::string Method;
-    // The authored argument; ignored for a dynamic call.
+    // The authored argument; a dynamic call passes the caller's value instead when it is of
+    // the method's kind.
     EventArg Arg;
     // No argument was authored: the list's caller passes one (a toggle passes its new state).
     bool Dynamic = false;

@@ -35,7 +35,7 @@ public:
     // The physics layer, 0 to 31 (names in Layers); changing it refreshes the object's
     // colliders without ending their overlaps. std::out_of_range outside 0 to 31.
     int Layer() const { return _layer; }
-    // Tells the physics world at once; only this object moves, not its children.
+    // Tells the physics world at once; only this object changes layer, not its children.
     void SetLayer(int layer);
 
     // The object's own flag.

@@ -25,7 +25,8 @@ public:
     const Vec3& LocalScale() const { return _localScale; }
     // LocalRotation as Euler angles, in degrees.
     Vec3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    // Setting any placement moves the children with it and tells the physics world of the move.
+    // Setting any placement moves the children with it; the physics world hears of it when
+    // colliders follow this transform or one below it.
     void SetLocalPosition(const Vec3& p);
     // Relative to the parent.
     void SetLocalRotation(const Quat& r);
