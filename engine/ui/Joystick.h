@@ -22,7 +22,7 @@ public:
     bool Floating = true;      // the stick jumps to where the press lands
     // The stick's base; a floating stick moves it under the press. May be empty.
     Ref<UiRect> Background;
-    // The knob, placed at the deflection times HandleRange from the background's centre; may be empty.
+    // The knob: its anchored position is the deflection times HandleRange. May be empty.
     Ref<UiRect> Handle;
     // Runs in Refresh when the stick starts being held (drag, keys, gamepad or script).
     EventList OnPress;
