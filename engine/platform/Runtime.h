@@ -17,7 +17,7 @@ namespace engine {
 class Runtime {
 public:
     struct Options {
-        // The assets directory; assets/physics.json and scenes/build.json must be in it.
+        // The assets directory; physics.json and scenes/build.json must be in it.
         std::filesystem::path AssetsDir;
         // Seeds Random::Global(), so a run with the same seed and inputs plays the same.
         uint64_t Seed = 1;
