@@ -41,7 +41,7 @@ struct TiledMap {
     };
 
     struct Object {
-        // Unique in the map, as the editor gave it.
+        // As the editor gave it, 0 to INT32_MAX.
         int64_t Id = 0;
         // May be empty.
         std::string Name;
