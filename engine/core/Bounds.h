@@ -6,9 +6,9 @@ namespace engine {
 
 // An axis-aligned box given by its centre and half size.
 struct Bounds {
-    // In the space of whoever made it (world space for colliders and renderers).
+    // In the space of whoever made it (world space for a collider's bounds).
     Vec3 Center;
-    // Half the size along each axis; never negative for a box made from a size.
+    // Half the size along each axis.
     Vec3 Extents;
 
     Bounds() = default;

@@ -30,7 +30,8 @@ struct Quat {
     static Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3::Up());
     // Normalised linear blend along the shorter arc, t clamped to [0, 1].
     static Quat Lerp(const Quat& a, const Quat& b, float t);
-    // Of the four components; its sign tells whether two rotations lie on the same arc.
+    // Of the four components: near 1 or -1 for nearly equal rotations; when negative, Lerp
+    // flips one side to take the shorter arc.
     static float Dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     // Angle in degrees between two rotations.
     static float Angle(const Quat& a, const Quat& b);
