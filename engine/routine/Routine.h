@@ -85,12 +85,15 @@ public:
         // What the body threw, kept for the awaiting parent or for the scheduler to rethrow.
         std::exception_ptr Error;
 
-        // The coroutine protocol: a routine starts suspended, runs nothing until it is started
-        // or awaited, and stays suspended at its end so its owner destroys it.
+        // The coroutine protocol: the Routine object owns the coroutine it makes.
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        // Starts suspended: nothing runs until the scheduler starts it or a routine awaits it.
         std::suspend_always initial_suspend() noexcept { return {}; }
+        // Stays suspended at its end, so whoever holds it destroys it; an awaiting parent goes on.
         FinalAwaiter final_suspend() noexcept { return {}; }
+        // A routine returns nothing.
         void return_void() {}
+        // Keeps what the body threw in Error; the routine then ends.
         void unhandled_exception() { Error = std::current_exception(); }
 
         // The waits a routine may co_await; anything else does not compile.
