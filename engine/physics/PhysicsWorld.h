@@ -35,7 +35,8 @@ public:
 
     // The running world; std::logic_error (Instance) or null (Current) when there is none.
     static PhysicsWorld& Instance();
-    // The running world or nullptr, for code that may run without one (colliders' callbacks).
+    // The running world or nullptr, for code that may run without one (colliders and bodies
+    // switched on or changed when no world exists).
     static PhysicsWorld* Current();
 
     // For colliders and bodies themselves (OnEnable, OnDisable, their setters).
