@@ -28,7 +28,8 @@ public:
     void Rumble(int64_t milliseconds) const;
     // A controller is in use.
     bool Connected() const { return _controller != nullptr; }
-    // Lets go of the controller in use, if any; the stick keeps its last value until the next Update.
+    // Lets go of the controller in use, if any; unlike an unplugging, it leaves the stick's
+    // last value in Input.
     void Close();
 
 private:

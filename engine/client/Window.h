@@ -33,7 +33,7 @@ public:
     bool IsOpen() const { return _window != nullptr; }
 
     // Handles every event SDL has, then takes the drawable's size into Screen and reads the
-    // gamepad's stick; once per frame, before the frame's input step.
+    // gamepad's stick; once per frame.
     void PumpEvents();
     // The player closed the window; the loop should end.
     bool CloseRequested() const { return _closeRequested; }

@@ -29,11 +29,11 @@ public:
     const GpuTexture& Get(const std::string& assetPath);
     // A texture made from pixels already in memory (a model's own pictures), under a key.
     const GpuTexture& Add(const std::string& key, const ImagePixels& pixels);
-    // One white pixel: for things drawn without a picture.
+    // Plain opaque white: for things drawn without a picture.
     const GpuTexture& White() const { return *_white; }
     // A soft round dot, for particles without a picture of their own.
     const GpuTexture& Dot() const { return *_dot; }
-    // Pictures tried so far, those that failed included.
+    // Textures kept by path or key so far, pictures that failed included.
     size_t Size() const { return _byPath.size(); }
     // Sampler objects: edges clamped (sprites, UI, text) or repeated (tiled surfaces).
     GLuint ClampSampler() const { return _clamp; }
