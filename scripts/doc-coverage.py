@@ -3,20 +3,24 @@
 
 A member is a method, a field or a free function declared where a user of the header
 can reach it: at namespace scope, or in a public section of a class or struct (nested
-public types included). It is documented when a comment ends on the line just above its
-first line (above a `template <...>` line too) or stands on the same line.
+public types included). It is documented when a line holding only a comment ends just
+above its first line (above a `template <...>` line too), or a comment stands on
+its first or last line.
 
 Not counted, because their contract lives elsewhere or is the language's: overrides (the
-base class documents them), destructors, copy and move constructors and assignments, `= default` and `= delete` declarations,
-friends, type aliases, static_asserts, member definitions outside their class, and anything in a `detail` or unnamed namespace.
+base class documents them), destructors, copy and move constructors and assignments,
+`= default` and `= delete` declarations, friends, type aliases, static_asserts, member
+definitions outside their class, and anything in a `detail` or unnamed namespace.
 
     scripts/doc-coverage.py                 # table per folder of engine/
     scripts/doc-coverage.py --list routine  # the undocumented members of engine/routine
+    scripts/doc-coverage.py --rev main      # the same table for the headers of a commit
 """
 
 import argparse
 import pathlib
 import re
+import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -149,16 +153,17 @@ def is_member(stmt):
     return True
 
 
-def scan(path):
-    """Yields (line, documented, text) for every counted member of one header."""
-    raw = path.read_text(encoding="utf-8", errors="replace")
+def scan(raw):
+    """Returns (line, documented, text) for every counted member of one header's text."""
+    results = []
     s, comments = strip(raw)
     raw_lines = raw.split("\n")
 
     def line_of(pos):
         return s.count("\n", 0, pos) + 1
 
-    # Scope stack entries: ("ns", public) or ("class", public_now).
+    # Scope stack entries: ["ns", reachable] or ["class", in a public section now, class name],
+    # with "hidden" appended to a class nested in a private section.
     stack = [["ns", True]]
     i, n = 0, len(s)
     stmt_start = None
@@ -214,7 +219,7 @@ def scan(path):
             if looks_like_function(head):
                 # A function body: the declaration ends here.
                 end = matching_brace(s, i)
-                yield_member(stack, s, stmt_start, head, line_of, comments, raw_lines, results)
+                record_member(stack, s, stmt_start, head, line_of, comments, raw_lines, results)
                 stmt_start = None
                 i = end
                 continue
@@ -223,7 +228,7 @@ def scan(path):
             continue
         if c == ";":
             head = " ".join(s[stmt_start:i].split())
-            yield_member(stack, s, stmt_start, head, line_of, comments, raw_lines, results)
+            record_member(stack, s, stmt_start, head, line_of, comments, raw_lines, results)
             stmt_start = None
             i += 1
             continue
@@ -241,16 +246,15 @@ def scan(path):
             if re.match(r"^[A-Z_][A-Z0-9_]*\s*\($", " ".join(s[stmt_start:i].split()).split("(")[0] + "("):
                 stmt_start = None  # a macro such as TW_COMPONENT(Foo), without a ';'
         i += 1
-
-
-results = []
+    return results
 
 
 def hidden(stack):
     return any("hidden" in entry for entry in stack)
 
 
-def yield_member(stack, s, start, head, line_of, comments, raw_lines, out):
+def record_member(stack, s, start, head, line_of, comments, raw_lines, out):
+    """Appends the declaration that starts at `start` to `out` when it is a counted member."""
     scope = stack[-1]
     if not scope[1] or hidden(stack):
         return
@@ -274,26 +278,37 @@ def yield_member(stack, s, start, head, line_of, comments, raw_lines, out):
     out.append((first, documented, raw_lines[first - 1].strip()))
 
 
-def folder_of(path):
-    return path.relative_to(ENGINE).parts[0]
+def headers(rev):
+    """(path relative to the root, text) of every header under engine/, in the working tree
+    or, given `rev`, in that commit."""
+    if not rev:
+        for path in sorted(ENGINE.rglob("*.h")):
+            yield path.relative_to(ROOT), path.read_text(encoding="utf-8", errors="replace")
+        return
+    names = subprocess.run(["git", "-C", str(ROOT), "ls-tree", "-r", "--name-only", rev, "engine"],
+                           check=True, capture_output=True, text=True).stdout.split()
+    for name in sorted(n for n in names if n.endswith(".h")):
+        text = subprocess.run(["git", "-C", str(ROOT), "show", f"{rev}:{name}"], check=True,
+                              capture_output=True).stdout.decode("utf-8", errors="replace")
+        yield pathlib.PurePosixPath(name), text
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--list", metavar="FOLDER", help="list the undocumented members of engine/FOLDER")
+    parser.add_argument("--rev", help="count the headers of this commit instead of the working tree")
     args = parser.parse_args()
 
     totals = {}
-    for path in sorted(ENGINE.rglob("*.h")):
-        results.clear()
-        scan(path)
-        folder = folder_of(path)
+    for path, text in headers(args.rev):
+        results = scan(text)
+        folder = path.parts[1]
         count, documented = totals.get(folder, (0, 0))
         totals[folder] = (count + len(results), documented + sum(1 for r in results if r[1]))
         if args.list and folder == args.list:
             for line, doc, text in results:
                 if not doc:
-                    print(f"{path.relative_to(ROOT)}:{line}: {text}")
+                    print(f"{path}:{line}: {text}")
     if args.list:
         return 0
 
