@@ -24,7 +24,9 @@ public:
     struct Binding {
         std::string Path;     // child path from the animated object; empty: the object itself
         std::string Property; // "localPosition.x", "localEulerAngles.y", "localScale.z", ...
+        // The property's value over clip time in seconds (degrees for Euler angles, metres for positions).
         Curve Values;
+        // The binding's fields, for the clip file.
         void Reflect(Fields& f)
         {
             f("path", Path);
@@ -33,8 +35,12 @@ public:
         }
     };
     struct Event {
+        // Seconds of clip time, 0 or more; an event at the clip's end fires as it is reached.
         float Time = 0.0f;
+        // A method without argument in the components' MethodTables; every component of the
+        // animated object that has it is called.
         std::string Function;
+        // The event's fields, for the clip file.
         void Reflect(Fields& f)
         {
             f("time", Time).Min(0);
@@ -46,7 +52,9 @@ public:
     float Length = 1.0f;
     // Starts over at its end; otherwise it holds its last pose.
     bool Loop = false;
+    // The animated properties; several may share a path.
     std::vector<Binding> Bindings;
+    // The clip's events, by time.
     std::vector<Event> Events;
 
     void Reflect(Fields& f) override;
@@ -69,9 +77,13 @@ private:
 // A clip under the name it is played by, with its playback speed: an animator's state or
 // one of a clip player's clips.
 struct NamedClip {
+    // What the clip is played by: a state name or a clip player's clip name.
     std::string Name;
+    // The clip; none plays nothing.
     std::shared_ptr<AnimationClip> Clip;
+    // Times the clip's own pace (1); 0 holds the pose.
     float Speed = 1.0f;
+    // The entry's fields, for the controller or scene file.
     void Reflect(Fields& f)
     {
         f("name", Name);

@@ -24,19 +24,28 @@ class Animator final : public Component {
     TW_COMPONENT(Animator)
 
 public:
+    // The states and parameters it plays; none: it does nothing. Read when the animator wakes.
     std::shared_ptr<AnimatorController> Controller;
     // Playback speed of every state's clip, times the state's own speed; 0 holds the pose.
     float Speed = 1.0f;
 
     // A trigger stays set until a transition that needs it is taken, or it is reset.
     void SetTrigger(std::string_view name);
+    // Clears the trigger without taking a transition.
     void ResetTrigger(std::string_view name);
+    // Whether the trigger is set; false for a name never set.
     bool GetTrigger(std::string_view name) const;
+    // Parameters are kept as floats: a bool as 0 or 1, an int converted.
     void SetBool(std::string_view name, bool value);
+    // False for a name never set and not in the controller.
     bool GetBool(std::string_view name) const;
+    // Takes effect at the next Update's transitions.
     void SetFloat(std::string_view name, float value);
+    // The controller's default for a name never set; 0 for an unknown one.
     float GetFloat(std::string_view name) const;
+    // Stored as a float: exact up to 2^24.
     void SetInteger(std::string_view name, int32_t value);
+    // 0 for an unknown name.
     int32_t GetInteger(std::string_view name) const;
 
     // The current state's name; empty without a controller.

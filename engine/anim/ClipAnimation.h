@@ -21,7 +21,9 @@ class ClipAnimation final : public Component {
 public:
     using Entry = NamedClip;
 
+    // The clips it can play, by name.
     std::vector<Entry> Clips;
+    // Plays the first clip at Start when nothing is playing yet.
     bool PlayAutomatically = false;
 
     // Starts the named clip from its beginning and shows its first pose at once; false when
@@ -29,10 +31,13 @@ public:
     bool Play(std::string_view name);
     // Stops where it is; the pose stays.
     void Stop();
+    // Whether the clip of that name is the one playing.
     bool IsPlaying(std::string_view name) const;
+    // Whether any clip is playing (a clip that does not loop stops at its end).
     bool IsPlaying() const { return _playing >= 0; }
     // Playback speed of the named clip (1: its own pace); 0 for an unknown name.
     void SetSpeed(std::string_view name, float speed);
+    // The named clip's speed; 0 for an unknown name.
     float GetSpeed(std::string_view name) const;
 
     void Reflect(Fields& f) override;

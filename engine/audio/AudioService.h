@@ -26,14 +26,19 @@ class AudioService {
 public:
     // A sound to play; resolve once with Find. Empty (false) for an unknown name.
     struct SoundId {
+        // The bank's entry; lives as long as the service.
         const SoundBank::Sound* Entry = nullptr;
+        // False for an unknown name.
         explicit operator bool() const { return Entry != nullptr; }
     };
 
+    // Loads the sound bank from `assets` (a LoadError for a bad one) and takes its voice cap.
     explicit AudioService(AssetDatabase& assets);
     ~AudioService();
 
+    // Looks a sound up by its authored name; empty when there is none. Resolve once, play often.
     SoundId Find(std::string_view name) const { return {_bank.Find(name)}; }
+    // The authored sounds and tracks.
     const SoundBank& Bank() const { return _bank; }
     // Plays the sound as heard from the listener (centred, at its authored gain). An empty id
     // does nothing.
@@ -47,11 +52,17 @@ public:
 
     // Starts the named track (cross-fading over `fadeSeconds`); false for an unknown name.
     bool StartMusic(std::string_view track, int layers, float fadeSeconds);
+    // Plays the first `layers` layers of the current track (at least 1, at most its count),
+    // fading over `fadeSeconds` of real time; nothing without a track.
     void SetMusicLayers(int layers, float fadeSeconds) { _mixer.SetMusicLayers(layers, fadeSeconds); }
+    // Fades the music out over `fadeSeconds` of real time (0: at once).
     void StopMusic(float fadeSeconds) { _mixer.StopMusic(fadeSeconds); }
 
+    // The player's sound volume, 0 to 1 (clamped), applied at once.
     void SetSoundVolume(float volume) { _mixer.SetSoundVolume(volume); }
+    // The player's music volume, 0 to 1 (clamped), applied at once.
     void SetMusicVolume(float volume) { _mixer.SetMusicVolume(volume); }
+    // The player's mute: the output fades within a few milliseconds; sounds and music go on.
     void SetMuted(bool muted) { _mixer.SetMuted(muted); }
     // The player's pause; silences the game until it is lifted.
     void SetPaused(bool paused);
@@ -60,6 +71,7 @@ public:
 
     // The device that plays the mix from now on (null: none).
     void SetDevice(std::unique_ptr<AudioDevice> device) { _device = std::move(device); }
+    // A device plays the mix (the windowed client); false headless and in tests.
     bool HasDevice() const { return _device != nullptr; }
     // Offline rendering: each Update mixes the frame's length of sound itself.
     void SetOfflineRender(bool on);
@@ -75,6 +87,7 @@ public:
     // The stereo frames mixed by the last Update in offline rendering (empty otherwise).
     std::span<const float> LastFrame() const { return {_frame.data(), _frameSamples}; }
 
+    // The mixer itself, for tests and the device's pump.
     Mixer& GetMixer() { return _mixer; }
 
 private:

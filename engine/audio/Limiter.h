@@ -15,6 +15,7 @@ public:
     void Process(float& left, float& right);
     // The gain applied to the last frame (1 when nothing was limited).
     float LastGain() const { return _lastGain; }
+    // Forgets past peaks: the next frame starts at full gain.
     void Reset();
 
 private:

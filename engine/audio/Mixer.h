@@ -23,19 +23,26 @@ namespace engine {
 // their pitch at any speed.
 class Mixer {
 public:
+    // Frames per second of the mix and of every clip.
     static constexpr int SAMPLE_RATE = 22050;
+    // The most sounds that can play at once, whatever the cap.
     static constexpr int MAX_VOICES = 64;
     // The limiter's ceiling, a little under full scale.
     static constexpr float CEILING = 0.89f;
 
+    // No sound or music playing, unmuted, a cap of 24 voices, full volumes.
     Mixer();
 
+    // Clamped to 1 to MAX_VOICES; voices already playing go on.
     void SetVoiceCap(int voices);
+    // How many sounds may play at once.
     int VoiceCap() const { return _voiceCap; }
     // Starts `clip` (which must outlive its voice; the bank keeps it); false when every voice
     // is busy with a higher priority.
     bool Play(const SoundClip& clip, const PlayParams& params);
+    // Sounds playing now.
     int ActiveVoices() const;
+    // Cuts every sound at once (no fade); music goes on.
     void StopAllSounds();
 
     // Plays `track` from its start with its first `layers` layers, cross-fading from the
@@ -43,15 +50,20 @@ public:
     void StartMusic(const MusicTrack& track, int layers, float fadeSeconds);
     // Fades layers in or out so that the first `layers` play.
     void SetMusicLayers(int layers, float fadeSeconds);
+    // Fades out the track playing and the one fading, over `fadeSeconds` of output time.
     void StopMusic(float fadeSeconds);
     // The track playing (fading in or steady), or null.
     const MusicTrack* Music() const;
+    // Layers asked for on the current track (0 before any track).
     int MusicLayers() const { return _musicLayers; }
 
     // Volumes in [0, 1] (clamped), applied at once.
     void SetSoundVolume(float volume);
+    // The same for the music.
     void SetMusicVolume(float volume);
+    // As set, 0 to 1.
     float SoundVolume() const { return _soundVolume; }
+    // As set, 0 to 1.
     float MusicVolume() const { return _musicVolume; }
     // Muted, the output fades to silence within a few milliseconds; sounds and music go on.
     void SetMuted(bool muted);

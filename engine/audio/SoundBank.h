@@ -20,18 +20,25 @@ class AssetDatabase;
 // bank loads; a track's layers when it is first played.
 class SoundBank {
 public:
+    // The bank's file, under the assets directory.
     static constexpr const char* FILE = "sounds/sounds.json";
 
     struct Sound {
+        // The authored name Find looks up.
         std::string Name;
+        // Decoded when the bank loaded.
         std::shared_ptr<const SoundClip> Clip;
+        // Its authored gain, priority and instance limit; pan is set per play.
         PlayParams Params;
     };
     // Distances in metres: full loudness up to Near, falling to nothing at Far; a sound
     // PanWidth metres to the side is fully on that side.
     struct Distance {
+        // Full loudness up to this many metres.
         float Near = 4.0f;
+        // Silent from this many metres on.
         float Far = 30.0f;
+        // Metres to the side at which a sound is fully on that side.
         float PanWidth = 12.0f;
     };
 
@@ -45,8 +52,11 @@ public:
     // The track of that name with its layers decoded, or null; a LoadError when a layer
     // file is bad.
     const MusicTrack* FindMusic(std::string_view name);
+    // Every sound, sorted by name.
     const std::vector<Sound>& Sounds() const { return _sounds; }
+    // The authored voice cap; 24 unless the file says otherwise.
     int VoiceCap() const { return _voiceCap; }
+    // How distance and side turn into loudness and pan.
     const Distance& Range() const { return _distance; }
 
 private:

@@ -19,6 +19,7 @@ public:
 
     // Starts `file` (emptied first); false with `error` when it cannot be written.
     bool Open(const std::filesystem::path& file, int channels, int sampleRate, std::string& error);
+    // Between a successful Open and Close.
     bool IsOpen() const { return _file != nullptr; }
     // Appends interleaved float samples, clamped to [-1, 1].
     void Write(std::span<const float> samples);

@@ -9,6 +9,7 @@ namespace engine::client {
 // takes over when the one in use is unplugged.
 class Gamepad {
 public:
+    // Both motors' strength for a pulse, of SDL's 0 to 0xFFFF.
     static constexpr uint16_t RUMBLE_STRENGTH = 0xC000;
 
     Gamepad() = default;
@@ -18,12 +19,17 @@ public:
 
     // SDL device events: a joystick index when added, an instance id when removed.
     void DeviceAdded(int deviceIndex);
+    // Ignored unless it is the controller in use, which then lets go of the stick and hands over
+    // to another controller still plugged in.
     void DeviceRemoved(int instanceId);
     // Reads the stick into the input; once per frame, after the events.
     void Update() const;
     // Rumbles for a while; nothing without a controller.
     void Rumble(int64_t milliseconds) const;
+    // A controller is in use.
     bool Connected() const { return _controller != nullptr; }
+    // Lets go of the controller in use, if any; unlike an unplugging, it leaves the stick's
+    // last value in Input.
     void Close();
 
 private:

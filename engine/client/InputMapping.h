@@ -10,6 +10,7 @@ namespace engine::client {
 // pixels from the bottom-left corner, and the gamepad's left stick with a dead zone.
 class InputMapping {
 public:
+    // Of the stick's full travel, 0 to 1: shorter deflections read as none.
     static constexpr float STICK_DEAD_ZONE = 0.15f;
 
     // The game key for an SDL scancode; Key::None for keys the game does not use.

@@ -21,6 +21,7 @@ namespace engine::client {
 // a game key like the others. While open, the vibrator's pulses rumble the gamepad.
 class Window : public PlatformWindow {
 public:
+    // Nothing opened yet: no SDL, no window, no context.
     Window();
     ~Window() override;
     Window(const Window&) = delete;
@@ -29,19 +30,28 @@ public:
     // Opens the window and makes its context current; false with a reason when the video
     // system, the window or an OpenGL ES 3.0 context cannot be had.
     bool Open(const std::string& title, int width, int height, std::string& error);
+    // Open succeeded and the window has not been closed.
     bool IsOpen() const { return _window != nullptr; }
 
+    // Handles every event SDL has, then takes the drawable's size into Screen and reads the
+    // gamepad's stick; once per frame.
     void PumpEvents() override;
+    // The player closed the window; the loop should end.
     bool CloseRequested() const override { return _closeRequested; }
+    // Shows the frame drawn; waits for the display when VsyncOn(). Nothing without a window.
     void SwapBuffers();
+    // The same as SwapBuffers, for the platform's frame.
     void Present() override { SwapBuffers(); }
     // Whether swapping waits for the display (vsync); under a virtual display it does not.
     bool VsyncOn() const { return _vsync; }
 
+    // The drawable's pixels (more than window points on high-DPI screens), as of the last pump.
     int DrawableWidth() const override { return _drawableWidth; }
+    // The drawable's height in pixels, as of the last pump.
     int DrawableHeight() const override { return _drawableHeight; }
     // Asks for a new size in window coordinates; the change shows after the next pumps.
     void SetSize(int width, int height);
+    // The controller the window reads.
     const Gamepad& Pad() const { return _gamepad; }
     // False while the window is out of focus, hidden or minimised.
     bool HasFocus() const override { return _focused; }

@@ -39,16 +39,21 @@ public:
 
     // How big a loaded template's tree is: its levels (1 for a lone root) and its objects.
     struct TemplateSize {
+        // Levels of the tree: 1 for a lone root.
         int32_t Depth = 0;
+        // Objects in the tree, the root included.
         size_t Objects = 0;
     };
 
+    // Reads from the directory `root` (made canonical here); becomes Instance() until it is
+    // destroyed, when the one before it is again.
     explicit AssetDatabase(std::filesystem::path root);
     ~AssetDatabase();
 
     // The newest live database; std::logic_error when there is none.
     static AssetDatabase& Instance();
 
+    // The canonical assets directory.
     const std::filesystem::path& Root() const { return _root; }
     // The file for an asset path; `file` and `place` name where the path was written. A
     // LoadError for a path that is absolute or leaves assets/.
@@ -71,6 +76,7 @@ public:
     std::shared_ptr<Asset> LoadAssetText(const std::string& path, std::string_view text);
     // The asset at `path`, whatever its type (for checks that load every data file).
     std::shared_ptr<Asset> LoadAnyAsset(const std::string& path);
+    // The asset at `path` as a T, loaded once and shared; a LoadError for a file of another type.
     template <class T>
     std::shared_ptr<T> Load(const std::string& path)
     {
@@ -94,7 +100,10 @@ public:
     // an asset loader into an asset (pictures).
     using TemplateLoader = std::function<GameObject&(AssetDatabase&, const std::string& path)>;
     using AssetLoader = std::function<std::shared_ptr<Asset>(AssetDatabase&, const std::string& path)>;
+    // Loads files ending in `extension` (with its dot, e.g. ".tmj") through `loader` from now
+    // on; a second loader for the same extension replaces the first.
     void RegisterTemplateLoader(const std::string& extension, TemplateLoader loader);
+    // The same for assets (e.g. ".png"); files already loaded stay as they were.
     void RegisterAssetLoader(const std::string& extension, AssetLoader loader);
 
 private:

@@ -43,6 +43,8 @@ public:
         std::erase_if(_added, [token](const Entry& e) { return e.Token == token; });
     }
 
+    // Calls the listeners there were when the call began, in order, with `args`. A listener
+    // that throws ends this invocation; the edits made so far still apply.
     void Invoke(Args... args) const
     {
         ++_invoking;
@@ -54,6 +56,7 @@ public:
         }
     }
 
+    // Removes every listener; inside an invocation the rest of it calls none.
     void Clear()
     {
         _added.clear();
@@ -64,11 +67,13 @@ public:
         for (Entry& entry : _listeners) entry.Removed = true;
         _hasRemoved = true;
     }
+    // The listeners the next invocation would call, those added during this one included.
     size_t Count() const
     {
         return _added.size() + static_cast<size_t>(std::count_if(_listeners.begin(), _listeners.end(),
                                                                  [](const Entry& e) { return !e.Removed; }));
     }
+    // No listener would be called.
     bool Empty() const { return Count() == 0; }
 
 private:

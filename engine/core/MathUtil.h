@@ -9,8 +9,11 @@ constexpr float PI = 3.14159265358979323846f;
 constexpr float DEG2RAD = PI / 180.0f;
 constexpr float RAD2DEG = 180.0f / PI;
 
+// `v` kept within [lo, hi]; needs lo <= hi.
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// `v` kept within [0, 1].
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+// From `a` (t = 0) to `b` (t = 1), t clamped to [0, 1].
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
 // Rounds to the nearest integer; a value exactly halfway goes to the even neighbour

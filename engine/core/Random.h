@@ -8,6 +8,7 @@ namespace engine {
 // machine, which the replayable headless runs rely on.
 class Random {
 public:
+    // Seeded as Seed(seed) would.
     explicit Random(uint64_t seed = 1);
 
     // Starts the sequence of `seed` again.

@@ -27,6 +27,7 @@ public:
     static int64_t FrameCount() { return _frameCount; }
     // Frames per second the game asked for; -1: none (the platform's default).
     static int TargetFrameRate() { return _targetFrameRate; }
+    // True inside a fixed step: its FixedUpdates and physics step with their callbacks.
     static bool InFixedStep() { return _inFixedStep; }
 
     // Negative scales count as 0. Takes effect from the next frame.

@@ -32,12 +32,15 @@ public:
     // above holds for each; without an index a call means pointer 0.
     static constexpr int MAX_POINTERS = 5;
 
-    // Drawable pixels from the bottom-left corner of the window.
+    // Where pointer `pointer` is, in drawable pixels from the bottom-left.
     static Vec2 PointerPosition(int pointer = 0) { return State(pointer).Position; }
+    // The button (a finger, the left mouse button) is down this frame.
     static bool PointerHeld(int pointer = 0) { return State(pointer).Held; }
-    // The button went down (up) at the start of this frame.
+    // The button went down at the start of this frame.
     static bool PointerPressed(int pointer = 0) { return State(pointer).Pressed; }
+    // The button went up at the start of this frame.
     static bool PointerReleased(int pointer = 0) { return State(pointer).Released; }
+    // The key is down this frame; false for Key::None.
     static bool GetKey(Key key) { return _keys[static_cast<int>(key)]; }
     // The key went down at the start of this frame.
     static bool GetKeyDown(Key key) { return _keysDown[static_cast<int>(key)]; }
@@ -45,13 +48,18 @@ public:
     static Vec2 KeyboardAxes();
     // A gamepad's stick, each axis in [-1, 1], v up; set by the window.
     static Vec2 GamepadAxes() { return _gamepad; }
+    // Each axis in [-1, 1], y up; read from now on, not queued.
     static void SetGamepadAxes(const Vec2& axes) { _gamepad = axes; }
     // A joystick value set by an input script or the autoplayer; it wins over the others.
     static std::optional<Vec2> ScriptedJoystick() { return _scripted; }
+    // Each axis in [-1, 1]; std::nullopt hands the joystick back to the pointer, keys and gamepad.
     static void SetScriptedJoystick(std::optional<Vec2> value) { _scripted = value; }
 
-    // A pointer outside 0..MAX_POINTERS-1 is ignored.
+    // The pointer moved to `position` (drawable pixels from the bottom-left); seen from the
+    // next BeginFrame. Moves in a row merge into the last. A pointer outside
+    // 0..MAX_POINTERS-1 is ignored.
     static void QueuePointerMove(const Vec2& position, int pointer = 0);
+    // The button went down or up; seen from the next BeginFrame, one change per frame.
     static void QueuePointerButton(bool down, int pointer = 0);
     // Key::None is ignored.
     static void QueueKey(Key key, bool down);

@@ -24,19 +24,25 @@ class Collider : public Component {
 public:
     ~Collider() override;
 
+    // A trigger reports overlaps (OnTrigger*) and never pushes; a solid collider pushes and
+    // reports OnCollisionEnter.
     bool IsTrigger() const { return _isTrigger; }
+    // Takes effect in the world at once; its overlaps go on.
     void SetTrigger(bool trigger);
     // The shape's centre in the object's local space, metres before the object's scale.
     const Vec3& Center() const { return _center; }
+    // Local space, metres before the object's scale.
     void SetCenter(const Vec3& center);
     // Friction and its combine mode; none: friction 0.6, averaged.
     const std::shared_ptr<PhysicsMaterial>& Material() const { return _material; }
+    // Null for the default material.
     void SetMaterial(std::shared_ptr<PhysicsMaterial> material);
 
     // The rigid body this collider moves with: on its object or the nearest ancestor.
     Rigidbody* AttachedRigidbody() const;
     // The shape where the object is now, in world space (metres).
     WorldShape GetWorldShape() const;
+    // The world-space box (metres) around GetWorldShape().
     Bounds GetBounds() const { return GetWorldShape().GetBounds(); }
 
     void Reflect(Fields& f) override;
@@ -45,6 +51,7 @@ public:
 
     // The physics world's record of this collider while it is in the world; for the world only.
     ColliderBackend* Backend() const { return _backend; }
+    // Set and cleared by the physics world only.
     void SetBackend(ColliderBackend* backend) { _backend = backend; }
 
 protected:
@@ -64,6 +71,7 @@ class BoxCollider final : public Collider {
 public:
     // Full edge lengths in metres, before the object's scale.
     const Vec3& Size() const { return _size; }
+    // Metres, before the object's scale; the world's copy is rebuilt at once.
     void SetSize(const Vec3& size);
     void Reflect(Fields& f) override;
 
@@ -77,6 +85,7 @@ class SphereCollider final : public Collider {
 public:
     // Metres, times the largest axis of the object's scale.
     float Radius() const { return _radius; }
+    // Metres, before the object's scale; the world's copy is rebuilt at once.
     void SetRadius(float radius);
     void Reflect(Fields& f) override;
 
@@ -90,10 +99,16 @@ class CapsuleCollider final : public Collider {
     TW_COMPONENT(CapsuleCollider)
 
 public:
+    // Metres before the object's scale, times the larger of the two scale axes across the capsule.
     float Radius() const { return _radius; }
+    // End to end, caps included, metres before the scale along the axis; never shorter than
+    // two radii in the world.
     float Height() const { return _height; }
+    // The local axis it lies along: 0 X, 1 Y (the default), 2 Z.
     int32_t Direction() const { return _direction; }
+    // Metres; the world's copy is rebuilt at once.
     void SetRadius(float radius);
+    // Metres, caps included; the world's copy is rebuilt at once.
     void SetHeight(float height);
     void Reflect(Fields& f) override;
 

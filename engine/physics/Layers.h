@@ -14,11 +14,14 @@ namespace engine {
 // which authored files read layers by.
 class Layers {
 public:
+    // Layers, numbered 0 to 31.
     static constexpr int COUNT = 32;
+    // The layer Physics::DefaultRaycastLayers() leaves out ("Ignore Raycast").
     static constexpr int IGNORE_RAYCAST = 2;
 
     // -1 when no layer has that name.
     static int NameToLayer(std::string_view name);
+    // Empty for an unnamed layer or one outside 0 to 31.
     static const std::string& LayerToName(int layer);
     // The mask of the named layers; names no layer has are left out.
     static LayerMask GetMask(std::initializer_list<std::string_view> names);
@@ -27,9 +30,11 @@ public:
     // Changes the matrix for pairs found from the next step on; an overlap that goes on
     // ends at the next step when its layers no longer meet.
     static void SetCollide(int a, int b, bool collide);
+    // Names layer 0 to 31 (others are undefined); empty unnames it.
     static void SetName(int layer, std::string name);
     // Whether queries and rays report trigger volumes.
     static bool QueriesHitTriggers() { return _queriesHitTriggers; }
+    // For every later query and ray; true by default.
     static void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
     // Every layer unnamed but the engine's own, every pair colliding.
     static void Reset();

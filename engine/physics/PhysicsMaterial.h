@@ -7,6 +7,7 @@ namespace engine {
 
 enum class FrictionCombine : int32_t { Average = 0, Minimum = 1, Multiply = 2, Maximum = 3 };
 
+// The combine modes by name, as material files write them.
 inline const EnumTable& ReflectEnum(FrictionCombine*)
 {
     static const EnumTable table{{"Average", 0}, {"Minimum", 1}, {"Multiply", 2}, {"Maximum", 3}};
@@ -21,9 +22,11 @@ class PhysicsMaterial final : public Asset {
 public:
     // Friction coefficients (0: ice); the simulation uses the dynamic one.
     float DynamicFriction = 0.6f;
+    // Read from the file but not used by the simulation.
     float StaticFriction = 0.6f;
     // Kept for authored data; contacts do not bounce.
     float Bounciness = 0.0f;
+    // How this material's friction mixes with the other side's; the higher rank wins.
     FrictionCombine FrictionCombineMode = FrictionCombine::Average;
 
     void Reflect(Fields& f) override;

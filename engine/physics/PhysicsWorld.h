@@ -26,6 +26,8 @@ class Transform;
 // in creation order; they are safe inside contact callbacks. Main thread only.
 class PhysicsWorld final : public SceneChangeListener {
 public:
+    // Becomes the running world (Instance, Current) until it is destroyed; make it before the
+    // scenes whose colliders are to join it.
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -33,6 +35,8 @@ public:
 
     // The running world; std::logic_error (Instance) or null (Current) when there is none.
     static PhysicsWorld& Instance();
+    // The running world or nullptr, for code that may run without one (colliders and bodies
+    // switched on or changed when no world exists).
     static PhysicsWorld* Current();
 
     // For colliders and bodies themselves (OnEnable, OnDisable, their setters).
@@ -45,7 +49,9 @@ public:
     // Makes the world's copy again after a change of shape, trigger flag, material or body;
     // its overlaps and contacts go on.
     void Refresh(Collider& collider);
+    // Remakes the colliders of `body`'s object and its children (a setter changed the body).
     void RigidbodyChanged(Rigidbody& body);
+    // Remakes the colliders on that object only (not its children) for its new layer.
     void ObjectLayerChanged(Transform& transform);
     // What the scenes tell it (the runtime makes it their listener): it brings moved
     // transforms in before the next step or query and filters colliders again.
@@ -62,10 +68,12 @@ public:
     // metres), into `results` (as many as it holds), in creation order; returns how many.
     // Triggers count when Layers::QueriesHitTriggers().
     int OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, LayerMask mask);
+    // A box of `halfExtents` metres turned by `rotation`.
     int OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation, std::span<Collider*> results,
                    LayerMask mask);
     // A capsule between the centres `a` and `b` of its end spheres.
     int OverlapCapsule(const Vec3& a, const Vec3& b, float radius, std::span<Collider*> results, LayerMask mask);
+    // Whether OverlapSphere would find at least one.
     bool CheckSphere(const Vec3& center, float radius, LayerMask mask);
     // The first collider on `mask` along the ray within `maxDistance` metres (infinity: far
     // beyond any level); a zero direction hits nothing.
@@ -73,12 +81,16 @@ public:
 
     // Through Rigidbody: metres (radians) per second.
     Vec3 Velocity(const Rigidbody& body) const;
+    // Kept on the body; a moving body in the world takes it at once and wakes.
     void SetVelocity(Rigidbody& body, const Vec3& velocity);
+    // The world's value while the body is in it, else what was last set.
     Vec3 AngularVelocity(const Rigidbody& body) const;
+    // As SetVelocity, radians per second.
     void SetAngularVelocity(Rigidbody& body, const Vec3& velocity);
 
     // Metres per second squared; (0, -9.81, 0) unless the physics file says otherwise.
     void SetGravity(const Vec3& gravity);
+    // Colliders in the world now (enabled, on active objects).
     size_t ColliderCount() const;
     // Trigger pairs overlapping as of the last step.
     size_t TriggerPairCount() const;

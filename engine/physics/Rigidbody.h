@@ -18,29 +18,40 @@ class Rigidbody final : public Component {
 public:
     // Metres per second, world space. A kinematic body reports what was last set.
     Vec3 Velocity() const;
+    // Taken at once by a moving body; a kinematic one only keeps it.
     void SetVelocity(const Vec3& velocity);
     // Radians per second about each world axis.
     Vec3 AngularVelocity() const;
+    // Radians per second; as SetVelocity.
     void SetAngularVelocity(const Vec3& velocity);
     // Moved by its transform only; it pushes dynamic bodies and takes no push.
     bool IsKinematic() const { return _isKinematic; }
+    // Keeps the current velocity; the body is made again in place.
     void SetKinematic(bool kinematic);
+    // Whether the world's gravity pulls it; true by default.
     bool UseGravity() const { return _useGravity; }
+    // The body is made again in place, with its velocity.
     void SetUseGravity(bool gravity);
     // Kilograms (at least 0.0001 in the simulation).
     float Mass() const { return _mass; }
+    // Kilograms; the body is made again in place.
     void SetMass(float mass);
+    // Whether the simulation keeps it from turning about the X axis.
     bool FreezeRotationX() const { return _freezeRotationX; }
+    // The same about the Y axis.
     bool FreezeRotationY() const { return _freezeRotationY; }
+    // The same about the Z axis.
     bool FreezeRotationZ() const { return _freezeRotationZ; }
     // Freezes or frees rotation about all three axes.
     void SetFreezeRotation(bool freeze);
     // Bullet's damping: the share of linear (angular) velocity lost per second.
     float Drag() const { return _drag; }
+    // As Drag, for turning; 0.05 by default.
     float AngularDrag() const { return _angularDrag; }
 
     // The collider whose body this is; none until one is in the world. For the world only.
     Collider* BodyCollider() const;
+    // Set by the physics world only.
     void SetBodyCollider(Collider* collider);
 
     void Reflect(Fields& f) override;

@@ -29,6 +29,8 @@ public:
     // Events kept between flushes; past it the oldest go.
     static constexpr size_t MAX_BUFFERED = 10000;
 
+    // Appends to `file` (it and its directories are made on the first flush that has events);
+    // becomes Instance() until it is destroyed.
     explicit AnalyticsService(std::filesystem::path file);
     // Flushes what is left, so a normal shutdown loses nothing.
     ~AnalyticsService();
@@ -40,9 +42,11 @@ public:
 
     // Both may be called from any thread; they are serialised.
     void Report(std::string_view name, const Parameters& parameters);
+    // Appends the buffered events to the file now; when it cannot, they stay for the next one.
     void Flush();
     // Events reported and not yet written.
     size_t Buffered() const;
+    // The JSON-lines file it appends to.
     const std::filesystem::path& File() const { return _file; }
 
 private:

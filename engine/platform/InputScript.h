@@ -34,8 +34,10 @@ class UiRect;
 class InputScript {
 public:
     struct Event {
+        // The frame (Time::FrameCount, 1 for the first) at which it is fed.
         int64_t Frame = 0;
         enum class Kind { Joystick, Release, Click, Tap, Item, Key, Lift } Type = Kind::Joystick;
+        // A joystick value (each axis clamped to [-1, 1]) or a tap's place in screen pixels.
         Vec2 Value;
         std::string Name; // a tap at a named UI object, or the item, key or clicked object
         // A "hold": the tap's pointer stays down until a "lift" (Kind::Lift) lets it go.
@@ -54,7 +56,9 @@ public:
     // passed over are caught up on. A click goes at once to the button or toggle on the
     // active scene's object of that name.
     void Apply(int64_t frame);
+    // Every event has been fed (releases a frame later may still be due).
     bool Finished() const { return _next >= _events.size(); }
+    // The events in the file's order.
     const std::vector<Event>& Events() const { return _events; }
 
 private:

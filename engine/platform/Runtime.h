@@ -17,10 +17,14 @@ namespace engine {
 class Runtime {
 public:
     struct Options {
+        // The assets directory; physics.json and scenes/build.json must be in it.
         std::filesystem::path AssetsDir;
+        // Seeds Random::Global(), so a run with the same seed and inputs plays the same.
         uint64_t Seed = 1;
     };
 
+    // Resets the clock and the input, loads the physics settings and the build list, and wires
+    // the services; std::logic_error while another runtime exists, a LoadError for bad files.
     explicit Runtime(Options options);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -29,10 +33,15 @@ public:
     // The runtime that exists; std::logic_error when there is none.
     static Runtime& Instance();
 
+    // The services, alive as long as the runtime.
     AssetDatabase& Assets() { return *_assets; }
+    // The scene manager, given the build list and the physics world as its listener.
     SceneManager& Scenes() { return *_scenes; }
+    // The physics world, stepped by the frame loop's fixed steps.
     PhysicsWorld& Physics() { return *_physics; }
+    // The frame loop; Tick drives it.
     FrameLoop& Loop() { return *_loop; }
+    // The sound, updated after each frame by Tick.
     AudioService& Audio() { return *_audio; }
 
     // One frame of `frameSeconds` real seconds (see FrameLoop::Tick), then that long of sound.

@@ -56,14 +56,25 @@ public:
     // Whether any store is open (tools that load levels run without one).
     static bool HasInstance();
 
+    // The value stored under `key`, or `defaultValue` when it is absent, of another kind or
+    // unreadable. Values set in this run are read back even when the file could not take them.
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    // The same for a float.
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    // The same for text.
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    // Stores `value` under `key`, replacing a value of any kind; on disk when the call returns
+    // unless the file cannot be written (see above).
     void SetInt(std::string_view key, int32_t value);
+    // The same for a float.
     void SetFloat(std::string_view key, float value);
+    // The same for text.
     void SetString(std::string_view key, std::string_view value);
+    // Whether the key holds a value of any kind, readable or not.
     bool HasKey(std::string_view key) const;
+    // Removes the key; an absent key is fine.
     void DeleteKey(std::string_view key);
+    // Removes every key (a new game).
     void DeleteAll();
     // The kind stored under `key`; nothing when the key is absent.
     std::optional<Kind> KindOf(std::string_view key) const;
@@ -80,6 +91,7 @@ public:
     // Tries once more to write what earlier faults kept back (at the end of a run, before it
     // is told how much was saved); returns whether everything stored is now in the file.
     bool SaveNow();
+    // The file as given when the store was opened.
     const std::filesystem::path& Path() const;
 
 private:

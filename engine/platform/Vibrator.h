@@ -13,6 +13,7 @@ class Vibrator {
 public:
     using DeviceSink = std::function<void(int64_t milliseconds)>;
 
+    // The process's one vibrator, made on first use (it may be asked before any runtime exists).
     static Vibrator& Instance();
 
     // True while a device, or the headless recorder, is present (the default).
@@ -22,6 +23,7 @@ public:
     void Vibrate(int64_t milliseconds);
     // Milliseconds of every pulse asked for, in order.
     const std::vector<int64_t>& Pulses() const { return _pulses; }
+    // Forgets the recorded pulses (between runs and tests).
     void ClearPulses() { _pulses.clear(); }
     // An empty sink removes the device; pulses are then only recorded.
     void SetDeviceSink(DeviceSink sink) { _sink = std::move(sink); }

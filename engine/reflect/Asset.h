@@ -13,13 +13,16 @@ class Fields;
 class Asset {
 public:
     virtual ~Asset() = default;
+    // The registered type of the most derived class; TW_ASSET declares it.
     virtual const AssetTypeInfo& AssetType() const = 0;
+    // Lists the asset's fields, once, for loading from its file and for inspection.
     virtual void Reflect(Fields&) {}
     // Called once after all fields of a loaded asset are set.
     virtual void OnLoaded() {}
 
     // Path under assets/ it was loaded from; empty for assets made at run time.
     const std::string& Path() const { return _path; }
+    // Set by the asset database when it loads the file; not for game code.
     void SetPath(std::string path) { _path = std::move(path); }
 
 private:

@@ -42,30 +42,43 @@ using EnumTable = std::vector<std::pair<const char*, int32_t>>;
 // A reference field seen without its type: the visitors read and write it through these.
 struct RefField {
     const TypeInfo* Component = nullptr; // null: the field refers to a scene object
+    // The Ref<T> field itself, to be read and written only through Get and Set.
     void* Ref = nullptr;
+    // The living target, or nullptr for an empty handle or a destroyed target.
     Object* (*Get)(void* ref) = nullptr;
+    // Points the field at `target`; a target that is not of the field's component type empties it.
     void (*Set)(void* ref, Object* target) = nullptr;
 };
 
 // An enumeration field seen as a 32-bit value.
 struct EnumField {
+    // The names of the enumeration's values, from its ReflectEnum overload.
     const EnumTable* Table = nullptr;
+    // The enumeration field itself, to be read and written only through Get and Set.
     void* Ptr = nullptr;
+    // The value as a number.
     int32_t (*Get)(const void* ptr) = nullptr;
+    // Stores a number unchecked: the caller checks it against Table first.
     void (*Set)(void* ptr, int32_t value) = nullptr;
 };
 
 // A mask field seen as its bits and the names they go by.
 struct BitMaskField {
+    // The names the bits go by (LayerMask's are the layer names).
     const BitNames* Names = nullptr;
+    // The mask's bits, read and written in place.
     uint32_t* Bits = nullptr;
 };
 
 // An asset field seen as a shared asset of its type.
 struct AssetField {
+    // The asset type the field holds; a file of another type may not be loaded into it.
     const AssetTypeInfo* Type = nullptr;
+    // The shared_ptr field itself, to be read and written only through Get and Set.
     void* Ptr = nullptr;
+    // The asset held, or null.
     std::shared_ptr<Asset> (*Get)(void* ptr) = nullptr;
+    // Stores `asset`; one of another type leaves the field null.
     void (*Set)(void* ptr, std::shared_ptr<Asset> asset) = nullptr;
 };
 
@@ -87,6 +100,9 @@ class Fields {
 public:
     virtual ~Fields() = default;
 
+    // Visits one field by its kind (a value, enumeration, named-bit mask, Ref, asset, vector or
+    // struct with its own Reflect) and returns the rules to check on it. An empty name is an
+    // array element.
     template <class T>
     FieldRules<T> operator()(const char* name, T& value);
 
@@ -97,30 +113,51 @@ public:
     // turn it into an error naming the field's place.
     virtual void Refuse(const char* /*name*/, const std::string& /*problem*/) {}
 
+    // The value kinds a visitor reads or writes in place; `name` is the field's key in the file.
     virtual void Field(const char* name, bool& v) = 0;
+    // A whole number in 32 bits.
     virtual void Field(const char* name, int32_t& v) = 0;
+    // Finite on load; units are the field's own (seconds, metres, degrees).
     virtual void Field(const char* name, float& v) = 0;
+    // Text, kept as given.
     virtual void Field(const char* name, std::string& v) = 0;
+    // Two floats, each finite on load.
     virtual void Field(const char* name, Vec2& v) = 0;
+    // Three floats, each finite on load.
     virtual void Field(const char* name, Vec3& v) = 0;
+    // Two whole numbers (grid cells, sizes).
     virtual void Field(const char* name, Vec2i& v) = 0;
+    // Three whole numbers.
     virtual void Field(const char* name, Vec3i& v) = 0;
+    // A rotation quaternion.
     virtual void Field(const char* name, Quat& v) = 0;
+    // A colour, components 0 to 1.
     virtual void Field(const char* name, Rgba& v) = 0;
+    // A curve of keyframes (see Curve).
     virtual void Field(const char* name, Curve& v) = 0;
+    // Authored method calls on scene objects (see EventList).
     virtual void Field(const char* name, EventList& v) = 0;
+    // An enumeration, by the names in its table.
     virtual void Enum(const char* name, const EnumField& field) = 0;
+    // A named-bit mask, as a list of names or a number.
     virtual void BitMask(const char* name, const BitMaskField& field) = 0;
+    // A Ref to a scene object or component.
     virtual void Reference(const char* name, const RefField& ref) = 0;
+    // A shared asset, by the path of its file.
     virtual void AssetReference(const char* name, const AssetField& asset) = 0;
 
     // Composite values. BeginArray gets the current length and returns the length the array
     // must have; then each element is visited between BeginElement and EndElement.
     virtual size_t BeginArray(const char* name, size_t size) = 0;
+    // Before element `index` (0-based) of the current array.
     virtual void BeginElement(size_t index) = 0;
+    // After each element.
     virtual void EndElement() = 0;
+    // After the array's last element (also for an empty array).
     virtual void EndArray() = 0;
+    // Before the fields of a nested struct, which follow through its Reflect.
     virtual void BeginStruct(const char* name) = 0;
+    // After them.
     virtual void EndStruct() = 0;
 };
 
@@ -172,13 +209,19 @@ const TypeInfo* ComponentTypeOf()
 template <class T>
 class FieldRules {
 public:
+    // Made by Fields::operator() right after the field is visited; not by hand.
     FieldRules(Fields& fields, const char* name, T& value) : _fields(fields), _name(name), _value(value) {}
 
+    // The value (each component of a vector) is `min` or more.
     FieldRules& Min(double min) { return Numbers(min, INF, false); }
+    // The value is more than `min`.
     FieldRules& Above(double min) { return Numbers(min, INF, true); }
+    // The value is `max` or less.
     FieldRules& Max(double max) { return Numbers(-INF, max, false); }
+    // The value is from `min` to `max`, both included.
     FieldRules& Range(double min, double max) { return Numbers(min, max, false); }
 
+    // The reference or asset is given (a destroyed reference target fails it too).
     FieldRules& Required()
     {
         if constexpr (detail::IsRef<T>::value || detail::IsSharedPtr<T>::value) {
@@ -189,6 +232,7 @@ public:
         return *this;
     }
 
+    // The array holds at most `count` elements.
     FieldRules& MaxCount(size_t count)
     {
         static_assert(detail::IsVector<T>::value, "MaxCount() applies to arrays");
@@ -254,6 +298,7 @@ private:
     T& _value;
 };
 
+// Visits the field, then gives its rules to check; see Fields.
 template <class T>
 FieldRules<T> Fields::operator()(const char* name, T& value)
 {

@@ -38,10 +38,15 @@ constexpr UpdatePhases OverriddenPhases(void (F::*)(), void (U::*)(), void (L::*
 // What the engine knows of a component type: its name in authored files, how to make one,
 // how to test a component for it, its callable methods and the update phases it runs in.
 struct TypeInfo {
+    // The class name, as authored files write it; unique among component types.
     std::string Name;
+    // Makes a default one; null for an abstract type or one without a default constructor.
     std::unique_ptr<Component> (*Create)() = nullptr;
+    // True for a component of this type or one derived from it.
     bool (*IsInstance)(const Component&) = nullptr;
+    // The methods event lists may call, from the class's static Methods().
     MethodTable Methods;
+    // The update phases the type overrides; the frame loop calls it only in these.
     UpdatePhases Phases = ALL_PHASES;
     // The registered class itself: a subclass that did not register its own type reports this
     // one, and may have updates that this class lacks.
@@ -50,16 +55,25 @@ struct TypeInfo {
 
 // The same for authored asset types (tuning files, level lists, materials).
 struct AssetTypeInfo {
+    // The class name, as asset files write their type; unique among asset types.
     std::string Name;
+    // Makes a default one; null for an abstract type or one without a default constructor.
     std::shared_ptr<Asset> (*Create)() = nullptr;
+    // True for an asset of this type or one derived from it.
     bool (*IsInstance)(const Asset&) = nullptr;
 };
 
+// The registered component and asset types, by name. Registration happens before main
+// (TW_REGISTER_COMPONENT, TW_REGISTER_ASSET), so look-ups are safe from then on.
 class TypeRegistry {
 public:
+    // The component type of that name, or nullptr.
     static const TypeInfo* FindComponent(std::string_view name);
+    // The asset type of that name, or nullptr.
     static const AssetTypeInfo* FindAsset(std::string_view name);
 
+    // Registers T under `name`, running in `phases`; std::logic_error for a name taken twice.
+    // Use TW_REGISTER_COMPONENT rather than calling this.
     template <class T>
     static const TypeInfo& RegisterComponent(const char* name, UpdatePhases phases = ALL_PHASES)
     {
@@ -75,6 +89,8 @@ public:
         return AddComponent(std::move(info));
     }
 
+    // Registers the asset type T under `name`; std::logic_error for a name taken twice. Use
+    // TW_REGISTER_ASSET rather than calling this.
     template <class T>
     static const AssetTypeInfo& RegisterAsset(const char* name)
     {

@@ -28,7 +28,10 @@ public:
 
     // The screen's width over its height.
     float Aspect() const;
+    // World space to the camera's space (camera at the origin looking along +Z), from where the
+    // object is now.
     Mat4 ViewMatrix() const;
+    // Camera space to clip space, from FieldOfView, Aspect() and the clip distances.
     Mat4 ProjectionMatrix() const;
     // Pixels from the bottom-left corner; z is the distance in front of the camera in metres
     // (negative behind it).

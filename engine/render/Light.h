@@ -10,6 +10,7 @@ class Light final : public Component {
     TW_COMPONENT(Light)
 
 public:
+    // The light's colour (components 0 to 1); alpha is not used.
     Rgba Color = Rgba::White();
     // Multiplies Color; 1 lights a surface facing the light at its own colour.
     float Intensity = 1.0f;

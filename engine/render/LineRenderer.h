@@ -20,13 +20,18 @@ public:
     std::vector<Vec3> Positions;
     // Metres across, blended from the first point to the last, as are the colours.
     float StartWidth = 0.1f;
+    // Metres across at the last point.
     float EndWidth = 0.1f;
+    // At the first point, multiplied by the material's colour.
     Rgba StartColor = Rgba::White();
+    // At the last point, multiplied by the material's colour.
     Rgba EndColor = Rgba::White();
+    // Positions are world space; false: the object's local space, moved with it.
     bool UseWorldSpace = true;
 
     // Grows the list when `index` is past its end.
     void SetPosition(size_t index, const Vec3& p);
+    // Cuts the list or grows it with points at the origin.
     void SetPositionCount(size_t count) { Positions.resize(count); }
     void Reflect(Fields& f) override;
 };

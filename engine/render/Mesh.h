@@ -7,6 +7,7 @@ namespace engine {
 
 enum class PrimitiveMesh : int32_t { None = 0, Cube = 1, Sphere = 2, Capsule = 3, Cylinder = 4, Cone = 5, Quad = 6 };
 
+// The primitives by name, as mesh files write them.
 inline const EnumTable& ReflectEnum(PrimitiveMesh*)
 {
     static const EnumTable table{{"None", 0},     {"Cube", 1}, {"Sphere", 2}, {"Capsule", 3},
@@ -20,6 +21,7 @@ class Mesh final : public Asset {
     TW_ASSET(Mesh)
 
 public:
+    // The built-in shape; None for a model.
     PrimitiveMesh Primitive = PrimitiveMesh::None;
     // Path of the glTF file, when the mesh is a model.
     std::string ModelPath;

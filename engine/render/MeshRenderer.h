@@ -10,6 +10,7 @@ class MeshRenderer final : public Renderer {
     TW_COMPONENT(MeshRenderer)
 
 public:
+    // What it draws; none draws nothing.
     std::shared_ptr<Mesh> MeshData;
     // Kept for authored data; the client draws no shadows yet.
     bool CastShadows = true;

@@ -11,6 +11,7 @@ namespace engine {
 
 enum class StopAction : int32_t { None = 0, Deactivate = 1, Destroy = 2 };
 
+// The stop actions by name, as scene files write them.
 inline const EnumTable& ReflectEnum(StopAction*)
 {
     static const EnumTable table{{"None", 0}, {"Deactivate", 1}, {"Destroy", 2}};
@@ -28,15 +29,21 @@ public:
     static constexpr int32_t MAX_PARTICLES = 10000;
 
     struct Particle {
+        // World space, metres.
         Vec3 Position;
+        // Metres per second, world space.
         Vec3 Velocity;
+        // Seconds of game time since it was emitted; it goes at Lifetime.
         float Age = 0.0f;
+        // Seconds it lives; it fades out over them.
         float Lifetime = 1.0f;
+        // Metres across.
         float Size = 0.2f;
     };
 
     // Seconds of emitting per play; a looping effect starts over after it.
     float Duration = 1.0f;
+    // Starts over after each Duration instead of finishing.
     bool Looping = false;
     // Plays each time the emitter is enabled, from its first update after that: whoever
     // switched it on (a pool handing out an effect) places it first, in the same frame.
@@ -47,6 +54,7 @@ public:
     float StartSpeed = 2.0f;
     // Metres across.
     float StartSize = 0.2f;
+    // The particles' colour, multiplied by the material's; alpha fades to 0 over each life.
     Rgba StartColor = Rgba::White();
     // Particles per second while playing, on top of the burst.
     float RateOverTime = 0.0f;
@@ -66,7 +74,9 @@ public:
     void Stop();
     // Emits `count` particles now (within MaxParticles).
     void Emit(int count);
+    // Emitting, or a one-shot effect waiting for its last particles.
     bool IsPlaying() const { return _playing; }
+    // The particles alive, for drawing; changes with every Update.
     const std::vector<Particle>& Particles() const { return _particles; }
 
     void Reflect(Fields& f) override;

@@ -12,11 +12,14 @@ namespace engine {
 // to it show on this renderer only.
 class Renderer : public Component {
 public:
+    // The material it draws with, possibly shared with others; null draws with the defaults.
     const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
+    // Draws with `material` from now on, dropping any copy of its own.
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // This renderer's own copy of its material, made on first call (a blank material when
     // it has none).
     Material& GetMaterial();
+    // GetMaterial has made it a copy of its own.
     bool HasOwnMaterial() const { return _ownMaterial; }
 
     void Reflect(Fields& f) override;

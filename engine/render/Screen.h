@@ -6,7 +6,9 @@ namespace engine {
 // headless runs keep the default 1280 x 720.
 class Screen {
 public:
+    // Pixels, at least 1.
     static int Width() { return _width; }
+    // Pixels, at least 1.
     static int Height() { return _height; }
     // Sizes below 1 count as 1. Canvases fit themselves to it at their next LateUpdate.
     static void SetSize(int width, int height)

@@ -10,6 +10,7 @@ class SkinnedMeshRenderer final : public Renderer {
     TW_COMPONENT(SkinnedMeshRenderer)
 
 public:
+    // The model it draws; none draws nothing.
     std::shared_ptr<Mesh> MeshData;
 
     void Reflect(Fields& f) override;

@@ -13,6 +13,7 @@ class SpriteRenderer final : public Renderer {
 public:
     // None: the material's texture.
     std::shared_ptr<Sprite> Picture;
+    // Multiplies the picture and the material's colour.
     Rgba Color = Rgba::White();
     // Metres, in the object's XY plane, before its scale.
     Vec2 Size{1.0f, 1.0f};

@@ -17,6 +17,7 @@ public:
     // True while its routines are held without ending (the owner is to be destroyed at the
     // end of the frame, and may yet be moved out of the dying tree).
     virtual bool RoutinesHeld() const = 0;
+    // True while a started routine of this owner has not ended yet.
     bool HasRoutines() const { return !_routines.empty(); }
 
 private:

@@ -30,6 +30,7 @@ public:
     Component() = default;
     ~Component() override;
 
+    // The registered type of the most derived registered class; TW_COMPONENT declares it.
     virtual const TypeInfo& ComponentType() const = 0;
     // Lists the authored fields. Subclasses call their base class's Reflect first.
     virtual void Reflect(Fields&) {}
@@ -39,6 +40,7 @@ public:
     virtual void Awake() {}
     // Each time the component becomes enabled on an active object, and when it stops being so.
     virtual void OnEnable() {}
+    // OnEnable's opposite: when the component or its object is switched off, or before it is destroyed.
     virtual void OnDisable() {}
     // Once, before the first update after the first OnEnable, at the start of a frame or
     // just before the frame's updates.
@@ -47,6 +49,7 @@ public:
     virtual void FixedUpdate() {}
     // Every frame, then routines run, then every LateUpdate.
     virtual void Update() {}
+    // Every frame, after Update and the routines: for what follows things that moved (cameras).
     virtual void LateUpdate() {}
     // Once, at the end of the frame step in which the component or its object was destroyed
     // (or the scene left), after OnDisable; only for components that woke.
@@ -61,7 +64,9 @@ public:
     // collision's contacts are this component's own copy, good for this call.
     virtual void OnCollisionEnter(const Collision&) {}
 
+    // The object it sits on; valid for the component's whole life, also while it is being destroyed.
     GameObject& GetGameObject() const { return *_gameObject; }
+    // Its object's Transform.
     Transform& GetTransform() const;
 
     // The component's own switch; it runs only while this and its object are on.
@@ -72,6 +77,7 @@ public:
     bool IsActiveAndEnabled() const { return _enabledDispatched; }
     // Destroy was called on this component; it goes at the end of the frame step.
     bool IsDestroyRequested() const { return _destroyRequested; }
+    // Start has run (it runs once, before the first update after the first OnEnable).
     bool HasStarted() const { return _started; }
 
     // The first component of type T on this component's object, or none.
@@ -84,8 +90,12 @@ public:
     // empty handle. The first step runs inside StartRoutine (an error it throws comes out of
     // the call). Safe from any callback, routines included.
     RoutineHandle StartRoutine(Routine routine);
+    // Ends one of its routines; empty, ended or unknown handles are ignored. One that stops
+    // itself ends at its next wait.
     void StopRoutine(RoutineHandle handle);
+    // Ends every routine it owns, as StopRoutine does for each.
     void StopAllRoutines();
+    // True until the routine ends or is stopped; false for an empty handle.
     bool IsRoutineRunning(RoutineHandle handle) const;
     // Its routines end once its object is switched off, and wait while it or its object is
     // to be destroyed.

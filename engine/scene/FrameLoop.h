@@ -23,6 +23,7 @@ public:
     // Runs one physics step of the given length in seconds.
     using PhysicsStep = std::function<void(float)>;
 
+    // Runs the frames of `scenes`' active scene; `physicsStep` (may be empty) steps physics.
     FrameLoop(SceneManager& scenes, PhysicsStep physicsStep);
 
     // Runs one frame that advances real time by `frameSeconds` (game time by that times the
@@ -37,7 +38,9 @@ public:
 
     // Durations, in seconds, of every fixed step and frame while recording is on.
     void SetRecording(bool on) { _recording = on; }
+    // Wall-clock seconds each recorded fixed step took (FixedUpdate and physics); Reset clears.
     const std::vector<double>& FixedStepDurations() const { return _fixedDurations; }
+    // Wall-clock seconds each recorded Tick took; Reset clears.
     const std::vector<double>& FrameDurations() const { return _frameDurations; }
 
 private:

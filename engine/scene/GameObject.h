@@ -18,18 +18,24 @@ class Transform;
 // (Scene::CreateObject, Instantiate) and deletes it; main thread only.
 class GameObject final : public Object {
 public:
+    // Made by the scene (Scene::CreateObject), with its Transform; not by game code.
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
+    // As authored, or as given to CreateObject; a copy keeps the original's name.
     const std::string& Name() const { return _name; }
+    // Any text; FindObject and Transform::Find look names up exactly.
     void SetName(std::string name) { _name = std::move(name); }
     // "Untagged" unless set.
     const std::string& Tag() const { return _tag; }
+    // Any text; "Untagged" is the default.
     void SetTag(std::string tag) { _tag = std::move(tag); }
+    // Exact, case-sensitive match.
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     // The physics layer, 0 to 31 (names in Layers); changing it refreshes the object's
     // colliders without ending their overlaps. std::out_of_range outside 0 to 31.
     int Layer() const { return _layer; }
+    // Tells the physics world at once; only this object changes layer, not its children.
     void SetLayer(int layer);
 
     // The object's own flag.
@@ -43,7 +49,9 @@ public:
     // updates. An object moved out from under a dying ancestor before then lives on.
     bool IsDestroyRequested() const { return _destroyRequested; }
 
+    // Its one Transform, for its whole life.
     Transform& GetTransform() const { return *_transform; }
+    // The scene that owns it (a copy belongs to the scene that made it).
     Scene& GetScene() const { return *_scene; }
 
     // A new component at the end of the list. On an active object of a live scene its Awake
@@ -53,10 +61,12 @@ public:
     {
         return static_cast<T*>(AddComponent(std::make_unique<T>()));
     }
+    // Takes `component`, with the same rule; returns it.
     Component* AddComponent(std::unique_ptr<Component> component);
     // By registered type; std::logic_error for a type that cannot be made.
     Component* AddComponent(const TypeInfo& type);
 
+    // The first component of type T (or derived from it), in list order, or nullptr.
     template <class T>
     T* GetComponent() const
     {
@@ -65,6 +75,7 @@ public:
         }
         return nullptr;
     }
+    // Appends every component of type T (or derived) to `out`, in list order.
     template <class T>
     void GetComponents(std::vector<T*>& out) const
     {
@@ -73,8 +84,11 @@ public:
         }
     }
     // This object and its descendants, depth first; inactive objects only when asked.
+    // Appends every one in this object and its descendants, depth first; inactive objects (and
+    // everything below them) only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+    // The first one in this object, its parent, and so on up; inactive ones count too.
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     // This object and its ancestors, nearest first.

@@ -23,14 +23,17 @@ namespace engine {
 // callback runs, so a raw pointer stays good for the rest of the call it was found in.
 class Scene {
 public:
+    // An empty scene; `live` false for a template store, whose objects are never woken.
     Scene(std::string name, int buildIndex, bool live);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
+    // The scene file's name without ".json", or the name given to an empty scene.
     const std::string& Name() const { return _name; }
     // Its place in the build list; -1 for scenes made in code.
     int BuildIndex() const { return _buildIndex; }
+    // False for the template store: its components get no calls and start no routines.
     bool IsLive() const { return _live; }
 
     // A new empty object (only a Transform), active, at the end of `parent`'s children or of
@@ -49,10 +52,12 @@ public:
     // For loaders that build a whole tree first: objects made without waking them. The
     // loader calls SyncHierarchy on each finished root, which runs Awake and OnEnable.
     GameObject& CreateUnsynced(std::string name, Transform* parent) { return CreateRaw(std::move(name), parent); }
+    // A copy made without waking it; the loader syncs it.
     GameObject& InstantiateUnsynced(const GameObject& original, Transform* parent) { return CloneTree(original, parent); }
 
     // The objects without a parent, in creation order (a reparented object goes to the end).
     const std::vector<GameObject*>& Roots() const { return _roots; }
+    // Objects owned now, also those to be destroyed at the end of the frame.
     size_t ObjectCount() const { return _owned.size(); }
 
     // Destruction takes effect at the end of the current frame step, in ProcessDestroyed;
@@ -61,10 +66,13 @@ public:
     // elsewhere before then lives on, and one moved in goes too. With a delay, after that
     // many seconds of game time. Destroying what is already going does nothing.
     void Destroy(GameObject& object);
+    // `delaySeconds` of game time (0 or less: this frame step); the delay starts now.
     void Destroy(GameObject& object, float delaySeconds);
     // std::logic_error for a Transform: destroy its object instead.
     void Destroy(Component& component);
 
+    // The first T in the tree, roots in order, depth first; inactive ones only when asked.
+    // Objects being destroyed are found too.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const
     {
@@ -73,6 +81,7 @@ public:
         }
         return nullptr;
     }
+    // Appends every T in the tree to `out`, in the same order.
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const
     {
@@ -85,9 +94,13 @@ public:
     // the tree when it began and whose type overrides its method, in tree order; what is made
     // during a phase starts later.
     void RunPendingStarts();
+    // Calls FixedUpdate on the running components, once per fixed step.
     void RunFixedUpdate() { RunPhase(_fixedUpdateOrder, &Component::FixedUpdate); }
+    // Calls Update on the running components.
     void RunUpdate() { RunPhase(_updateOrder, &Component::Update); }
+    // Calls LateUpdate on the running components.
     void RunLateUpdate() { RunPhase(_lateUpdateOrder, &Component::LateUpdate); }
+    // Steps the routines whose wait is over (RoutineScheduler::Resume); errors are rethrown.
     void RunRoutines() { _routines.Resume(); }
     // The end of a frame step: every object whose destruction is due is switched off (every
     // OnDisable of every such tree first), then told (OnDestroy, parents first), then
@@ -100,20 +113,26 @@ public:
     // through SceneManager, which waits for the frame's end.
     void Unload();
 
+    // The scene's scheduler; components start routines through Component::StartRoutine.
     RoutineScheduler& Routines() { return _routines; }
     // Who hears of moved transforms, new parents and layers (the physics world); none by
     // default. The listener must outlive the scene's objects.
     void SetChangeListener(SceneChangeListener* listener) { _changeListener = listener; }
+    // The listener, or nullptr.
     SceneChangeListener* ChangeListener() const { return _changeListener; }
 
     // How many components each update phase walks over the tree as it is now: those whose
     // type has work in it, whether or not they are running. Asked from inside a phase, the
     // lists that phase began with.
     struct PhaseLengths {
+        // Components in the FixedUpdate list.
         size_t FixedUpdate = 0;
+        // Components in the Update list.
         size_t Update = 0;
+        // Components in the LateUpdate list.
         size_t LateUpdate = 0;
     };
+    // Refreshes the lists first when the tree changed (outside a phase).
     PhaseLengths UpdatePhaseLengths();
 
     // Called by objects when their activation or components change.
@@ -121,7 +140,9 @@ public:
     // Sets the active-in-hierarchy flags of a tree without calling anything (a loader settles
     // every root first, then syncs them one by one).
     void SettleActive(GameObject& object);
+    // Brings one component in line with its flags: Awake, OnEnable, OnDisable as due.
     void SyncComponent(Component& component);
+    // The tree's order changed: the phase lists are rebuilt before the next phase.
     void StructureChanged() { ++_structureVersion; }
 
 private:

@@ -17,28 +17,35 @@ namespace engine {
 // of the frame, its running routine included.
 class SceneManager {
 public:
+    // Reads scenes through `files`; becomes Instance() until it is destroyed.
     explicit SceneManager(SceneFiles& files);
     ~SceneManager();
 
     // The manager of the running game; std::logic_error when there is none.
     static SceneManager& Instance();
 
+    // The scenes by build index (names without ".json").
     void SetBuildList(std::vector<std::string> sceneNames) { _buildList = std::move(sceneNames); }
     // Given to every scene it makes from now on (the runtime gives the physics world).
     void SetChangeListener(SceneChangeListener* listener) { _changeListener = listener; }
+    // The names, by build index.
     const std::vector<std::string>& BuildList() const { return _buildList; }
     // The scene's place in the build list; -1 when it is not there.
     int BuildIndexOf(const std::string& name) const;
 
     // The running scene; std::logic_error before the first load.
     Scene& Active();
+    // A scene has been loaded or made.
     bool HasActive() const { return static_cast<bool>(_active); }
 
     // Asks for a scene to replace the active one at the end of the current frame; a later
     // request in the same frame wins. std::out_of_range for a build index not in the list.
     void LoadScene(const std::string& name);
+    // By its place in the build list.
     void LoadScene(int buildIndex);
+    // A switch is waiting for the end of the frame.
     bool HasPendingLoad() const { return !_pending.empty(); }
+    // The name of the waiting scene; empty when none.
     const std::string& PendingLoad() const { return _pending; }
 
     // Replaces the active scene now: at start-up, between frames, and in tests. Inside a
@@ -80,7 +87,9 @@ private:
 
 // Shorthands on the active scene.
 Scene& ActiveScene();
+// Scene::Instantiate on the active scene; std::logic_error without one.
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+// The same at a world position (metres) and rotation.
 GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                         Transform* parent = nullptr);
 // Copies the object a component sits on and returns the copy's matching component.
@@ -93,6 +102,7 @@ T& Instantiate(const T& original, Transform* parent = nullptr)
     GameObject& copy = Instantiate(source, parent);
     return static_cast<T&>(*copy.Components()[index]);
 }
+// The same with a world position (metres) and rotation.
 template <class T>
 T& Instantiate(const T& original, const Vec3& position, const Quat& rotation, Transform* parent = nullptr)
 {
@@ -102,14 +112,19 @@ T& Instantiate(const T& original, const Vec3& position, const Quat& rotation, Tr
     GameObject& copy = Instantiate(source, position, rotation, parent);
     return static_cast<T&>(*copy.Components()[index]);
 }
+// Scene::Destroy on the object's own scene: it goes at the end of the frame step.
 void Destroy(GameObject& object);
+// After `delaySeconds` of game time.
 void Destroy(GameObject& object, float delaySeconds);
+// One component, at the end of the frame step; std::logic_error for a Transform.
 void Destroy(Component& component);
+// Scene::FindObjectOfType on the active scene.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false)
 {
     return ActiveScene().FindObjectOfType<T>(includeInactive);
 }
+// Scene::FindObjectsOfType on the active scene.
 template <class T>
 void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false)
 {

@@ -20,19 +20,25 @@ class GridLayout final : public Component {
 public:
     // Canvas units of one cell and between two cells.
     Vec2 CellSize{140.0f, 180.0f};
+    // Canvas units between neighbouring cells, across and down.
     Vec2 Spacing{12.0f, 12.0f};
     // Rows centred across the width (else from the left edge); the block of rows centred in
     // the height (else from the top edge).
     bool CenterRows = true;
+    // The block of rows centred in the height, else hung from the top edge.
     bool CenterBlock = false;
     // Rows that are not centred end at the right edge instead of starting at the left one.
     bool AlignRight = false;
     // How small the cells may get to fit, as a factor of CellSize.
     float MinScale = 0.5f;
 
+    // Lays the active children that have a UiRect out now, from the rectangle's current size;
+    // does nothing without a UiRect on this object. Each cell is anchored to the top-left
+    // corner, given CellSize and scaled by CellScale().
     void Arrange();
     // The factor the cells are drawn at after the last arrangement.
     float CellScale() const { return _scale; }
+    // Cells per row in the last arrangement, at least 1 (0 before the first).
     int Columns() const { return _columns; }
 
     void Reflect(Fields& f) override;

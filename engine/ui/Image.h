@@ -11,6 +11,7 @@ namespace engine {
 
 enum class FillMethod : int32_t { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
 
+// The fill methods by name, as scene files write them.
 inline const EnumTable& ReflectEnum(FillMethod*)
 {
     static const EnumTable table{{"None", 0}, {"Horizontal", 1}, {"Vertical", 2}, {"Radial360", 3}};
@@ -25,8 +26,12 @@ class Image final : public Component {
 public:
     // None: a plain rectangle of Color.
     std::shared_ptr<Sprite> Picture;
+    // Multiplies the picture's colours (components 0 to 1, alpha included).
     Rgba Color = Rgba::White();
+    // None draws it whole; Horizontal from the left, Vertical from the bottom, Radial360
+    // clockwise from the top.
     FillMethod Fill = FillMethod::None;
+    // The share drawn with a fill method, 0 to 1; set it through SetFillAmount.
     float FillAmount = 1.0f;
     // Presses on it stop here (they reach the button or toggle it belongs to, if any).
     bool RaycastTarget = true;

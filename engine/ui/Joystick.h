@@ -20,19 +20,27 @@ public:
     float HandleRange = 80.0f; // canvas units from the centre to full deflection
     float DeadZone = 0.05f;    // deflections shorter than this (0 to 1) count as none
     bool Floating = true;      // the stick jumps to where the press lands
+    // The stick's base; a floating stick moves it under the press. May be empty.
     Ref<UiRect> Background;
+    // The knob: its anchored position is the deflection times HandleRange. May be empty.
     Ref<UiRect> Handle;
+    // Runs in Refresh when the stick starts being held (drag, keys, gamepad or script).
     EventList OnPress;
+    // Runs in Refresh when it stops being held.
     EventList OnRelease;
 
     // Each in [-1, 1]: right and up are positive.
     float Horizontal() const { return _value.x; }
+    // Up is positive; 0 while not held.
     float Vertical() const { return _value.y; }
+    // Held by a drag or deflected by keys, a gamepad or a script, as of the last Refresh.
     bool Held() const { return _held; }
 
     // A press, move and release of the pointer in screen pixels; UiEvents calls these.
     void BeginDrag(const Vec2& screen);
+    // Ignored without a BeginDrag; deflection is clamped to length 1, below DeadZone it is none.
     void Drag(const Vec2& screen);
+    // Back to rest (a floating stick's background returns to its place); OnRelease follows in Refresh.
     void EndDrag();
     // Combines the sources; the UI input step calls it once per frame. OnPress and
     // OnRelease run inside it and may change anything, this joystick included.

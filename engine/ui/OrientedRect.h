@@ -16,16 +16,24 @@ class OrientedRect final : public Component {
 
 public:
     struct Placement {
+        // The UiRect fields it sets, with their meaning there (fractions of the parent, canvas units).
         Vec2 AnchorMin{0.5f, 0.5f};
+        // The anchor box's upper-right corner, fractions of the parent.
         Vec2 AnchorMax{0.5f, 0.5f};
+        // The element's own point at its position, fractions of its size.
         Vec2 Pivot{0.5f, 0.5f};
+        // Canvas units added to the anchor box's size.
         Vec2 SizeDelta{100.0f, 100.0f};
+        // Canvas units from the anchor point to the pivot.
         Vec2 AnchoredPosition;
 
+        // The placement's fields, for the scene file.
         void Reflect(Fields& f);
     };
 
+    // Applied while the canvas is at least as wide as tall.
     Placement Landscape;
+    // Applied while the canvas is taller than wide.
     Placement Portrait;
 
     // Whether the portrait placement is the one applied.

@@ -20,13 +20,16 @@ public:
     struct Icon {
         // One character (UTF-8); an empty or longer text stands for nothing.
         std::string Character;
+        // Drawn in its own colours, whatever the text's colour.
         std::shared_ptr<Sprite> Picture;
         // Width over height of the picture.
         float Aspect = 1.0f;
 
+        // The icon's fields, for the asset file.
         void Reflect(Fields& f);
     };
 
+    // The authored icons; a character given twice takes the first.
     std::vector<Icon> Icons;
 
     void Reflect(Fields& f) override;

@@ -12,10 +12,14 @@ class Toggle final : public Component {
     TW_COMPONENT(Toggle)
 
 public:
+    // False: clicks do nothing, and the toggle is drawn dimmed.
     bool Interactable = true;
+    // Switched active with the state; may be empty.
     Ref<GameObject> Checkmark;
+    // Hears the new state (a bool) when it changes.
     EventList OnValueChanged;
 
+    // On by default.
     bool IsOn() const { return _isOn; }
     // Sets the state; OnValueChanged runs when it changes, unless `notify` is false.
     void SetIsOn(bool on, bool notify = true);

@@ -15,6 +15,7 @@ class UiRect final : public Component {
 public:
     // Corners of the anchor box as fractions of the parent rectangle (0,0 bottom-left).
     Vec2 AnchorMin{0.5f, 0.5f};
+    // Its upper-right corner; equal to AnchorMin for a point anchor.
     Vec2 AnchorMax{0.5f, 0.5f};
     // The point of the element that sits at its position, as a fraction of its size.
     Vec2 Pivot{0.5f, 0.5f};
@@ -25,6 +26,8 @@ public:
     Vec2 Size() const;
     // Canvas units from the anchor point to the pivot.
     Vec2 AnchoredPosition() const;
+    // Moves the pivot to `position` canvas units from the anchor point, now, for the parent's
+    // current size; keeps the transform's z.
     void SetAnchoredPosition(const Vec2& position);
     // Corners in screen pixels, ignoring rotation: (min x, min y) and (max x, max y).
     void ScreenRect(Vec2& min, Vec2& max) const;

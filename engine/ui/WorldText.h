@@ -19,15 +19,23 @@ class WorldText final : public Component {
     TW_COMPONENT(WorldText)
 
 public:
+    // The screen height, in pixels, at which Min/MaxScreenHeight hold as given.
     static constexpr float REFERENCE_SCREEN_HEIGHT = 720.0f;
 
+    // UTF-8, with optional colour markup as Text.
     std::string Value;
+    // Line height in metres, before the object's scale.
     float CharacterSize = 0.4f;
+    // The colour outside colour markup; alpha included.
     Rgba Color = Rgba::White();
+    // Horizontal alignment of each line of the label.
     TextAlign Align = TextAlign::Center;
+    // Pixels a line stays at least, on a 720-pixel screen; 0: no lower bound.
     float MinScreenHeight = 0.0f;
+    // Pixels a line stays at most, on a 720-pixel screen; 0: no upper bound.
     float MaxScreenHeight = 0.0f;
 
+    // Shown from the next drawn frame.
     void SetText(std::string text) { Value = std::move(text); }
     // The factor on the text's world size that brings a line `lineOnScreen` pixels high, on a
     // screen `screenHeight` pixels high, within the bounds.

@@ -20,11 +20,15 @@ class WorldPass;
 class FrameRenderer {
 public:
     struct Viewport {
+        // Pixels, from the bottom-left corner of the drawable.
         int X = 0, Y = 0, Width = 0, Height = 0;
     };
     struct Counters {
+        // Mesh items the frame gathered.
         size_t Meshes = 0;
+        // Canvases the frame drew.
         size_t Canvases = 0;
+        // Draw calls the quad batch made (sprites, particles, text, UI).
         int BatchDraws = 0;
     };
 
@@ -38,9 +42,11 @@ public:
     void Render(int width, int height);
     // The pixels drawn so far this frame (the back buffer), bottom row first.
     ImagePixels ReadPixels() const;
+    // The viewport the context has now, as OpenGL reports it.
     Viewport CurrentViewport() const;
     // How many OpenGL errors were raised since the last call (0 on a healthy frame).
     int TakeGlErrors() const;
+    // What the last Render drew; zeros before the first.
     const Counters& LastFrame() const { return _counters; }
 
 private:

@@ -15,10 +15,14 @@ namespace engine::gl {
 // sizes before a byte is read, and files the model refers to must lie under `root`.
 class GltfModelLoader {
 public:
+    // The largest model file or buffer read.
     static constexpr uintmax_t MAX_FILE_BYTES = 256u * 1024u * 1024u;
     static constexpr size_t MAX_VERTICES = 1u << 22; // per primitive
+    // The deepest node tree followed.
     static constexpr int MAX_NODE_DEPTH = 64;
 
+    // Reads the model at `file` into `out`; false with `error` naming the fault, `out` then
+    // not to be used.
     static bool Load(const std::filesystem::path& file, const std::filesystem::path& root, ModelData& out,
                      std::string& error);
     // The same for a model's bytes read elsewhere: `file` names it in errors and its folder is

@@ -10,8 +10,10 @@ namespace engine::gl {
 // the model matrix of each instance (its four columns), read from a buffer of matrices.
 class GpuMesh {
 public:
+    // The first of the four attribute slots of the instance matrix.
     static constexpr GLuint INSTANCE_SLOT = 4;
 
+    // Uploads `geometry`; needs a current context, and the mesh must go before it.
     explicit GpuMesh(const MeshGeometry& geometry);
     ~GpuMesh();
     GpuMesh(const GpuMesh&) = delete;
@@ -20,6 +22,7 @@ public:
     // Draws `count` copies placed by the matrices from index `first` of `matrices` (a
     // buffer of column-major 4 x 4 float matrices). One call draws a whole tiled floor.
     void DrawInstances(GLuint matrices, size_t first, GLsizei count) const;
+    // Indices drawn per instance (three per triangle).
     GLsizei IndexCount() const { return _indexCount; }
 
 private:

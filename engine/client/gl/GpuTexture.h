@@ -15,8 +15,11 @@ public:
     GpuTexture(const GpuTexture&) = delete;
     GpuTexture& operator=(const GpuTexture&) = delete;
 
+    // The OpenGL texture name; owned by this object.
     GLuint Handle() const { return _texture; }
+    // Pixels of the base level.
     int Width() const { return _width; }
+    // Pixels of the base level.
     int Height() const { return _height; }
 
 private:

@@ -20,19 +20,25 @@ class TextureCache;
 class MeshCache {
 public:
     struct Part {
+        // The part's triangles on the GPU.
         std::unique_ptr<GpuMesh> Shape;
+        // The model's own colour for the part, multiplied with the material's.
         Rgba BaseColor = Rgba::White();
         const GpuTexture* Picture = nullptr; // the model's own base colour picture, if any
+        // Drawn without back-face culling.
         bool DoubleSided = false;
+        // Alpha-blended: drawn with the transparent things, far to near.
         bool Blend = false;
     };
     using Model = std::vector<Part>;
 
+    // Empty; model pictures go into `textures`, which must outlive the cache. Needs a current context.
     explicit MeshCache(TextureCache& textures);
     ~MeshCache();
 
     // The parts to draw for a mesh asset; null when there is nothing to draw.
     const Model* Find(const Mesh& mesh);
+    // The GPU mesh of a built-in shape, made on first use; None (or an unknown value) gives the cube.
     const GpuMesh& Primitive(PrimitiveMesh primitive);
 
 private:

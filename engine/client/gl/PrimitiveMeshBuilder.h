@@ -11,6 +11,7 @@ namespace engine::gl {
 // tip up, and a 1 x 1 quad in the XY plane facing -Z (towards a camera behind it).
 class PrimitiveMeshBuilder {
 public:
+    // The shape's triangles with smooth normals computed; empty for None.
     static MeshGeometry Build(PrimitiveMesh primitive);
 
 private:

@@ -14,10 +14,14 @@ namespace engine::gl {
 // visible sector in degrees, clockwise from the quad's top: start and sweep (a sweep of 360
 // or more shows the whole quad).
 struct BatchVertex {
+    // In the space the view-projection of Begin expects: world metres or UI pixels.
     float Position[3];
+    // Texture coordinates, 0 to 1 across the texture.
     float Uv[2];
     uint8_t Color[4]; // straight alpha; the shader premultiplies
+    // 0 to 1 across the quad, for the arc test.
     float Local[2];
+    // Start and sweep of the visible sector, degrees clockwise from the top.
     float Arc[2];
 };
 
@@ -26,9 +30,13 @@ struct BatchVertex {
 // change of texture or matrix draws what is pending first.
 class QuadBatch {
 public:
+    // Quads held before the batch draws them anyway.
     static constexpr size_t MAX_QUADS = 8192;
+    // A sweep that shows the whole quad.
     static constexpr float FULL_ARC = 360.0f;
 
+    // Compiles its shader and makes its buffers; needs a current context (std::runtime_error
+    // when the shader does not compile).
     QuadBatch();
     ~QuadBatch();
     QuadBatch(const QuadBatch&) = delete;
@@ -36,14 +44,19 @@ public:
 
     // Starts drawing with a view-projection matrix (drawing what is pending first).
     void Begin(const Mat4& viewProjection);
+    // The texture and sampler for the quads added next; a change draws what is pending first.
     void SetTexture(GLuint texture, GLuint sampler);
     // Corners a, b, c, d in order around the quad.
     void Add(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, const BatchVertex& d);
+    // Draws what is pending, in one call; nothing when empty.
     void Flush();
 
+    // Draw calls made since ResetCounters.
     int DrawCalls() const { return _drawCalls; }
+    // Starts counting draw calls again (once per frame).
     void ResetCounters() { _drawCalls = 0; }
 
+    // Each component clamped to [0, 1] and rounded to 0..255.
     static void PackColor(const Rgba& color, uint8_t out[4]);
 
 private:

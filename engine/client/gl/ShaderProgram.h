@@ -16,9 +16,11 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
+    // Makes it the context's current program.
     void Use() const { glUseProgram(_program); }
     // -1 when the program has no such uniform (the driver may drop unused ones).
     GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
+    // The OpenGL program name; owned by this object.
     GLuint Handle() const { return _program; }
 
 private:

@@ -23,24 +23,32 @@ namespace engine::gl {
 // labels cost no parsing and no allocation per frame.
 class TextCache {
 public:
+    // The font file, under the assets directory.
     static constexpr const char* FONT_PATH = "fonts/DejaVuSans.ttf";
+    // The inline icon set, under the assets directory; optional.
     static constexpr const char* ICONS_PATH = "fonts/TextIcons.json";
 
+    // Bakes the font and uploads its atlas through the running asset database; needs a current
+    // context. A font that fails is logged and leaves the cache not Ready.
     TextCache();
     ~TextCache();
 
     // False when the font could not be loaded (logged once): texts are then not drawn.
     bool Ready() const { return _texture != nullptr; }
+    // The baked font; empty when not Ready.
     const Font& GetFont() const { return _font; }
+    // The atlas texture; 0 when not Ready.
     GLuint Atlas() const { return _texture ? _texture->Handle() : 0; }
     // The picture of inline icon `index` of a placed glyph.
     const Texture* IconPicture(int32_t index) const;
+    // The icons every layout is built with; empty without an icon set.
     const std::vector<InlineIcon>& Icons() const { return _icons; }
 
     // The layout for `owner` (a text component) with these inputs.
     const TextLayout& Layout(const void* owner, std::string_view markup, const TextLayout::Settings& settings);
     // Forgets layouts of texts not drawn for a while (they were switched off or destroyed).
     void EndFrame();
+    // Layouts kept now.
     size_t CachedLayouts() const { return _layouts.size(); }
 
 private:

@@ -19,9 +19,13 @@ struct Glyph;
 // (U0, V0) and top-right (U1, V1) corners, and its colour. An inline picture has the index
 // of its icon in the set the layout was built with, and the picture's own corners.
 struct PlacedGlyph {
+    // The quad in the caller's units, y up, the block centred on y = 0.
     float Left, Bottom, Right, Top;
+    // The atlas (or picture) corners, 0 to 1.
     float U0, V0, U1, V1;
+    // The run's colour, or the settings' colour outside markup.
     Rgba Color;
+    // Index into the icons the layout was built with; -1 for a glyph of the font.
     int32_t Icon = -1;
 };
 
@@ -29,6 +33,7 @@ struct PlacedGlyph {
 // ICON_HEIGHT of the font size high, centred on the capitals, with a little room either
 // side, and is drawn in its own colours, faded with the text.
 struct InlineIcon {
+    // The character it stands in for.
     char32_t Codepoint = 0;
     // Width over height.
     float Aspect = 1.0f;
@@ -36,7 +41,9 @@ struct InlineIcon {
     // In units of the font size: the picture's height, the height of its centre above the
     // baseline, and the room on each side.
     static constexpr float HEIGHT = 0.72f;
+    // Its centre's height above the baseline.
     static constexpr float CENTRE = 0.31f;
+    // The room on each side.
     static constexpr float SIDE = 0.06f;
 };
 
@@ -49,10 +56,15 @@ struct InlineIcon {
 class TextLayout {
 public:
     struct Settings {
+        // The font's pixel height in the caller's units.
         float Size = 28.0f;
+        // The box lines align in, caller's units; 0 aligns around x = 0.
         float BoxWidth = 0.0f;
+        // Breaks lines at BoxWidth; without a box only at line breaks.
         bool Wrap = false;
+        // Each line's place in the box.
         TextAlign Align = TextAlign::Center;
+        // The colour of text outside colour markup.
         Rgba Color = Rgba::White();
         bool operator==(const Settings&) const = default;
     };
@@ -67,8 +79,12 @@ public:
         return _built && settings == _settings && markup == _markup;
     }
 
+    // The glyphs that draw something (not spaces, not fully transparent runs) and the icons,
+    // in text order.
     const std::vector<PlacedGlyph>& Glyphs() const { return _glyphs; }
+    // Lines after breaking, at least 1 once built.
     size_t LineCount() const { return _lines.size(); }
+    // The block's height: lines times the line height, caller's units.
     float Height() const { return _height; }
     // Width of the widest line, trailing spaces left out.
     float Width() const { return _width; }

@@ -28,8 +28,11 @@ public:
     // The tint of a dimmed image (a non-interactable button's look).
     static constexpr float DIM_SHADE = 0.78f;
 
+    // Draws through the caches and batch given, which must outlive it.
     UiPass(TextureCache& textures, QuadBatch& batch, TextCache& text);
 
+    // Draws the list's canvases over whatever is on screen, in pixels of a `width` x `height`
+    // drawable; nothing without canvases.
     void Draw(const DrawList& list, int width, int height);
 
 private:

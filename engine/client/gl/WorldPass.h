@@ -35,11 +35,14 @@ struct BatchVertex;
 // Standard surfaces are lit by the scene's light (Lambert) plus its ambient colour.
 class WorldPass {
 public:
+    // Compiles its shaders (std::runtime_error when one does not compile); the caches and batch
+    // must outlive it. Needs a current context.
     WorldPass(TextureCache& textures, MeshCache& meshes, QuadBatch& batch, TextCache& text);
     ~WorldPass();
     WorldPass(const WorldPass&) = delete;
     WorldPass& operator=(const WorldPass&) = delete;
 
+    // Draws the list's world for a `width` x `height` drawable (pixels); nothing without a main camera.
     void Draw(const DrawList& list, int width, int height);
 
 private:

@@ -15,6 +15,8 @@ class TreeLoader;
 // a key that names no field, or a value of the wrong type, is a load error.
 class JsonFieldReader final : public Fields {
 public:
+    // Reads from `fields` (kept by reference: it must outlive the reader); `place` is its JSON
+    // pointer, and errors go through `loader`.
     JsonFieldReader(TreeLoader& loader, const nlohmann::json& fields, std::string place);
     // Reports keys that named no field; call after the visit.
     void Finish();

@@ -38,11 +38,19 @@ public:
     template <class T>
     void ReadInto(T& target, const nlohmann::json& fields, const std::string& place);
 
+    // The target of a reference: null, an id in this file, {"id", "path"} to a child of one, or
+    // a template path. With `componentType`, the target's component of that type; a LoadError
+    // when there is none or the reference leads nowhere.
     Object* ResolveRef(const nlohmann::json& value, const TypeInfo* componentType, const std::string& place);
+    // The same for a reference to a scene object (a component's id gives its object).
     GameObject* ResolveObject(const nlohmann::json& value, const std::string& place);
+    // An asset by path (null gives none), loaded and kept by the database; a LoadError for a
+    // value that is not a path or a file of another type.
     std::shared_ptr<Asset> ResolveAsset(const nlohmann::json& value, const AssetTypeInfo& type,
                                         const std::string& place);
+    // Throws the LoadError for this file at `place` (a JSON pointer).
     [[noreturn]] void Fail(const std::string& place, const std::string& problem) const;
+    // The file as errors name it.
     const std::string& File() const { return _file; }
 
 private:

@@ -25,22 +25,30 @@ class Rigidbody;
 // world's record of its overlaps is kept apart, so such a change ends none of them.
 struct ColliderBackend {
     Collider* Owner = nullptr; // the collider it belongs to, which deletes it before it goes
+    // A weak handle to Owner, for the pairs and events that may outlive it.
     Ref<Collider> Handle;
+    // The collider's instance id, which orders the two sides of each pair.
     uint64_t Serial = 0;
     size_t Index = 0; // in Impl::Colliders
+    // The Bullet shape, built for ShapeScale.
     std::unique_ptr<btCollisionShape> Shape;
+    // The Bullet object (a btRigidBody when IsBody), its user pointer this backend.
     std::unique_ptr<btCollisionObject> Object;
     Ref<Rigidbody> Body;     // the rigid body it moves with, if any
     Ref<Rigidbody> Attached; // its AttachedRigidbody(), switched on or not: who hears its contacts
+    // Moves with a rigid body (Body is set).
     bool HasBody = false;
     bool IsBody = false;    // Object is that body's btRigidBody
     bool Kinematic = false; // of the body, when IsBody
+    // The collider is a trigger volume.
     bool Trigger = false;
     WorldShape Cached; // the shape where it is now
     Vec3 ShapeScale;   // lossy scale the Bullet shape was built for
+    // A body the simulation moves: its own collider, not kinematic.
     bool Dynamic() const { return IsBody && !Kinematic; }
 };
 
+// The backend a Bullet object was made for.
 inline ColliderBackend* BackendOf(const btCollisionObject* o) { return static_cast<ColliderBackend*>(o->getUserPointer()); }
 
 // Which pairs of colliders the broadphase keeps: only pairs that can produce an event or a
@@ -63,6 +71,7 @@ public:
 // queries. What joins and when, and which events a step gives, the world decides.
 class BulletWorld {
 public:
+    // An empty world with the layered broadphase and the pair filter.
     BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
@@ -79,10 +88,14 @@ public:
     void Place(ColliderBackend& b);
     // Where the simulation put a moving body's object.
     static Vec3 Origin(const ColliderBackend& b);
+    // The rotation the simulation gave it.
     static Quat Rotation(const ColliderBackend& b);
+    // Updates the broadphase box of an object that was moved by hand.
     void RefreshBox(ColliderBackend& b) { _world.updateSingleAabb(b.Object.get()); }
 
+    // One simulation step of exactly `dt` seconds (no substeps).
     void Simulate(float dt) { _world.stepSimulation(dt, 0, dt); }
+    // Brings the broadphase's pairs up to date with where everything is.
     void FindPairs() { _broadphase.calculateOverlappingPairs(&_dispatch); }
     // Every pair the broadphase keeps, as f(a, b).
     template <class F>
@@ -101,10 +114,13 @@ public:
 
     // The motion of a Rigidbody's Bullet body; false while it has none in the world.
     static bool LinearVelocity(const Rigidbody& body, Vec3& velocity);
+    // Radians per second; false while it has none in the world.
     static bool AngularVelocity(const Rigidbody& body, Vec3& velocity);
     // Sets the motion of its Bullet body, if it has one, and wakes it.
     static void SetLinearVelocity(const Rigidbody& body, const Vec3& velocity);
+    // Radians per second, as SetLinearVelocity.
     static void SetAngularVelocity(const Rigidbody& body, const Vec3& velocity);
+    // Metres per second squared, for the bodies in the world and those added later.
     void SetGravity(const Vec3& gravity);
 
 private:

@@ -30,6 +30,7 @@ namespace engine {
 // deep as a row is long, and building it stays linear in the cells.
 class LayeredBroadphase final : public btBroadphaseInterface {
 public:
+    // One pair of trees (fixed and moving) per layer.
     static constexpr int LAYERS = 32;
 
     // `layerOf` gives the layer of a collision object (the client object of a proxy), and
