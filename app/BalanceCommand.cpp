@@ -1,9 +1,7 @@
 #include "app/BalanceCommand.h"
 
 #include "app/CommandLine.h"
-#include "engine/reflect/json/JsonDocument.h"
-
-#include <nlohmann/json.hpp>
+#include "game/flow/Progress.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -113,7 +111,8 @@ Options Parse(const std::vector<std::string>& args)
     return o;
 }
 
-// The number of stages of each level of the level list.
+// The number of stages of each level of the level list: every level has the game's five (the
+// game refuses a list that does not), so the levels are counted by their stage lists.
 std::vector<int> LevelSizes(const std::filesystem::path& assetsDir)
 {
     const std::filesystem::path file = assetsDir / "data/LevelData.json";
@@ -121,11 +120,12 @@ std::vector<int> LevelSizes(const std::filesystem::path& assetsDir)
     if (!in) throw std::runtime_error(file.string() + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
-    const nlohmann::json doc = engine::ParseJsonDocument(text.str(), "data/LevelData.json");
-    std::vector<int> sizes;
-    for (const nlohmann::json& level : doc.at("fields").at("_levels")) sizes.push_back(static_cast<int>(level.at("_stagesPrefabs").size()));
-    if (sizes.empty()) throw std::runtime_error("data/LevelData.json: the level list is empty");
-    return sizes;
+    const std::string content = text.str();
+    int levels = 0;
+    for (size_t at = content.find("\"_stagesPrefabs\""); at != std::string::npos; at = content.find("\"_stagesPrefabs\"", at + 1))
+        ++levels;
+    if (levels == 0) throw std::runtime_error("data/LevelData.json: the level list is empty");
+    return std::vector<int>(static_cast<size_t>(levels), game::Progress::STAGES_PER_LEVEL);
 }
 
 std::vector<StageId> Stages(const std::string& list, const std::vector<int>& sizes)
@@ -200,31 +200,48 @@ pid_t Spawn(const std::filesystem::path& self, const std::vector<std::string>& a
     return pid;
 }
 
+// The raw text of `field`'s value on an events line (the file's own fixed form: `"name":value`,
+// texts in quotes without their quotes); empty when the line has no such field.
+std::string Field(const std::string& line, const std::string& field)
+{
+    const std::string key = "\"" + field + "\":";
+    const size_t at = line.find(key);
+    if (at == std::string::npos) return {};
+    const size_t start = at + key.size();
+    if (start < line.size() && line[start] == '"') return line.substr(start + 1, line.find('"', start + 1) - start - 1);
+    return line.substr(start, line.find_first_of(",}", start) - start);
+}
+
+double NumberField(const std::string& line, const std::string& field)
+{
+    const std::string text = Field(line, field);
+    return text.empty() || text == "null" ? 0.0 : std::strtod(text.c_str(), nullptr);
+}
+
 Figures ReadFigures(const std::filesystem::path& events)
 {
     Figures f;
     std::ifstream in(events);
     std::string line;
-    int64_t startFrame = 0;
+    double startFrame = 0.0;
     double balance = 0.0; // a new store holds no money
     while (std::getline(in, line)) {
-        const nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
-        if (e.is_discarded() || !e.is_object()) break; // a line still being written
-        const std::string name = e.value("event", "");
-        const int64_t frame = e.value("frame", int64_t{0});
+        if (line.empty() || line.back() != '}') break; // a line still being written
+        const std::string name = Field(line, "event");
+        const double frame = NumberField(line, "frame");
         if (name == "stage_start") startFrame = frame;
         else if (name == "mob_destroyed") f.Mobs += 1.0;
         else if (name == "tower_placed") f.Towers += 1.0;
-        else if (name == "money" && e.contains("balance") && e["balance"].is_number()) {
-            const double now = e["balance"].get<double>();
+        else if (name == "money") {
+            const double now = NumberField(line, "balance");
             if (now > balance) f.Money += now - balance;
             balance = now;
         } else if (name == "stage_end") {
             f.Ended = true;
-            f.Won = e.value("won", 0) == 1;
-            f.Health = e.value("health", 0.0);
-            f.Essential = e.value("essential", 0.0);
-            f.Seconds = static_cast<double>(frame - startFrame) / FRAMES_PER_SECOND;
+            f.Won = Field(line, "won") == "1";
+            f.Health = NumberField(line, "health");
+            f.Essential = NumberField(line, "essential");
+            f.Seconds = (frame - startFrame) / FRAMES_PER_SECOND;
             return f;
         }
     }
