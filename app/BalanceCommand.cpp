@@ -26,16 +26,17 @@ namespace app {
 namespace {
 
 constexpr const char* HELP =
-    "usage: tidewell balance [--seeds N] [--stages LIST] [--pass K] [--autoplay passive] [--jobs J]\n"
-    "                        [--seconds S] [--assets DIR]\n"
+    "usage: tidewell balance [--seeds N] [--stages LIST] [--pass K] [--money M] [--autoplay passive]\n"
+    "                        [--jobs J] [--seconds S] [--assets DIR]\n"
     "Plays every stage (or those of LIST: LEVEL-STAGE or LEVEL, counted from 1, separated by\n"
     "commas) with the autoplayer once per seed 1..N (default 10), on pass K of the level list\n"
-    "(default 0), J processes at once (default: the cores), each run at most S seconds of game\n"
+    "(default 0) with M money in the store for upgrades (default 0), J processes at once (default: the cores), each run at most S seconds of game\n"
     "time (default 900), and prints per stage the wins and the medians of the seconds, the\n"
     "player's health left, the lowest essential durability left, the mobs destroyed, the towers\n"
     "placed and the money earned.\n";
 constexpr double FRAMES_PER_SECOND = 60.0;
 constexpr auto POLL = std::chrono::milliseconds(10);
+constexpr int GAME_PHASE = 3;
 
 struct StageId {
     int Level = 0; // zero-based
@@ -46,6 +47,7 @@ struct Options {
     int Seeds = 10;
     std::string StageList;
     int Pass = 0;
+    int Money = 0; // what the store holds before the stage, for the autoplayer's upgrades
     bool Passive = false;
     int Jobs = 0;
     double Seconds = 900.0;
@@ -68,7 +70,7 @@ struct StageRun {
     StageId Stage;
     int Seed = 0;
     std::filesystem::path Dir;
-    int Phase = 0; // 0, 1: the progress set; 2: the game
+    int Phase = 0; // 0 to 2: the progress set (level, stage, money); 3: the game
     pid_t Pid = -1;
     bool Stopped = false;
     bool Fault = false;
@@ -99,6 +101,7 @@ Options Parse(const std::vector<std::string>& args)
         if (a == "--seeds") o.Seeds = Integer(a, value(), 1, 1000);
         else if (a == "--stages") o.StageList = value();
         else if (a == "--pass") o.Pass = Integer(a, value(), 0, 100);
+        else if (a == "--money") o.Money = Integer(a, value(), 0, 10'000'000);
         else if (a == "--jobs") o.Jobs = Integer(a, value(), 1, 256);
         else if (a == "--seconds") o.Seconds = Integer(a, value(), 1, 1'000'000);
         else if (a == "--assets") o.AssetsDir = value();
@@ -168,6 +171,7 @@ std::vector<std::string> Command(const StageRun& run, const Options& o, int leve
         return {"progress", "--data-dir", dir, "set", "CurrentLevel", std::to_string(level)};
     }
     if (run.Phase == 1) return {"progress", "--data-dir", dir, "set", "CurrentStage", std::to_string(run.Stage.Stage)};
+    if (run.Phase == 2) return {"progress", "--data-dir", dir, "set", "Money", std::to_string(o.Money)};
     std::vector<std::string> args = {"--headless", "--scene", "LevelScene", "--autoplay"};
     if (o.Passive) args.emplace_back("passive");
     const std::vector<std::string> rest = {"--seed", std::to_string(run.Seed), "--seconds", std::to_string(static_cast<int>(o.Seconds)),
@@ -218,13 +222,13 @@ double NumberField(const std::string& line, const std::string& field)
     return text.empty() || text == "null" ? 0.0 : std::strtod(text.c_str(), nullptr);
 }
 
-Figures ReadFigures(const std::filesystem::path& events)
+Figures ReadFigures(const std::filesystem::path& events, double startMoney)
 {
     Figures f;
     std::ifstream in(events);
     std::string line;
     double startFrame = 0.0;
-    double balance = 0.0; // a new store holds no money
+    double balance = startMoney; // what the store was given
     while (std::getline(in, line)) {
         if (line.empty() || line.back() != '}') break; // a line still being written
         const std::string name = Field(line, "event");
@@ -284,7 +288,7 @@ void PlayAll(std::vector<StageRun>& runs, const Options& o, int levelCount)
             int status = 0;
             const pid_t done = waitpid(run.Pid, &status, WNOHANG);
             if (done == 0) {
-                if (run.Phase == 2 && !run.Stopped && ReadFigures(run.Dir / "events.jsonl").Ended) {
+                if (run.Phase == GAME_PHASE && !run.Stopped && ReadFigures(run.Dir / "events.jsonl", o.Money).Ended) {
                     kill(run.Pid, SIGTERM);
                     run.Stopped = true;
                 }
@@ -292,13 +296,13 @@ void PlayAll(std::vector<StageRun>& runs, const Options& o, int levelCount)
                 continue;
             }
             const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            if (run.Phase < 2 && ok) {
+            if (run.Phase < GAME_PHASE && ok) {
                 ++run.Phase;
                 launch(run);
                 ++it;
                 continue;
             }
-            if (run.Phase == 2) run.Result = ReadFigures(run.Dir / "events.jsonl");
+            if (run.Phase == GAME_PHASE) run.Result = ReadFigures(run.Dir / "events.jsonl", o.Money);
             run.Fault = !run.Result.Ended;
             ++finished;
             it = running.erase(it);
@@ -363,7 +367,7 @@ int BalanceCommand::Run(std::ostream& out) const
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     PrintTable(runs, stages, o, out);
-    out << "\n" << runs.size() << " runs (pass " << o.Pass << ", autoplay " << (o.Passive ? "passive" : "full") << ") in "
+    out << "\n" << runs.size() << " runs (pass " << o.Pass << ", money " << o.Money << ", autoplay " << (o.Passive ? "passive" : "full") << ") in "
         << Fixed(wall, 1) << " s with " << o.Jobs << " processes on " << std::thread::hardware_concurrency() << " cores\n";
     int faults = 0;
     for (const StageRun& run : runs) {

@@ -43,32 +43,32 @@ G, B, A, W, X = "Grunt", "Bat", "Archer", "Wasp", "Bomber"
 def waves(level, stage):
     """The groups of a stage: later levels bring more mobs and a harder mix, the fifth stage a
     large final group."""
-    n = lambda base: base + (1 if stage >= 3 else 0)  # more of everything later in the level
+    n = lambda base: base  # the same groups through a level; its fifth stage adds the final one
     mix = {  # two kinds of group, taking turns
         3: (  # the marsh: flyers over the water
             [("land", [(n(4), G, 10), (n(2), A, 8)]), ("air", [(n(3), B, 8)])],
-            [("land", [(n(3), G, 8), (n(2), W, 8)]), ("air", [(n(3), B, 8), (2, W, 6)])],
+            [("land", [(n(3), G, 8), (n(2), W, 8)]), ("air", [(n(3), B, 8), (1, W, 6)])],
         ),
         4: (  # the dunes: bombers and archers
-            [("land", [(n(4), G, 10), (2, X, 6)]), ("land", [(n(3), A, 8)])],
-            [("air", [(n(3), B, 8)]), ("land", [(2, X, 6), (n(3), G, 8)])],
+            [("land", [(n(4), G, 10), (1, X, 6)]), ("land", [(n(3), A, 8)])],
+            [("air", [(n(3), B, 8)]), ("land", [(1, X, 6), (n(3), G, 8)])],
         ),
         5: (  # the frost: ranged mobs from both sides
-            [("land", [(n(3), A, 8), (n(3), G, 10)]), ("air", [(n(3), W, 8)])],
-            [("land", [(2, X, 6), (n(3), A, 8)]), ("air", [(n(3), B, 8)])],
+            [("land", [(n(2), A, 8), (n(3), G, 10)]), ("air", [(n(2), W, 8), (1, B, 4)])],
+            [("land", [(2, X, 6), (n(2), A, 8)]), ("air", [(n(3), B, 8)])],
         ),
         6: (  # the ember: everything at once
-            [("land", [(n(4), G, 10), (2, X, 6)]), ("air", [(n(3), W, 8)])],
-            [("land", [(n(3), A, 8), (n(3), G, 8)]), ("air", [(n(3), B, 8), (2, W, 6)])],
+            [("land", [(n(4), G, 10), (1, X, 6)]), ("air", [(n(2), W, 8), (1, B, 4)])],
+            [("land", [(n(3), A, 8), (n(2), G, 8)]), ("air", [(n(3), B, 8), (1, W, 6)])],
         ),
     }[level]
-    groups = [mix[i % 2] for i in range(2 + (1 if stage >= 2 else 0))]  # 2, 2, 3, 3, 3 groups
+    groups = [mix[i % 2] for i in range(3 if stage in (2, 3) else 2)]  # 2, 2, 3, 3 groups, and 2 before the boss
     if stage == 4:  # the boss: a large final group from every side
-        big = 2 + (level - 3) // 2
+        big = 2 + (1 if level == 6 else 0)
         groups.append([
-            ("land", [(big + 2, G, 12), (2, X, 8)]),
-            ("land", [(big, A, 10), (big + 1, G, 10)]),
-            ("air", [(big, B, 10), (big - 1, W, 10)]),
+            ("land", [(big + 2, G, 18), (1, X, 10)]),
+            ("land", [(big + 1, G, 14), (big - 1, A, 14)]),
+            ("air", [(big + 1, B, 14)]),
         ])
     return groups
 
@@ -93,8 +93,9 @@ def build(level, stage):
             ground[r][c] = 0
     start, end = (1, mid), (width - 2, mid)
     lighthouse = (4, mid - 2)
+    second_lighthouse = (8, mid)
     loop = [(2, mid + 1), (6, mid + 1), (6, mid + 3), (2, mid + 3), (2, mid + 1)]
-    reserved = {start, end, lighthouse} | {(c, r) for c in range(2, 7) for r in range(mid + 1, mid + 4)}
+    reserved = {start, end, lighthouse, second_lighthouse} | {(c, r) for c in range(2, 7) for r in range(mid + 1, mid + 4)}
     # Pillars on the far side and near the channel: cover and a longer walk.
     pillars = []
     for _ in range(4 + stage):
@@ -135,7 +136,8 @@ def build(level, stage):
     add("start", "Start", start)
     add("end", "End", end)
     land_i = air_i = 0
-    for index, group in enumerate(waves(level, stage)):
+    groups = waves(level, stage)
+    for index, group in enumerate(groups):
         for where, spawner_waves in group:
             if where == "land":
                 cell = land_spots[land_i % len(land_spots)]
@@ -146,9 +148,13 @@ def build(level, stage):
             props = [{"name": "index", "type": "int", "value": index},
                      {"name": "waves", "type": "string", "value": wave_text(spawner_waves)}]
             if index > 0:
-                props.append({"name": "wavesInterval", "type": "float", "value": 4.0})
+                # The final group of a fifth stage pauses longer between its waves: a long fight.
+                final = stage == 4 and index == len(groups) - 1
+                props.append({"name": "wavesInterval", "type": "float", "value": 7.0 if final else 4.0})
             add("spawner", f"Spawner{next_id[0]}", cell, props)
     add("essential", "Lighthouse", lighthouse)
+    if stage >= 2:  # a second lighthouse ahead of the start from the third stage on
+        add("essential", "Lighthouse", second_lighthouse)
     add("essential", f"Wagon{next_id[0]}", loop[0],
         [{"name": "pointDelay", "type": "float", "value": 2.0}, {"name": "speed", "type": "float", "value": 1.0}],
         polyline=loop)

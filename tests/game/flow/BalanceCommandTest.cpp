@@ -68,7 +68,7 @@ TEST(BalanceCommand, TheAutoplayerWinsTheFirstStagesAndEachRowHoldsItsRunsFigure
         EXPECT_GE(Number(row[6]), 1.0) << "at least the tutorial mark's tower";
         EXPECT_GT(Number(row[7]), 0.0) << "the reward at least";
     }
-    EXPECT_NE(run.Out.find("4 runs (pass 0, autoplay full)"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("4 runs (pass 0, money 0, autoplay full)"), std::string::npos) << run.Out;
 }
 
 TEST(BalanceCommand, ThePassivePlayerLosesALaterStageWithNothingLeft)
