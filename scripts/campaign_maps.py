@@ -25,13 +25,13 @@ SETTINGS = {
         ["GrassTall"] * 4 + ["GrassTuft"] * 3 + ["Mushrooms"] * 3 + ["Pebbles"],
         ["Mushrooms", "GrassTall", "FlowerWhite"]),
     4: ("maps/pieces/GroundDunes.json", "maps/pieces/ObstacleDunes.json",
-        ["Pebbles"] * 4 + ["Rock"] * 2 + ["GrassTuft"] + ["FlowerYellow"],
+        ["Pebbles"] * 2 + ["Rock"] + ["GrassTuft"] * 3 + ["FlowerYellow"] * 2,
         ["FlowerYellow", "Pebbles", "GrassTuft"]),
     5: ("maps/pieces/GroundFrost.json", "maps/pieces/ObstacleFrost.json",
-        ["Rock"] * 2 + ["Pebbles"] * 3 + ["FlowerWhite"] * 2,
+        ["Pebbles"] + ["FlowerWhite"] * 3 + ["GrassTuft"] * 2,
         ["FlowerWhite", "Pebbles"]),
     6: ("maps/pieces/GroundEmber.json", "maps/pieces/ObstacleEmber.json",
-        ["Rock"] * 3 + ["Pebbles"] * 3 + ["Mushrooms"],
+        ["Rock"] + ["Pebbles"] * 2 + ["Mushrooms"] * 3 + ["GrassTall"],
         ["Mushrooms", "Rock", "Pebbles"]),
 }
 
@@ -173,7 +173,7 @@ def build(level, stage):
                        "properties": [{"name": "deviation", "type": "float", "value": 0.35},
                                       {"name": "indent", "type": "float", "value": 0.3},
                                       {"name": "objects", "type": "string", "value": decor(floor)},
-                                      {"name": "step", "type": "float", "value": 0.9}]})
+                                      {"name": "step", "type": "float", "value": 1.2}]})
     # A bed of the setting's plants in the open strip before the channel.
     bed = find_bed(ground, obstacles, reserved, 8, cx - 1, height)
     if bed:

@@ -23,9 +23,9 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$game" --has-client >/dev/null 
   exec "$game" "$@"
 fi
 echo "play: no display; running headless with the autoplayer"
-# Twenty minutes of game time: both levels of the campaign and one arena run, unless the
+# 65 minutes of game time: the six levels of the campaign and one arena run, unless the
 # arguments say otherwise.
-bound=(--seconds 1200)
+bound=(--seconds 3900)
 for arg in "$@"; do
   case "$arg" in --seconds|--frames) bound=() ;; esac
 done
