@@ -91,3 +91,16 @@ TEST(BalanceCommand, BadArgumentsAreRefusedBeforeAnyRun)
         testing_support::ExpectRefused(RunTidewell(std::string("balance ") + args, scratch.Path(), scratch), "tidewell: ");
     }
 }
+
+TEST(BalanceCommand, MoneyGivenToTheStoreIsSpentOnUpgradesAndNotCountedAsEarned)
+{
+    TempDir scratch;
+    const ToolRun given = RunTidewell("balance --seeds 1 --stages 1-1 --money 5000", scratch.Path(), scratch);
+    ASSERT_EQ(given.Status, 0) << given.Err;
+    const auto rows = Rows(given);
+    ASSERT_EQ(rows.size(), 1u) << given.Out;
+    EXPECT_EQ(rows[0][1], "1/1");
+    EXPECT_GT(Number(rows[0][7]), 0.0);
+    EXPECT_LT(Number(rows[0][7]), 1000.0) << "the stage's own earnings only";
+    EXPECT_NE(given.Out.find("1 runs (pass 0, money 5000, autoplay full)"), std::string::npos) << given.Out;
+}
