@@ -47,7 +47,7 @@ def waves(level, stage):
     mix = {  # two kinds of group, taking turns
         3: (  # the marsh: flyers over the water
             [("land", [(n(4), G, 10), (n(2), A, 8)]), ("air", [(n(3), B, 8)])],
-            [("land", [(n(3), G, 8), (n(2), W, 8)]), ("air", [(n(3), B, 8), (1, W, 6)])],
+            [("land", [(n(3), G, 8), (1, W, 8)]), ("air", [(n(3), B, 8), (1, W, 6)])],
         ),
         4: (  # the dunes: bombers and archers
             [("land", [(n(4), G, 10), (1, X, 6)]), ("land", [(n(3), A, 8)])],
@@ -58,16 +58,16 @@ def waves(level, stage):
             [("land", [(2, X, 6), (n(2), A, 8)]), ("air", [(n(3), B, 8)])],
         ),
         6: (  # the ember: everything at once
-            [("land", [(n(4), G, 10), (1, X, 6)]), ("air", [(n(2), W, 8), (1, B, 4)])],
+            [("land", [(n(3), G, 10), (1, X, 6)]), ("air", [(n(2), W, 8)])],
             [("land", [(n(3), A, 8), (n(2), G, 8)]), ("air", [(n(3), B, 8), (1, W, 6)])],
         ),
     }[level]
     groups = [mix[i % 2] for i in range(3 if stage in (2, 3) else 2)]  # 2, 2, 3, 3 groups, and 2 before the boss
     if stage == 4:  # the boss: a large final group from every side
-        big = 2 + (1 if level == 6 else 0)
+        big = 2
         groups.append([
             ("land", [(big + 2, G, 18), (1, X, 10)]),
-            ("land", [(big + 1, G, 14), (big - 1, A, 14)]),
+            ("land", [(big + 1, G, 14), (1 if level != 4 else 0, A, 14)]),
             ("air", [(big + 1, B, 14)]),
         ])
     return groups
@@ -85,7 +85,7 @@ def build(level, stage):
     mid = height // 2
     # The channel: two columns of water a little right of the middle, with two bridges.
     cx = width // 2 + 1
-    bridges = {2, height - 3} if stage % 2 == 0 else {mid - 2, mid + 2}
+    bridges = {2, height - 3} if stage % 2 == 0 else {mid - 3, mid + 3}
     for r in range(height):
         if r in bridges:
             continue
