@@ -162,7 +162,7 @@ def build(level, stage):
     bonuses = [{"name": "bonuses", "type": "string",
                 "value": "templates/pickups/Health.json; templates/pickups/Health.json; templates/pickups/Gem.json; "
                          "templates/pickups/Coin.json"}] if stage >= 2 else None
-    for cell in pots[: 2 + stage % 2]:
+    for cell in pots[: 3 if stage >= 2 else 2]:
         add("pot", "Pot", cell, bonuses)
 
     piece, obstacle_piece, floor, beds = SETTINGS[level]
