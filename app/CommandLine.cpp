@@ -15,6 +15,8 @@ const char* UsageText()
            "                                     show or edit the saved progress\n"
            "       tidewell icons [--out DIR] [--size N]\n"
            "                                     draw the pictures of the catalogue items, stage maps and skins\n"
+           "       tidewell balance [--seeds N] [--stages LIST] [--pass K] [--autoplay passive] ...\n"
+           "                                     play stages with the autoplayer and print a table of the runs\n"
            "options:\n"
            "  --headless           run without a window at a constant frame time\n"
            "  --seconds S          stop after S seconds of game time\n"

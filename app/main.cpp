@@ -1,3 +1,4 @@
+#include "app/BalanceCommand.h"
 #include "app/ClientRunner.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
         if (!args.empty() && args.front() == "grid") return app::GridCommand({args.begin() + 1, args.end()}).Run(std::cout);
         if (!args.empty() && args.front() == "path") return app::PathCommand({args.begin() + 1, args.end()}).Run(std::cout);
         if (!args.empty() && args.front() == "icons") return app::IconCommand({args.begin() + 1, args.end()}).Run(std::cout);
+        if (!args.empty() && args.front() == "balance") return app::BalanceCommand({args.begin() + 1, args.end()}).Run(std::cout);
         if (!args.empty() && args.front() == "progress") return app::ProgressCommand({args.begin() + 1, args.end()}).Run(std::cout);
         app::GameOptions options = app::ParseGameOptions(args);
         if (options.Help) {

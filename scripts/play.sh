@@ -23,9 +23,9 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$game" --has-client >/dev/null 
   exec "$game" "$@"
 fi
 echo "play: no display; running headless with the autoplayer"
-# Twenty minutes of game time: both levels of the campaign and one arena run, unless the
-# arguments say otherwise.
-bound=(--seconds 1200)
+# 75 minutes of game time: the six levels of the campaign (with time to play a level again after
+# a loss) and one arena run, unless the arguments say otherwise.
+bound=(--seconds 4500)
 for arg in "$@"; do
   case "$arg" in --seconds|--frames) bound=() ;; esac
 done

@@ -296,6 +296,7 @@ void StageManager::WavesEnd()
     _collectedMoney = Reward();
     if (_currencySystem) _currencySystem->AddMoney(static_cast<float>(_collectedMoney));
     GameEvents::WavesEnd(_collectedMoney);
+    EmitStageEnd(true);
     if (hud) hud->UpdateStagePanel(_currentStage);
     if (_currentStage >= STAGES_PER_LEVEL) {
         ++_currentLevel;
@@ -323,6 +324,7 @@ void StageManager::EssentialDestroyed(WorldObject* worldObject, GroundObject* /*
 {
     // Once the waves have ended the stage can only be completed.
     if (_wavesEnded) return;
+    _essentialLost = true;
     GameEvents::EssentialDestroyed();
     GameConfig::SetPause(true);
     if (_camera && worldObject) _camera->Show(worldObject->GetTransform().Position(), ESSENTIAL_SHOW_SECONDS);
@@ -355,6 +357,7 @@ void StageManager::StageFailed()
     }
     Progress::SetCurrentStage(0);
     GameEvents::StageFailed();
+    EmitStageEnd(false);
     Report(false, killed, 0);
 }
 
@@ -380,6 +383,24 @@ void StageManager::CompleteStage()
     }
     GameEvents::StageComplete();
     Report(true, _levelMobsCount, _collectedMoney);
+}
+
+void StageManager::EmitStageEnd(bool won) const
+{
+    if (!GameEvents::Enabled()) return;
+    float health = 0.0f;
+    if (_player) {
+        if (const auto* handler = _player->GetComponent<PlayerHealthHandler>())
+            health = handler->MaxHealth() > 0.0f ? std::clamp(handler->Health() / handler->MaxHealth(), 0.0f, 1.0f) : 0.0f;
+    }
+    // A destroyed essential is gone from the level, so the loss itself says it was worn to nothing.
+    float essential = _essentialLost ? 0.0f : 1.0f;
+    if (_mapHandler && !_essentialLost) {
+        std::vector<EssentialHealthHandler*> essentials;
+        _mapHandler->FindInLevel(essentials);
+        for (const EssentialHealthHandler* e : essentials) essential = std::min(essential, e->DurabilityLeft());
+    }
+    GameEvents::StageEnd(won, health, essential);
 }
 
 void StageManager::Report(bool won, int32_t mobs, int32_t reward) const

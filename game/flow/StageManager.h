@@ -107,6 +107,7 @@ private:
     // The reward for a won stage of the current level, with int32 wrap-around.
     int32_t Reward() const;
     void Report(bool won, int32_t mobs, int32_t reward) const;
+    void EmitStageEnd(bool won) const;
 
     std::shared_ptr<LevelData> _levelData;
     engine::Ref<PlayerTowersManager> _towersManager;
@@ -134,6 +135,7 @@ private:
     bool _started = false;
     bool _ended = false;
     bool _wavesEnded = false;
+    bool _essentialLost = false; // an essential was destroyed while the stage ran
 };
 
 } // namespace game

@@ -28,6 +28,8 @@ namespace {
 constexpr const char* MAP_PLACE = "map";
 // The map properties of the LevelIcon.
 constexpr const char* ICON_PROPERTY = "icon";
+constexpr const char* GROUND_PIECE_PROPERTY = "groundPiece";
+constexpr const char* OBSTACLE_PIECE_PROPERTY = "obstaclePiece";
 constexpr const char* OFFSET_PROPERTIES[3] = {"offsetX", "offsetY", "offsetZ"};
 // Which kind of level the map is: a stage (a start and an exit) or an endless arena (a start).
 constexpr const char* KIND_PROPERTY = "kind";
@@ -73,8 +75,8 @@ engine::GameObject& LayoutBuilder::Build(const std::string& rootName)
     CheckTileLayers();
     try {
         BuildRoot(rootName);
-        BuildTiles(*_ground, GROUND_PIECE, GROUND_Y, "Ground");
-        if (_obstacles) BuildTiles(*_obstacles, OBSTACLE_PIECE, OBSTACLE_Y, "Obstacle");
+        BuildTiles(*_ground, _groundPiece, GROUND_Y, "Ground");
+        if (_obstacles) BuildTiles(*_obstacles, _obstaclePiece, OBSTACLE_Y, "Obstacle");
         BuildMarkers();
         CheckLevelPoints();
         BuildBorderPoints();
@@ -117,10 +119,12 @@ void LayoutBuilder::CheckTileLayers()
 void LayoutBuilder::BuildRoot(const std::string& rootName)
 {
     for (const Property& p : _map.Properties) {
-        bool known = p.Name == ICON_PROPERTY || p.Name == KIND_PROPERTY;
+        bool known = p.Name == ICON_PROPERTY || p.Name == KIND_PROPERTY || p.Name == GROUND_PIECE_PROPERTY ||
+                     p.Name == OBSTACLE_PIECE_PROPERTY;
         for (const char* offset : OFFSET_PROPERTIES) known = known || p.Name == offset;
         if (!known) {
             Fail(PropertyPlace(MAP_PLACE, p.Name), "unknown map property; a stage map has \"icon\", \"kind\", "
+                                                    "\"groundPiece\", \"obstaclePiece\", "
                                                     "\"offsetX\", \"offsetY\" and \"offsetZ\"");
         }
     }
@@ -129,6 +133,9 @@ void LayoutBuilder::BuildRoot(const std::string& rootName)
     if (kind != STAGE_KIND && kind != ARENA_KIND)
         Fail(kindPlace, "\"" + kind + "\" is not a kind of map; use \"stage\" or \"arena\"");
     _arena = kind == ARENA_KIND;
+    _groundPiece = ReadString(_map.FindProperty(GROUND_PIECE_PROPERTY), PropertyPlace(MAP_PLACE, GROUND_PIECE_PROPERTY), GROUND_PIECE);
+    _obstaclePiece =
+        ReadString(_map.FindProperty(OBSTACLE_PIECE_PROPERTY), PropertyPlace(MAP_PLACE, OBSTACLE_PIECE_PROPERTY), OBSTACLE_PIECE);
     // Read everything before the root exists, so a bad value leaves nothing behind.
     std::string iconPath = ReadString(_map.FindProperty(ICON_PROPERTY), PropertyPlace(MAP_PLACE, ICON_PROPERTY), "");
     // Without a picture of its own the map shows the one rendered from its layout, if any.
@@ -157,7 +164,7 @@ void LayoutBuilder::BuildRoot(const std::string& rootName)
     icon->Offset = {offset[0], offset[1], offset[2]};
 }
 
-void LayoutBuilder::BuildTiles(const TiledMap::TileLayer& layer, const char* piece, float y, const char* name)
+void LayoutBuilder::BuildTiles(const TiledMap::TileLayer& layer, const std::string& piece, float y, const char* name)
 {
     const std::string place = TiledMap::LayerPlace(layer.Name);
     engine::GameObject& original = _assets.LoadTemplate(piece, _map.File, place);

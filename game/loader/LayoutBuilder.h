@@ -100,7 +100,7 @@ private:
 
     void CheckTileLayers();
     void BuildRoot(const std::string& rootName);
-    void BuildTiles(const engine::TiledMap::TileLayer& layer, const char* piece, float y, const char* name);
+    void BuildTiles(const engine::TiledMap::TileLayer& layer, const std::string& piece, float y, const char* name);
     void BuildMarkers();
     void BuildMarker(const engine::TiledMap::Object& object);
     void CheckLevelPoints() const;
@@ -120,6 +120,10 @@ private:
     const engine::TiledMap::TileLayer* _obstacles = nullptr;
     engine::GameObject* _root = nullptr;
     bool _arena = false;
+    // The ground and obstacle pieces (map properties "groundPiece", "obstaclePiece"), so that a
+    // level can have its own colours.
+    std::string _groundPiece = GROUND_PIECE;
+    std::string _obstaclePiece = OBSTACLE_PIECE;
     engine::Vec3 _offset;
     MapBudget _budget;
     std::set<std::string, std::less<>> _usedProperties; // of the marker being built

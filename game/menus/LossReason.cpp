@@ -6,6 +6,7 @@
 #include "game/player/PlayerHealthHandler.h"
 #include "game/world/EssentialObject.h"
 #include "game/placeable/WorldObjectData.h"
+#include "game/util/WhileAlive.h"
 
 #include <cctype>
 #include <vector>
@@ -32,19 +33,15 @@ void LossReason::Reflect(engine::Fields& f)
 
 void LossReason::Start()
 {
-    engine::Ref<LossReason> self(this);
     engine::Scene& scene = GetGameObject().GetScene();
-    if (auto* player = scene.FindObjectOfType<PlayerHealthHandler>()) {
-        player->OnPlayerDead.Add([self]() {
-            if (self) self->Tell(self->_defeated);
-        });
-    }
+    if (auto* player = scene.FindObjectOfType<PlayerHealthHandler>())
+        player->OnPlayerDead.Add(WhileAlive(*this, [](LossReason& reason) { reason.Tell(reason._defeated); }));
     std::vector<EssentialObject*> essentials;
     scene.FindObjectsOfType(essentials);
     for (EssentialObject* essential : essentials) {
-        essential->OnObjectDestroyed.Add([self](WorldObject* object, GroundObject*) {
-            if (self && object) self->Tell(self->EssentialText(NameOf(*object)));
-        });
+        essential->OnObjectDestroyed.Add(WhileAlive(*this, [](LossReason& reason, WorldObject* object, GroundObject*) {
+            if (object) reason.Tell(reason.EssentialText(NameOf(*object)));
+        }));
     }
 }
 

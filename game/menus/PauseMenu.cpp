@@ -9,6 +9,7 @@
 #include "engine/scene/TimeFreeze.h"
 #include "game/flow/BootManager.h"
 #include "game/ui/PanelCover.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -43,10 +44,9 @@ void PauseMenu::Awake()
     engine::AppFocus::TakeLost();
     if (_menu) _menu->SetActive(false);
     if (_hubConfirm) _hubConfirm->SetActive(false);
-    engine::Ref<PauseMenu> self(this);
-    _frozenToken = engine::TimeFreeze::OnFrozenFrame.Add([self]() {
-        if (self && self->IsActiveAndEnabled()) self->ReadControls();
-    });
+    _frozenToken = engine::TimeFreeze::OnFrozenFrame.Add(WhileAlive(*this, [](PauseMenu& menu) {
+        if (menu.IsActiveAndEnabled()) menu.ReadControls();
+    }));
 }
 
 void PauseMenu::OnDestroy() { engine::TimeFreeze::OnFrozenFrame.Remove(_frozenToken); }

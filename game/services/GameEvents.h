@@ -36,6 +36,7 @@ public:
     static constexpr const char* WAVES_END = "waves_end";
     static constexpr const char* STAGE_COMPLETE = "stage_complete";
     static constexpr const char* STAGE_FAILED = "stage_failed";
+    static constexpr const char* STAGE_END = "stage_end";
     static constexpr const char* MONEY = "money";
     static constexpr const char* ENDLESS_SPAWN = "endless_spawn";
     static constexpr const char* ENDLESS_END = "endless_end";
@@ -123,6 +124,12 @@ public:
     static void StageFailed()
     {
         if (Enabled()) Emit(STAGE_FAILED);
+    }
+    // The stage's outcome is settled (its waves ended, or it is lost): 1 for a win, the part of
+    // the player's health left and the lowest part of an essential's durability left (0 to 1).
+    static void StageEnd(bool won, float health, float essential)
+    {
+        if (Enabled()) Emit(STAGE_END, {{"won", int32_t{won ? 1 : 0}}, {"health", health}, {"essential", essential}});
     }
     // The money balance changed.
     static void MoneyChanged(float balance)

@@ -5,6 +5,8 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSingleton.h"
+#include "engine/scene/TimeFreeze.h"
+#include "game/util/WhileAlive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +38,14 @@ void PointerSystem::Awake()
 {
     engine::ClaimInstance(instance, *this);
     pointers.clear();
+    // While the player has the game paused nothing moves, but the screen may turn or be
+    // resized: the widgets keep to its edge.
+    _frozenToken = engine::TimeFreeze::OnFrozenFrame.Add(WhileAlive(*this, [](PointerSystem& system) {
+        if (system.IsActiveAndEnabled()) system.LateUpdate();
+    }));
 }
+
+void PointerSystem::OnDestroy() { engine::TimeFreeze::OnFrozenFrame.Remove(_frozenToken); }
 
 PointerUI* PointerSystem::Create(const engine::Ref<engine::GameObject>& prefab)
 {

@@ -62,6 +62,7 @@ public:
     void Reflect(engine::Fields& f) override;
     void Awake() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     PointerUI* Create(const engine::Ref<engine::GameObject>& prefab);
@@ -89,6 +90,7 @@ private:
     std::vector<ScreenEdge::Box> _taken;
     // How many of `_taken`'s first boxes are the HUD's.
     size_t _hudAreas = 0;
+    size_t _frozenToken = 0; // the frozen-frame listener that keeps placing while paused
 };
 
 } // namespace game

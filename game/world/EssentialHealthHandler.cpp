@@ -4,6 +4,8 @@
 #include "game/widgets/PointerSystem.h"
 #include "game/util/WhileAlive.h"
 
+#include <algorithm>
+
 namespace game {
 
 TW_REGISTER_COMPONENT(EssentialHealthHandler)
@@ -41,6 +43,12 @@ void EssentialHealthHandler::DoDamage(float amount, bool showText)
         PointerSystem::instance->UpdateFilling(_pointer.Get(), _stockHealth > 0.0f ? durability / _stockHealth : 0.0f);
     StopRoutine(_attentionCoroutine);
     _attentionCoroutine = StartRoutine(Attention());
+}
+
+float EssentialHealthHandler::DurabilityLeft() const
+{
+    if (!_worldObject || _stockHealth <= 0.0f) return 0.0f;
+    return std::clamp(_worldObject->Durability() / _stockHealth, 0.0f, 1.0f);
 }
 
 engine::Routine EssentialHealthHandler::Attention()

@@ -20,6 +20,8 @@ public:
     void DoDamage(float amount, bool showText) override;
     // The durability the pointer's full fill stands for.
     float StockHealth() const { return _stockHealth; }
+    // The part of that durability left, 0 to 1.
+    float DurabilityLeft() const;
 
     void Reflect(engine::Fields& f) override;
     void Start() override;

@@ -61,6 +61,7 @@ TEST_F(GameEventsTest, EachEventIsOneLineWithTheFrameTheNameAndItsFieldsInOrder)
     GameEvents::WavesEnd(-2147483647 - 1);
     GameEvents::StageComplete();
     GameEvents::StageFailed();
+    GameEvents::StageEnd(true, 0.25f, 1.0f);
     GameEvents::MoneyChanged(0.1f);
     GameEvents::EndlessSpawn(1.1f, 4.5f);
     GameEvents::EndlessEnd(61.25f, 37);
@@ -83,6 +84,7 @@ TEST_F(GameEventsTest, EachEventIsOneLineWithTheFrameTheNameAndItsFieldsInOrder)
                               "{\"frame\":5,\"event\":\"waves_end\",\"reward\":-2147483648}\n"
                               "{\"frame\":5,\"event\":\"stage_complete\"}\n"
                               "{\"frame\":5,\"event\":\"stage_failed\"}\n"
+                              "{\"frame\":5,\"event\":\"stage_end\",\"won\":1,\"health\":0.25,\"essential\":1}\n"
                               "{\"frame\":5,\"event\":\"money\",\"balance\":0.1}\n"
                               "{\"frame\":5,\"event\":\"endless_spawn\",\"strength\":1.1,\"countdown\":4.5}\n"
                               "{\"frame\":5,\"event\":\"endless_end\",\"time\":61.25,\"mobs\":37}\n"

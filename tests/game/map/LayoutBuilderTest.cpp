@@ -146,6 +146,20 @@ TEST_F(LayoutBuilderTest, MapPropertiesFillTheLevelIcon)
     EXPECT_EQ(icon->Offset, Vec3(1.5f, -2.0f, 0.25f));
 }
 
+TEST_F(LayoutBuilderTest, MapPropertiesPickTheGroundAndObstaclePieces)
+{
+    // Swapped on purpose: the obstacle piece carries a WorldObject, the ground piece none.
+    const std::string properties = R"([{"name": "groundPiece", "type": "string", "value": "maps/pieces/Obstacle.json"},
+        {"name": "obstaclePiece", "type": "string", "value": "maps/pieces/Ground.json"}])";
+    GameObject& root = Build(MapText(SMALL).WithMapProperties(properties));
+    const std::vector<GameObject*> ground = Named(root, "Ground ");
+    const std::vector<GameObject*> obstacles = Named(root, "Obstacle ");
+    ASSERT_EQ(ground.size(), 11u);
+    ASSERT_EQ(obstacles.size(), 1u);
+    for (const GameObject* tile : ground) EXPECT_NE(tile->GetComponent<game::WorldObject>(), nullptr) << tile->Name();
+    EXPECT_EQ(obstacles[0]->GetComponent<game::WorldObject>(), nullptr) << "a copy of the ground piece";
+}
+
 TEST_F(LayoutBuilderTest, MapsUnderAssetsLoadAsTemplates)
 {
     GameObject& root = Assets().LoadTemplate("maps/Level1-1.tmj");
@@ -276,8 +290,8 @@ TEST_F(LayoutBuilderTest, FaultsNameTheMapAndTheLayerOrObject)
              .Json(),
          "object 7, property \"speed\": not a property of marker class \"start\""},
         {"misspelt map property", withProperties(R"([{"name": "offsetx", "type": "float", "value": 1}])").Json(),
-         "map, property \"offsetx\": unknown map property; a stage map has \"icon\", \"kind\", \"offsetX\", "
-         "\"offsetY\" and \"offsetZ\""},
+         "map, property \"offsetx\": unknown map property; a stage map has \"icon\", \"kind\", \"groundPiece\", "
+         "\"obstaclePiece\", \"offsetX\", \"offsetY\" and \"offsetZ\""},
         {"offset as text", withProperties(R"([{"name": "offsetX", "type": "string", "value": "1"}])").Json(),
          "map, property \"offsetX\": expected a float property, not string"},
         {"icon as a file property",

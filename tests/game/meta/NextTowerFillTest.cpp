@@ -87,7 +87,7 @@ protected:
         return row;
     }
 
-    static constexpr int32_t LEVELS = 4;
+    static constexpr int32_t LEVELS = 6;
     StageFixture stage;
 };
 
