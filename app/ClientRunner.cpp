@@ -76,10 +76,12 @@ int RunWindowed(engine::Runtime& runtime, const GameOptions& options)
     if (options.Stats) runtime.Loop().SetRecording(true);
 
     engine::client::FramePacer pacer;
-    std::vector<double> frameSeconds, drawSeconds;
+    std::vector<double> frameSeconds, drawSeconds, drawCalls, triangles;
     if (options.Stats) {
         frameSeconds.reserve(static_cast<size_t>(options.Frames.value_or(60 * 60)));
         drawSeconds.reserve(frameSeconds.capacity());
+        drawCalls.reserve(frameSeconds.capacity());
+        triangles.reserve(frameSeconds.capacity());
     }
     int64_t frames = 0;
     bool captured = false;
@@ -108,6 +110,8 @@ int RunWindowed(engine::Runtime& runtime, const GameOptions& options)
             const Clock::time_point end = Clock::now();
             frameSeconds.push_back(SecondsBetween(start, end));
             drawSeconds.push_back(SecondsBetween(drawStart, end));
+            drawCalls.push_back(static_cast<double>(renderer->LastFrame().DrawCalls));
+            triangles.push_back(static_cast<double>(renderer->LastFrame().Triangles));
         }
         pacer.Wait(engine::Time::TargetFrameRate());
     }
@@ -124,6 +128,8 @@ int RunWindowed(engine::Runtime& runtime, const GameOptions& options)
         std::printf("stats: physics step %s\n", DescribeDurations(runtime.Loop().FixedStepDurations()).c_str());
         // Drawing and the swap alone (a software renderer does much of its work in the swap).
         std::printf("stats: draw %s\n", DescribeDurations(drawSeconds).c_str());
+        std::printf("stats: draw calls %s\n", DescribeCounts(drawCalls).c_str());
+        std::printf("stats: triangles %s\n", DescribeCounts(triangles).c_str());
     }
     // The renderer's GL objects go while the context still exists.
     renderer.reset();

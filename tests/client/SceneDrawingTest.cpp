@@ -90,6 +90,36 @@ TEST_F(SceneDrawingTest, BackFacesAreCulledSoTheInsideOfACubeIsEmpty)
     EXPECT_TRUE(At(CX, CY).Near(0, 0, 255)) << At(CX, CY);
 }
 
+TEST_F(SceneDrawingTest, CullingDropsOnlyWhatIsOutOfViewAndFarShapesAreCoarser)
+{
+    AddCamera(BLUE);
+    // A ball whose centre is off the right edge but whose near side still shows, and a sprite
+    // the same way past the left edge: both must be drawn.
+    AddShape(PrimitiveMesh::Sphere, {4.5f, 0, 0}, Surface({1, 0, 0, 1})).GetTransform().SetLocalScale({2, 2, 2});
+    GameObject& card = Scene().CreateObject("Card");
+    card.GetTransform().SetLocalPosition({-4.4f, 0, 0});
+    card.AddComponent<SpriteRenderer>()->Size = {2, 2};
+    Frame();
+    EXPECT_TRUE(At(WIDTH - 2, CY).Near(255, 0, 0)) << At(WIDTH - 2, CY);
+    EXPECT_TRUE(At(1, CY).Near(255, 255, 255)) << At(1, CY);
+    const uint64_t seen = Renderer().LastFrame().Triangles;
+
+    // Shapes beside, above, behind and beyond the view add nothing to the frame.
+    for (const Vec3 p : {Vec3{12, 0, 0}, Vec3{0, 9, 0}, Vec3{0, 0, -9}, Vec3{0, 0, 2000}})
+        AddShape(PrimitiveMesh::Sphere, p, Surface({0, 1, 0, 1}));
+    Frame();
+    EXPECT_EQ(Renderer().LastFrame().Triangles, seen);
+
+    // The same ball far away is drawn with fewer triangles than close up.
+    GameObject& far = AddShape(PrimitiveMesh::Sphere, {0, 0, 60}, Surface({0, 1, 0, 1})).GetGameObject();
+    Frame();
+    const uint64_t farCost = Renderer().LastFrame().Triangles - seen;
+    far.GetTransform().SetLocalPosition({0, 0, -4});
+    Frame();
+    EXPECT_GT(farCost, 0u);
+    EXPECT_LT(farCost * 4, Renderer().LastFrame().Triangles - seen);
+}
+
 TEST_F(SceneDrawingTest, StandardSurfacesAreLitByTheLightAndAmbient)
 {
     AddCamera(BLUE);

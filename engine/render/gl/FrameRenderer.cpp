@@ -1,6 +1,7 @@
 #include "engine/render/gl/FrameRenderer.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/gl/DrawCounter.h"
 #include "engine/render/gl/DrawList.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/MeshCache.h"
@@ -42,10 +43,12 @@ void FrameRenderer::Render(int width, int height)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     _batch->ResetCounters();
+    DrawCounter::Reset();
     _world->Draw(*_list, _width, _height);
     _ui->Draw(*_list, _width, _height);
     _text->EndFrame();
-    _counters = {_list->Meshes.size(), _list->Canvases.size(), _batch->DrawCalls()};
+    _counters = {_list->Meshes.size(), _list->Canvases.size(), _batch->DrawCalls(), DrawCounter::Calls,
+                 DrawCounter::Triangles};
 }
 
 ImagePixels FrameRenderer::ReadPixels() const

@@ -2,6 +2,7 @@
 
 #include "engine/render/gl/ImagePixels.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace engine::gl {
@@ -26,6 +27,8 @@ public:
         size_t Meshes = 0;
         size_t Canvases = 0;
         int BatchDraws = 0;
+        uint64_t DrawCalls = 0; // every draw call of the frame, world and UI
+        uint64_t Triangles = 0;
     };
 
     // Throws std::runtime_error when a shader does not compile on this device.

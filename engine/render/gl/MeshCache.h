@@ -3,6 +3,7 @@
 #include "engine/core/Rgba.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/gl/GpuMesh.h"
+#include "engine/render/gl/PrimitiveMeshBuilder.h"
 
 #include <array>
 #include <memory>
@@ -31,15 +32,21 @@ public:
     explicit MeshCache(TextureCache& textures);
     ~MeshCache();
 
-    // The parts to draw for a mesh asset; null when there is nothing to draw.
-    const Model* Find(const Mesh& mesh);
-    const GpuMesh& Primitive(PrimitiveMesh primitive);
+    // The parts to draw for a mesh asset; null when there is nothing to draw. A curved
+    // built-in shape comes at the level of detail for `pixels`, the radius of its bounding
+    // sphere on screen; models have one level.
+    const Model* Find(const Mesh& mesh, float pixels = LARGE_ON_SCREEN);
+    const GpuMesh& Primitive(PrimitiveMesh primitive, int level = 0);
+    static int LevelFor(float pixels);
+
+    static constexpr float LARGE_ON_SCREEN = 1e9f;
 
 private:
     const Model* LoadModel(const std::string& assetPath);
 
     TextureCache& _textures;
-    std::array<std::unique_ptr<Model>, 7> _primitives;
+    // By shape, then level of detail.
+    std::array<std::array<std::unique_ptr<Model>, PrimitiveMeshBuilder::LEVELS>, 7> _primitives;
     std::unordered_map<std::string, std::unique_ptr<Model>> _models; // null: failed
 };
 

@@ -1,5 +1,7 @@
 #include "engine/render/gl/QuadBatch.h"
 
+#include "engine/render/gl/DrawCounter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -142,6 +144,7 @@ void QuadBatch::Flush()
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++_drawCalls;
+    DrawCounter::Add(_vertices.size() / 2);
     _vertices.clear();
 }
 

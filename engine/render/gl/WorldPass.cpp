@@ -13,7 +13,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/WorldText.h"
 
+#include "engine/core/MathUtil.h"
+
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 
 namespace engine::gl {
@@ -116,6 +120,22 @@ void ArcOf(const Material* m, float& start, float& sweep)
     if (m->HasFloat("_Arc2")) sweep = std::clamp(m->GetFloat("_Arc2"), 0.0f, QuadBatch::FULL_ARC);
 }
 
+// What tells one outline's look from another's, for grouping equal ones.
+std::array<float, 5> OutlineKey(const Outline& o)
+{
+    const Rgba& c = o.Color();
+    return {o.Width(), c.r, c.g, c.b, c.a};
+}
+
+// The largest stretch a placement gives any direction: a bounding sphere's radius grows by it.
+float MaxScale(const Mat4& m)
+{
+    float largest = 0.0f;
+    for (int c = 0; c < 3; ++c)
+        largest = std::max(largest, m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2]);
+    return std::sqrt(largest);
+}
+
 Rgba LerpColor(const Rgba& a, const Rgba& b, float t)
 {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -143,9 +163,9 @@ WorldPass::~WorldPass() { glDeleteBuffers(1, &_instanceBuffer); }
 void WorldPass::Draw(const DrawList& list, int width, int height)
 {
     if (!list.MainCamera) return;
-    SetCamera(*list.MainCamera);
+    SetCamera(*list.MainCamera, height);
     SetLight(list.Sun);
-    Resolve(list);
+    Resolve(list, height);
     UploadInstances();
 
     glEnable(GL_DEPTH_TEST);
@@ -163,9 +183,13 @@ void WorldPass::Draw(const DrawList& list, int width, int height)
     glDisable(GL_CULL_FACE);
 }
 
-void WorldPass::SetCamera(const Camera& camera)
+void WorldPass::SetCamera(const Camera& camera, int height)
 {
     _viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    _frustum = ViewFrustum(_viewProjection);
+    _nearClip = camera.NearClip;
+    _pixelsPerUnitAtOne =
+        static_cast<float>(height) * 0.5f / std::tan(camera.FieldOfView * 0.5f * PI / 180.0f);
     const Transform& t = camera.GetTransform();
     _cameraPosition = t.Position();
     _cameraRight = t.Right();
@@ -192,14 +216,36 @@ void WorldPass::SetLight(const Light* sun)
     glUniform3f(_mesh.Ambient, ambient.x, ambient.y, ambient.z);
 }
 
-void WorldPass::Resolve(const DrawList& list)
+float WorldPass::PixelsAt(const Vec3& centre, float radius) const
+{
+    const float depth = std::max(DepthOf(centre), _nearClip);
+    return radius * _pixelsPerUnitAtOne / depth;
+}
+
+void WorldPass::Resolve(const DrawList& list, int height)
 {
     _opaque.clear();
     _transparent.clear();
     _outlined.clear();
+    const float outlineScale = static_cast<float>(height) / OUTLINE_REFERENCE_HEIGHT;
     for (const DrawList::MeshItem& item : list.Meshes) {
-        const MeshCache::Model* model = _meshes.Find(*item.Shape);
-        if (!model) continue;
+        const MeshCache::Model* finest = _meshes.Find(*item.Shape);
+        if (!finest || finest->empty()) continue;
+        // One sphere around the whole model: the parts of a model are seen or not together
+        // often enough that testing them one by one would not pay.
+        const float scale = MaxScale(item.World);
+        const GpuMesh& first = *finest->front().Shape;
+        const Vec3 centre = item.World.MultiplyPoint3x4(first.BoundsCentre());
+        float radius = first.BoundsRadius() * scale;
+        for (const MeshCache::Part& part : *finest)
+            radius = std::max(radius, ((item.World.MultiplyPoint3x4(part.Shape->BoundsCentre()) - centre).Magnitude() +
+                                       part.Shape->BoundsRadius() * scale));
+        float seen = radius;
+        // The outline shell reaches its width in pixels beyond the mesh.
+        if (item.Outlined)
+            seen += item.Outlined->Width() * outlineScale * std::max(DepthOf(centre), _nearClip) / _pixelsPerUnitAtOne;
+        if (!_frustum.SeesSphere(centre, seen)) continue;
+        const MeshCache::Model* model = _meshes.Find(*item.Shape, PixelsAt(centre, radius));
         for (const MeshCache::Part& part : *model) {
             const MeshDraw draw{&item, &part};
             (IsTransparent(item.Surface, part) ? _transparent : _opaque).push_back(draw);
@@ -211,6 +257,12 @@ void WorldPass::Resolve(const DrawList& list)
     std::stable_sort(_opaque.begin(), _opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
         if (a.Part != b.Part) return std::less<>{}(a.Part, b.Part);
         return std::less<>{}(a.Item->Surface, b.Item->Surface);
+    });
+    // Outlines likewise by shape and then look, so that each run is one draw of marks and
+    // one of shells.
+    std::stable_sort(_outlined.begin(), _outlined.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        if (a.Part != b.Part) return std::less<>{}(a.Part, b.Part);
+        return OutlineKey(*a.Item->Outlined) < OutlineKey(*b.Item->Outlined);
     });
 }
 
@@ -283,10 +335,6 @@ void WorldPass::DrawOutlines(int width, int height)
     glDisable(GL_CULL_FACE);
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
-    const auto draw = [&](const MeshDraw& d, float pixels) {
-        glUniform1f(_outline.Width, pixels);
-        d.Part->Shape->DrawInstances(_instanceBuffer, d.Instance, 1);
-    };
     glUniform2f(_outline.PixelToClip, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
 
     // Marks: the outlined meshes themselves, through anything in front, colour untouched.
@@ -295,7 +343,13 @@ void WorldPass::DrawOutlines(int width, int height)
     glDisable(GL_DEPTH_TEST);
     glStencilFunc(GL_ALWAYS, STENCIL_OUTLINED, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    for (const MeshDraw& d : _outlined) draw(d, 0.0f);
+    glUniform1f(_outline.Width, 0.0f);
+    for (size_t i = 0; i < _outlined.size();) {
+        size_t end = i + 1;
+        while (end < _outlined.size() && _outlined[end].Part == _outlined[i].Part) ++end;
+        _outlined[i].Part->Shape->DrawInstances(_instanceBuffer, _outlined[i].Instance, static_cast<GLsizei>(end - i));
+        i = end;
+    }
 
     // Shells: only outside the marks, and each pixel once (it is marked as it is drawn), so
     // a translucent outline does not darken where the shell overlaps itself.
@@ -305,10 +359,17 @@ void WorldPass::DrawOutlines(int width, int height)
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glStencilFunc(GL_NOTEQUAL, STENCIL_OUTLINED, 0xFF);
     const float scale = static_cast<float>(height) / OUTLINE_REFERENCE_HEIGHT;
-    for (const MeshDraw& d : _outlined) {
+    for (size_t i = 0; i < _outlined.size();) {
+        const MeshDraw& d = _outlined[i];
+        const auto key = OutlineKey(*d.Item->Outlined);
+        size_t end = i + 1;
+        while (end < _outlined.size() && _outlined[end].Part == d.Part && OutlineKey(*_outlined[end].Item->Outlined) == key)
+            ++end;
         const Rgba& c = d.Item->Outlined->Color();
         glUniform4f(_outline.Color, c.r, c.g, c.b, c.a);
-        draw(d, d.Item->Outlined->Width() * scale);
+        glUniform1f(_outline.Width, d.Item->Outlined->Width() * scale);
+        d.Part->Shape->DrawInstances(_instanceBuffer, d.Instance, static_cast<GLsizei>(end - i));
+        i = end;
     }
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
@@ -390,6 +451,7 @@ void WorldPass::AddSprite(const SpriteRenderer& sprite)
     if (arcSweep <= 0.0f) return;
     const Mat4 world = sprite.GetTransform().LocalToWorld();
     const float hx = sprite.Size.x * 0.5f, hy = sprite.Size.y * 0.5f;
+    if (!_frustum.SeesSphere(world.Translation(), std::sqrt(hx * hx + hy * hy) * MaxScale(world))) return;
     const Vec3 corners[4] = {world.MultiplyPoint3x4({-hx, -hy, 0}), world.MultiplyPoint3x4({hx, -hy, 0}),
                              world.MultiplyPoint3x4({hx, hy, 0}), world.MultiplyPoint3x4({-hx, hy, 0})};
     const float uv[4] = {0, 0, 1, 1};
@@ -449,6 +511,8 @@ void WorldPass::AddParticles(const ParticleEmitter& emitter)
     const Rgba base = Multiply(emitter.StartColor, m ? m->Color : Rgba::White());
     const float uv[4] = {0, 0, 1, 1};
     for (const ParticleEmitter::Particle& p : emitter.Particles()) {
+        // A square billboard of side Size lies within Size * 0.71 of its centre.
+        if (!_frustum.SeesSphere(p.Position, p.Size * 0.71f)) continue;
         // Particles fade out over their life.
         const float life = p.Lifetime > 0.0f ? std::clamp(1.0f - p.Age / p.Lifetime, 0.0f, 1.0f) : 1.0f;
         const Rgba color{base.r, base.g, base.b, base.a * life};

@@ -2,6 +2,7 @@
 
 #include "engine/core/Mat4.h"
 #include "engine/core/Rgba.h"
+#include "engine/render/ViewFrustum.h"
 #include "engine/render/gl/DrawList.h"
 #include "engine/render/gl/MeshCache.h"
 #include "engine/render/gl/ShaderProgram.h"
@@ -23,10 +24,12 @@ class TextCache;
 class TextureCache;
 struct BatchVertex;
 
-// The 3D part of a frame, seen from the main camera:
+// The 3D part of a frame, seen from the main camera. Meshes, sprites and particles outside
+// the view are left out, and the curved built-in shapes come at the level of detail their
+// size on screen asks for.
 //   1. opaque meshes (depth written; back faces culled unless a part is double-sided), sorted
 //      by shape and material so that each run of equal ones is one instanced draw,
-//   2. outline marks: the outlined meshes into the stencil buffer,
+//   2. outline marks: the outlined meshes into the stencil buffer (instanced like 1),
 //   3. outline shells: the outlined meshes pushed out along their smoothed normals by the
 //      outline's width in pixels, drawn only where the stencil is unmarked,
 //   4. everything transparent, far to near: transparent meshes, sprites (RadialArc ones cut
@@ -54,9 +57,11 @@ private:
         uint32_t Index;
     };
 
-    void SetCamera(const Camera& camera);
+    void SetCamera(const Camera& camera, int height);
     void SetLight(const Light* sun);
-    void Resolve(const DrawList& list);
+    void Resolve(const DrawList& list, int height);
+    // The radius on screen, in pixels, of a sphere in the world.
+    float PixelsAt(const Vec3& centre, float radius) const;
     void UploadInstances();
     void DrawOpaque();
     void SetSurface(const MeshDraw& draw);
@@ -87,6 +92,9 @@ private:
     std::vector<Mat4> _instances;
 
     Mat4 _viewProjection;
+    ViewFrustum _frustum;
+    float _nearClip = 0.3f;
+    float _pixelsPerUnitAtOne = 1.0f; // pixels one metre spans one metre in front of the camera
     Vec3 _cameraPosition, _cameraRight, _cameraUp, _cameraForward;
     std::vector<MeshDraw> _opaque;
     std::vector<MeshDraw> _transparent;
