@@ -482,7 +482,7 @@ void PhysicsWorld::SyncTransforms()
         Transform* t = w.Dirty[i].Get();
         if (!t || !t->TakePhysicsDirty()) continue;
         for (const auto& component : t->GetGameObject().Components()) {
-            auto* c = dynamic_cast<Collider*>(component.get());
+            auto* c = ComponentCast<Collider>(component.get());
             if (!c || !c->Backend()) continue;
             ColliderBackend& b = *c->Backend();
             const Vec3 scale = t->LossyScale();

@@ -46,6 +46,8 @@ struct TypeInfo {
     // The registered class itself: a subclass that did not register its own type reports this
     // one, and may have updates that this class lacks.
     const std::type_info* Class = nullptr;
+    // Its place in the order of registration, from 0: lets a lookup keep a table by type.
+    uint32_t Index = 0;
 };
 
 // The same for authored asset types (tuning files, level lists, materials).

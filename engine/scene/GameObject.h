@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Object.h"
 
 #include <memory>
@@ -61,7 +62,7 @@ public:
     T* GetComponent() const
     {
         for (const auto& c : _components) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            if (auto* typed = ComponentCast<T>(c.get())) return typed;
         }
         return nullptr;
     }
@@ -69,7 +70,7 @@ public:
     void GetComponents(std::vector<T*>& out) const
     {
         for (const auto& c : _components) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+            if (auto* typed = ComponentCast<T>(c.get())) out.push_back(typed);
         }
     }
     // This object and its descendants, depth first; inactive objects only when asked.

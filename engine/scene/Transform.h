@@ -11,8 +11,9 @@
 namespace engine {
 
 // Placement of a scene object: local position (metres), rotation and scale relative to its
-// parent, and the ordered list of its children. World values are worked out from the
-// parents on each call. Euler angles are degrees.
+// parent, and the ordered list of its children. World values (the matrix, the rotation and
+// the scale) are kept from the last time they were asked for, and worked out again only
+// after this transform or one above it moved or was reparented. Euler angles are degrees.
 class Transform final : public Component {
     TW_COMPONENT(Transform)
 
@@ -26,11 +27,19 @@ public:
     void SetLocalScale(const Vec3& s);
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const { return LocalToWorld().Translation(); }
+    Quat Rotation() const
+    {
+        Refresh();
+        return _worldRotation;
+    }
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     // World scale, exact for unrotated or uniformly scaled parents.
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const
+    {
+        Refresh();
+        return _worldScale;
+    }
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& r);
     void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
@@ -40,7 +49,11 @@ public:
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
 
-    Mat4 LocalToWorld() const;
+    Mat4 LocalToWorld() const
+    {
+        Refresh();
+        return _world;
+    }
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(const Vec3& p) const { return LocalToWorld().MultiplyPoint3x4(p); }
     Vec3 InverseTransformPoint(const Vec3& p) const { return WorldToLocal().MultiplyPoint3x4(p); }
@@ -88,6 +101,13 @@ private:
     friend class Scene;
     friend class TreeLoader;
     void MarkChanged();
+    // Its world values and those of everything below it are to be worked out again.
+    void MarkWorldDirty();
+    void Refresh() const
+    {
+        if (_worldDirty) Rebuild();
+    }
+    void Rebuild() const;
     void SetWorld(const Vec3& position, const Quat& rotation, const Vec3& lossyScale);
 
     Vec3 _localPosition;
@@ -95,6 +115,11 @@ private:
     Vec3 _localScale{1.0f, 1.0f, 1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    // The world values as last worked out; a dirty transform has only dirty ones below it.
+    mutable Mat4 _world;
+    mutable Quat _worldRotation;
+    mutable Vec3 _worldScale{1.0f, 1.0f, 1.0f};
+    mutable bool _worldDirty = true;
     uint32_t _physicsUsers = 0;
     bool _physicsDirty = false;
 };
