@@ -11,7 +11,7 @@ class MeshRenderer final : public Renderer {
 
 public:
     std::shared_ptr<Mesh> MeshData;
-    // Kept for authored data; the client draws no shadows yet.
+    // Whether it throws a shadow under the scene's light.
     bool CastShadows = true;
 
     void Reflect(Fields& f) override;

@@ -137,6 +137,36 @@ TEST_F(SceneDrawingTest, StandardSurfacesAreLitByTheLightAndAmbient)
     EXPECT_TRUE(At(CX, CY).Near(51, 51, 51, 4)) << At(CX, CY);
 }
 
+TEST_F(SceneDrawingTest, MeshesCastShadowsOnLitSurfacesUnlessTheyAreToldNot)
+{
+    // Looking straight down on a white floor; a cube floats above its left half, and the light
+    // shines down and slightly to the right, so the shadow falls a little right of the cube.
+    Camera& camera = AddCamera(BLUE, {0, 10, 0});
+    camera.GetTransform().SetEulerAngles({90, 0, 0});
+    AddShape(PrimitiveMesh::Cube, {0, 0, 0}, Surface({1, 1, 1, 1}, "Standard"))
+        .GetTransform()
+        .SetLocalScale({12, 0.2f, 12});
+    MeshRenderer& cube = AddShape(PrimitiveMesh::Cube, {-1.5f, 3, 0}, Surface({1, 0, 0, 1}, "Standard"));
+    GameObject& sun = Scene().CreateObject("Sun");
+    sun.GetTransform().SetEulerAngles({70, 90, 0});
+    auto* light = sun.AddComponent<Light>();
+    light->Ambient = {0.3f, 0.3f, 0.3f, 1};
+    light->ShadowStrength = 1.0f;
+    Frame();
+    // The shadow lies on the floor about a metre right of the cube: ambient light only there.
+    const int shadowX = CX - 10, litX = CX + 60;
+    EXPECT_TRUE(At(shadowX, CY).Near(0.3f * 1.3f * 255, 0.3f * 1.3f * 255, 0.3f * 1.3f * 255, 12)) << At(shadowX, CY);
+    EXPECT_GT(At(litX, CY).R, 200) << At(litX, CY);
+
+    cube.CastShadows = false;
+    Frame();
+    EXPECT_TRUE(At(shadowX, CY).Near(At(litX, CY).R, At(litX, CY).G, At(litX, CY).B, 6)) << At(shadowX, CY);
+    cube.CastShadows = true;
+    light->Shadows = false;
+    Frame();
+    EXPECT_TRUE(At(shadowX, CY).Near(At(litX, CY).R, At(litX, CY).G, At(litX, CY).B, 6)) << At(shadowX, CY);
+}
+
 TEST_F(SceneDrawingTest, OutlineRingsTheMeshAndNotItsInside)
 {
     AddCamera(BLUE);

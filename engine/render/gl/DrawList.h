@@ -14,6 +14,7 @@ class Material;
 class Mesh;
 class Outline;
 class ParticleEmitter;
+class SeaRenderer;
 class Scene;
 class SpriteRenderer;
 class WorldText;
@@ -32,11 +33,13 @@ public:
         const Material* Surface = nullptr; // null: the default white lit surface
         Mat4 World;
         const Outline* Outlined = nullptr; // the nearest visible outline on it or an ancestor
+        bool CastsShadow = true;
     };
 
     // The first active camera tagged "MainCamera", as Camera::Main() finds it.
     const Camera* MainCamera = nullptr;
     const Light* Sun = nullptr;
+    const SeaRenderer* Sea = nullptr; // the first one
     std::vector<MeshItem> Meshes;
     std::vector<const SpriteRenderer*> Sprites;
     std::vector<const LineRenderer*> Lines;
@@ -63,6 +66,7 @@ private:
     const TypeInfo* _cameraType;
     const TypeInfo* _lightType;
     const TypeInfo* _canvasType;
+    const TypeInfo* _seaType;
 };
 
 } // namespace engine::gl

@@ -6,8 +6,10 @@
 #include "engine/render/gl/DrawList.h"
 #include "engine/render/gl/MeshCache.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/ShadowMap.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -34,7 +36,10 @@ struct BatchVertex;
 //      outline's width in pixels, drawn only where the stencil is unmarked,
 //   4. everything transparent, far to near: transparent meshes, sprites (RadialArc ones cut
 //      to their arc), lines, particles and world texts, with premultiplied alpha blending.
-// Standard surfaces are lit by the scene's light (Lambert) plus its ambient colour.
+// Before them the casters' depth goes into the light's shadow map, and with a horizon colour
+// the camera's sky gradient fills the background; the sea, if the scene has one, is drawn
+// after the opaque meshes. Standard surfaces are lit by the scene's light (Lambert, cut by
+// the shadows) plus its ambient colour, stronger on faces turned to the sky.
 class WorldPass {
 public:
     WorldPass(TextureCache& textures, MeshCache& meshes, QuadBatch& batch, TextCache& text);
@@ -59,10 +64,16 @@ private:
 
     void SetCamera(const Camera& camera, int height);
     void SetLight(const Light* sun);
+    void FitShadows(const Light& sun);
     void Resolve(const DrawList& list, int height);
+    void ResolveCasters(const DrawList& list);
+    static void BoundsOf(const DrawList::MeshItem& item, const MeshCache::Model& model, Vec3& centre, float& radius);
+    void DrawShadows(int width, int height);
+    void DrawSky(const Camera& camera);
+    void DrawSea(const DrawList& list);
     // The radius on screen, in pixels, of a sphere in the world.
     float PixelsAt(const Vec3& centre, float radius) const;
-    void UploadInstances();
+    void UploadInstances(const DrawList& list);
     void DrawOpaque();
     void SetSurface(const MeshDraw& draw);
     void DrawMesh(const MeshDraw& draw, GLsizei instances);
@@ -82,23 +93,51 @@ private:
 
     ShaderProgram _meshProgram;
     struct {
-        GLint ViewProjection, UvTransform, Color, Lit, ToLight, LightColor, Ambient, Arc;
+        GLint ViewProjection, UvTransform, Color, Lit, ToLight, LightColor, Ambient, Arc, SkyShare, Shadow,
+            ShadowMatrix, ShadowOffset;
     } _mesh{};
     ShaderProgram _outlineProgram;
     struct {
         GLint ViewProjection, PixelToClip, Width, Color;
     } _outline{};
+    ShaderProgram _depthProgram;
+    GLint _depthViewProjection = -1;
+    ShaderProgram _skyProgram;
+    struct {
+        GLint InverseViewProjection, Eye, Top, Horizon;
+    } _sky{};
+    ShaderProgram _seaProgram;
+    struct {
+        GLint ViewProjection, ShadowMatrix, Shadow, Eye, ToLight, LightColor, Ambient, Wave, Deep, Shallow, Glint,
+            Horizon, Fade;
+    } _sea{};
+    GpuMesh _seaMesh;
+    uint32_t _seaInstance = 0;
+    GLuint _skyVao = 0;
+    std::unique_ptr<ShadowMap> _shadowMap; // none where depth textures cannot be drawn into
+    ViewFrustum _shadowFrustum;
+    bool _shadowsOn = false;
+    float _shadowStrength = 0.0f;
+    float _softness = 1.0f;
+    Vec3 _toLight, _lightColor, _ambient;
+    static constexpr GLint SHADOW_UNIT = 1;
+
     GLuint _instanceBuffer = 0;
+    GLsizeiptr _instanceBytes = 0;
     std::vector<Mat4> _instances;
 
     Mat4 _viewProjection;
     ViewFrustum _frustum;
     float _nearClip = 0.3f;
+    float _farClip = 1000.0f;
+    float _fieldOfView = 60.0f;
+    float _aspect = 1.0f;
     float _pixelsPerUnitAtOne = 1.0f; // pixels one metre spans one metre in front of the camera
     Vec3 _cameraPosition, _cameraRight, _cameraUp, _cameraForward;
     std::vector<MeshDraw> _opaque;
     std::vector<MeshDraw> _transparent;
     std::vector<MeshDraw> _outlined;
+    std::vector<MeshDraw> _casters;
     std::vector<Sorted> _sorted;
 };
 
