@@ -16,16 +16,18 @@ MeshCache::~MeshCache() = default;
 
 namespace {
 
-// Radii on screen, in pixels, from which the two finer levels are drawn.
+// Radii on screen, in pixels, from which the three finer levels are drawn.
 constexpr float FINEST_FROM_PIXELS = 100.0f;
-constexpr float MIDDLE_FROM_PIXELS = 25.0f;
+constexpr float FINER_FROM_PIXELS = 25.0f;
+constexpr float COARSER_FROM_PIXELS = 8.0f;
 
 } // namespace
 
 int MeshCache::LevelFor(float pixels)
 {
     if (pixels >= FINEST_FROM_PIXELS) return 0;
-    return pixels >= MIDDLE_FROM_PIXELS ? 1 : 2;
+    if (pixels >= FINER_FROM_PIXELS) return 1;
+    return pixels >= COARSER_FROM_PIXELS ? 2 : 3;
 }
 
 const GpuMesh& MeshCache::Primitive(PrimitiveMesh primitive, int level)

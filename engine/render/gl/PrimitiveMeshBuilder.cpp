@@ -12,7 +12,7 @@ namespace {
 // Segments around the Y axis at each level of detail, finest first; a sphere has half as
 // many rings from pole to pole. At the sizes MeshCache picks each level for, the flat sides
 // stay within about a pixel of the true curve.
-constexpr int LEVEL_SEGMENTS[PrimitiveMeshBuilder::LEVELS] = {48, 24, 12};
+constexpr int LEVEL_SEGMENTS[PrimitiveMeshBuilder::LEVELS] = {48, 24, 12, 6};
 constexpr float RADIUS = 0.5f;
 
 Vec3 Around(float angle, float radius, float y) { return {std::sin(angle) * radius, y, std::cos(angle) * radius}; }

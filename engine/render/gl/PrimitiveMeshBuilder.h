@@ -12,7 +12,7 @@ namespace engine::gl {
 // Curved shapes come in LEVELS levels of detail, 0 the finest.
 class PrimitiveMeshBuilder {
 public:
-    static constexpr int LEVELS = 3;
+    static constexpr int LEVELS = 4;
 
     static MeshGeometry Build(PrimitiveMesh primitive, int level = 0);
     // Whether the shape has coarser levels at all (a cube or a quad has one).

@@ -11,7 +11,7 @@ namespace engine::gl {
 // texels, so the edges stand still while the camera pans.
 class ShadowMap {
 public:
-    static constexpr int SIZE = 1536;
+    static constexpr int SIZE = 1024;
 
     ShadowMap();
     ~ShadowMap();

@@ -28,20 +28,18 @@ namespace engine::gl {
 
 namespace {
 
-// How much of the light reaches a point given in the shadow map's [0, 1] space: four
-// filtered comparisons (each one blends 2 x 2 texels), uShadow.z texels off the point
-// diagonally, so an edge fades over a few texels.
+// How much of the light reaches a point given in the shadow map's [0, 1] space: two
+// filtered comparisons (each one blends 2 x 2 texels) on either side of the point, about
+// uShadow.z texels off, so an edge fades over a few texels at the cost of two lookups.
 #define SHADOW_LOOKUP                                                                              \
     "float Sunlit(vec3 p) {\n"                                                                     \
     "    if (uShadow.x < 0.5 || p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) ||\n"               \
     "        any(greaterThan(p.xy, vec2(1.0)))) return 1.0;\n"                                    \
     "    float step = uShadow.z / float(textureSize(uShadowMap, 0).x);\n"                         \
     "    float sum = 0.0;\n"                                                                       \
-    "    sum += texture(uShadowMap, vec3(p.xy + vec2(-step, -step), p.z));\n"                    \
-    "    sum += texture(uShadowMap, vec3(p.xy + vec2(step, -step), p.z));\n"                     \
-    "    sum += texture(uShadowMap, vec3(p.xy + vec2(-step, step), p.z));\n"                     \
-    "    sum += texture(uShadowMap, vec3(p.xy + vec2(step, step), p.z));\n"                      \
-    "    return 1.0 - uShadow.y * (1.0 - sum * 0.25);\n"                                         \
+    "    sum += texture(uShadowMap, vec3(p.xy + vec2(-step, step * 0.5), p.z));\n"               \
+    "    sum += texture(uShadowMap, vec3(p.xy + vec2(step, -step * 0.5), p.z));\n"               \
+    "    return 1.0 - uShadow.y * (1.0 - sum * 0.5);\n"                                          \
     "}\n"
 
 const char* const MESH_VERTEX = R"(#version 300 es
@@ -176,19 +174,16 @@ void main() {
 )";
 
 // The sea: a flat square under the camera whose surface is rippled in the pixel shader by
-// three running waves in world space, lit by the sun (shadows and a glint on the crests)
-// and fading into the horizon colour far off.
+// two running waves in world space, lit by the sun (with a glint on the crests) and fading
+// into the horizon colour far off. It covers much of the screen, so it reads no shadow.
 const char* const SEA_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
 out vec3 vWorld;
-out vec3 vShadow;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vShadow = (uShadowMatrix * world).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -196,8 +191,6 @@ void main() {
 const char* const SEA_FRAGMENT = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-uniform sampler2DShadow uShadowMap;
-uniform vec3 uShadow;
 uniform vec3 uEye;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -209,14 +202,12 @@ uniform vec3 uGlint;
 uniform vec4 uHorizon; // rgb, and 1 when the sky has a horizon
 uniform vec2 uFade;    // the distances over which the water fades into the horizon
 in vec3 vWorld;
-in vec3 vShadow;
 out vec4 fragColor;
-)" SHADOW_LOOKUP R"(
 vec2 Slope(vec2 p) {
     vec2 slope = vec2(0.0);
-    const vec2 dirs[3] = vec2[3](vec2(0.8, 0.6), vec2(-0.5, 0.87), vec2(0.97, -0.26));
-    const float scales[3] = float[3](1.0, 1.7, 2.9);
-    for (int i = 0; i < 3; ++i) {
+    const vec2 dirs[2] = vec2[2](vec2(0.8, 0.6), vec2(-0.5, 0.87));
+    const float scales[2] = float[2](1.0, 1.7);
+    for (int i = 0; i < 2; ++i) {
         float k = uWave.y * scales[i];
         float phase = dot(dirs[i], p) * k + uWave.w * uWave.z * k;
         slope += dirs[i] * (cos(phase) * uWave.x * k / scales[i]);
@@ -233,10 +224,9 @@ void main() {
     vec3 n = normalize(vec3(-s.x, 1.0, -s.y));
     float facing = clamp(dot(n, view), 0.0, 1.0);
     vec3 water = mix(uDeep, uShallow, facing * facing);
-    float sun = Sunlit(vShadow);
-    vec3 color = water * (uAmbient * 1.2 + uLightColor * 0.45 * max(dot(n, uToLight), 0.0) * sun);
+    vec3 color = water * (uAmbient * 1.2 + uLightColor * 0.45 * max(dot(n, uToLight), 0.0));
     float glint = pow(max(dot(reflect(-uToLight, n), view), 0.0), 80.0);
-    color += uGlint * glint * sun * 0.8;
+    color += uGlint * glint * 0.8;
     if (uHorizon.w > 0.5) color = mix(color, uHorizon.rgb, smoothstep(uFade.x, uFade.y, distance));
     fragColor = vec4(color, 1.0);
 }
@@ -327,12 +317,10 @@ WorldPass::WorldPass(TextureCache& textures, MeshCache& meshes, QuadBatch& batch
     const ShaderProgram& k = _skyProgram;
     _sky = {k.Uniform("uInverseViewProjection"), k.Uniform("uEye"), k.Uniform("uTop"), k.Uniform("uHorizon")};
     const ShaderProgram& w = _seaProgram;
-    _sea = {w.Uniform("uViewProjection"), w.Uniform("uShadowMatrix"), w.Uniform("uShadow"),  w.Uniform("uEye"),
-            w.Uniform("uToLight"),        w.Uniform("uLightColor"),   w.Uniform("uAmbient"), w.Uniform("uWave"),
-            w.Uniform("uDeep"),           w.Uniform("uShallow"),      w.Uniform("uGlint"),   w.Uniform("uHorizon"),
-            w.Uniform("uFade")};
-    w.Use();
-    glUniform1i(w.Uniform("uShadowMap"), SHADOW_UNIT);
+    _sea = {w.Uniform("uViewProjection"), w.Uniform("uEye"),    w.Uniform("uToLight"),
+            w.Uniform("uLightColor"),     w.Uniform("uAmbient"), w.Uniform("uWave"),
+            w.Uniform("uDeep"),           w.Uniform("uShallow"), w.Uniform("uGlint"),
+            w.Uniform("uHorizon"),        w.Uniform("uFade")};
     glGenBuffers(1, &_instanceBuffer);
     glGenVertexArrays(1, &_skyVao);
     try {
@@ -585,9 +573,6 @@ void WorldPass::DrawShadows(int width, int height)
     glUniform3f(_mesh.Shadow, on, _shadowStrength, _softness);
     glUniformMatrix4fv(_mesh.ShadowMatrix, 1, GL_FALSE, &matrix.m[0][0]);
     glUniform1f(_mesh.ShadowOffset, offset);
-    _seaProgram.Use();
-    glUniform3f(_sea.Shadow, on, _shadowStrength * 0.6f, _softness);
-    glUniformMatrix4fv(_sea.ShadowMatrix, 1, GL_FALSE, &matrix.m[0][0]);
     glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
     glBindTexture(GL_TEXTURE_2D, _shadowMap ? _shadowMap->Texture() : 0);
     glBindSampler(SHADOW_UNIT, 0); // the texture's own comparison and filtering

@@ -108,8 +108,7 @@ private:
     } _sky{};
     ShaderProgram _seaProgram;
     struct {
-        GLint ViewProjection, ShadowMatrix, Shadow, Eye, ToLight, LightColor, Ambient, Wave, Deep, Shallow, Glint,
-            Horizon, Fade;
+        GLint ViewProjection, Eye, ToLight, LightColor, Ambient, Wave, Deep, Shallow, Glint, Horizon, Fade;
     } _sea{};
     GpuMesh _seaMesh;
     uint32_t _seaInstance = 0;
