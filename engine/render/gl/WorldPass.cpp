@@ -173,24 +173,14 @@ void main() {
 }
 )";
 
-// The sea: a flat square under the camera whose surface is rippled in the pixel shader by
-// two running waves in world space, lit by the sun (with a glint on the crests) and fading
-// into the horizon colour far off. It covers much of the screen, so it reads no shadow.
+// The sea: a grid under the camera, dense where the camera looks and ever coarser out to
+// the horizon, its surface rocked and lit per vertex by two running waves in world space
+// (with a glint on the crests), fading into the horizon colour far off. The pixels only
+// take the colour the vertices worked out: the sea covers much of the screen.
 const char* const SEA_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const SEA_FRAGMENT = R"(#version 300 es
-precision highp float;
-precision highp sampler2DShadow;
 uniform vec3 uEye;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -201,35 +191,41 @@ uniform vec3 uShallow;
 uniform vec3 uGlint;
 uniform vec4 uHorizon; // rgb, and 1 when the sky has a horizon
 uniform vec2 uFade;    // the distances over which the water fades into the horizon
-in vec3 vWorld;
-out vec4 fragColor;
-vec2 Slope(vec2 p) {
-    vec2 slope = vec2(0.0);
+out vec3 vColor;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
     const vec2 dirs[2] = vec2[2](vec2(0.8, 0.6), vec2(-0.5, 0.87));
     const float scales[2] = float[2](1.0, 1.7);
+    vec2 slope = vec2(0.0);
+    float height = 0.0;
     for (int i = 0; i < 2; ++i) {
         float k = uWave.y * scales[i];
-        float phase = dot(dirs[i], p) * k + uWave.w * uWave.z * k;
+        float phase = dot(dirs[i], world.xz) * k + uWave.w * uWave.z * k;
+        height += sin(phase) * uWave.x / scales[i];
         slope += dirs[i] * (cos(phase) * uWave.x * k / scales[i]);
     }
-    return slope;
-}
-void main() {
-    vec3 toEye = uEye - vWorld;
+    vec3 toEye = uEye - world.xyz;
     float distance = length(toEye);
+    // Far off, the ripples fade before the grid grows too coarse for them.
+    float fine = 1.0 - smoothstep(uFade.x * 0.05, uFade.x * 0.25, distance);
+    world.y += height * fine;
+    vec3 n = normalize(vec3(-slope.x * fine, 1.0, -slope.y * fine));
     vec3 view = toEye / distance;
-    // Ripples fade out with distance, before they would flicker.
-    float fine = 1.0 - smoothstep(uFade.x * 0.2, uFade.x, distance);
-    vec2 s = Slope(vWorld.xz) * fine;
-    vec3 n = normalize(vec3(-s.x, 1.0, -s.y));
     float facing = clamp(dot(n, view), 0.0, 1.0);
     vec3 water = mix(uDeep, uShallow, facing * facing);
     vec3 color = water * (uAmbient * 1.2 + uLightColor * 0.45 * max(dot(n, uToLight), 0.0));
-    float glint = pow(max(dot(reflect(-uToLight, n), view), 0.0), 80.0);
-    color += uGlint * glint * 0.8;
+    color += uGlint * pow(max(dot(reflect(-uToLight, n), view), 0.0), 24.0) * 0.35 * fine;
     if (uHorizon.w > 0.5) color = mix(color, uHorizon.rgb, smoothstep(uFade.x, uFade.y, distance));
-    fragColor = vec4(color, 1.0);
+    vColor = color;
+    gl_Position = uViewProjection * world;
 }
+)";
+
+const char* const SEA_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // How far from the camera shadows are drawn, in metres along its view.
@@ -282,16 +278,26 @@ Rgba LerpColor(const Rgba& a, const Rgba& b, float t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-// A square of side 2 in the XZ plane, facing up: the sea, scaled to its reach.
-MeshGeometry FlatSquare()
+// The sea's grid: a square of side 2 in the XZ plane, facing up, scaled to its reach. Grid
+// lines are spaced by the cube of their place, so cells are a few centimetres across at the
+// middle (under what the camera looks at) and grow towards the edge.
+MeshGeometry SeaGrid()
 {
+    constexpr int CELLS = 128;
     MeshGeometry g;
     const Vec3 up{0, 1, 0};
-    const uint32_t a = g.AddVertex({-1, 0, -1}, up, {0, 0});
-    const uint32_t b = g.AddVertex({1, 0, -1}, up, {1, 0});
-    const uint32_t c = g.AddVertex({1, 0, 1}, up, {1, 1});
-    const uint32_t d = g.AddVertex({-1, 0, 1}, up, {0, 1});
-    g.AddFacingQuad(a, b, c, d);
+    const auto at = [](int i) {
+        const float u = static_cast<float>(i) / (CELLS / 2) - 1.0f;
+        return u * u * u;
+    };
+    for (int z = 0; z <= CELLS; ++z)
+        for (int x = 0; x <= CELLS; ++x) g.AddVertex({at(x), 0, at(z)}, up, {0, 0});
+    for (int z = 0; z < CELLS; ++z) {
+        for (int x = 0; x < CELLS; ++x) {
+            const auto a = static_cast<uint32_t>(z * (CELLS + 1) + x);
+            g.AddFacingQuad(a, a + 1, a + CELLS + 2, a + CELLS + 1);
+        }
+    }
     return g;
 }
 
@@ -301,7 +307,7 @@ WorldPass::WorldPass(TextureCache& textures, MeshCache& meshes, QuadBatch& batch
     : _textures(textures), _meshes(meshes), _batch(batch), _text(text),
       _meshProgram("mesh", MESH_VERTEX, MESH_FRAGMENT), _outlineProgram("outline", OUTLINE_VERTEX, OUTLINE_FRAGMENT),
       _depthProgram("depth", DEPTH_VERTEX, DEPTH_FRAGMENT), _skyProgram("sky", SKY_VERTEX, SKY_FRAGMENT),
-      _seaProgram("sea", SEA_VERTEX, SEA_FRAGMENT), _seaMesh(FlatSquare())
+      _seaProgram("sea", SEA_VERTEX, SEA_FRAGMENT), _seaMesh(SeaGrid())
 {
     const ShaderProgram& m = _meshProgram;
     _mesh = {m.Uniform("uViewProjection"), m.Uniform("uUvTransform"), m.Uniform("uColor"),
@@ -500,11 +506,16 @@ void WorldPass::UploadInstances(const DrawList& list)
         }
     }
     if (list.Sea) {
-        // The sea's square moves with the camera in steps of whole waves, so that its
+        // The sea's grid moves with the camera in steps of whole waves, so that its
         // ripples, worked out in world space, never slide.
+        // Centred where the camera looks at the water, or under it when it looks up.
         const float step = list.Sea->WaveLength * 4.0f;
-        const Vec3 at{std::round(_cameraPosition.x / step) * step, list.Sea->Level,
-                      std::round(_cameraPosition.z / step) * step};
+        Vec3 aim = _cameraPosition;
+        if (_cameraForward.y < -0.05f) {
+            const float along = std::min((list.Sea->Level - _cameraPosition.y) / _cameraForward.y, list.Sea->Reach * 0.2f);
+            if (along > 0.0f) aim = _cameraPosition + _cameraForward * along;
+        }
+        const Vec3 at{std::round(aim.x / step) * step, list.Sea->Level, std::round(aim.z / step) * step};
         _seaInstance = static_cast<uint32_t>(_instances.size());
         _instances.push_back(Mat4::TRS(at, Quat::Identity(), Vec3::One() * list.Sea->Reach));
     }
