@@ -233,6 +233,8 @@ constexpr float SHADOW_DISTANCE = 90.0f;
 // The height of the ground that shadows fall on, and how far above it casters reach, metres.
 constexpr float SHADOW_GROUND = 0.0f;
 constexpr float SHADOW_HEADROOM = 3.0f;
+// Casters whose bounding sphere's radius is smaller, in shadow map texels, throw none.
+constexpr float SMALLEST_CASTER_TEXELS = 4.0f;
 // Casters this far behind the shadowed part of the view, towards the light, still cast into it.
 constexpr float SHADOW_PULL = 40.0f;
 
@@ -349,6 +351,7 @@ void WorldPass::Draw(const DrawList& list, int width, int height)
     SetLight(list.Sun);
     Resolve(list, height);
     ResolveCasters(list);
+    SortTransparent(list);
     UploadInstances(list);
     DrawShadows(width, height);
 
@@ -542,8 +545,9 @@ void WorldPass::ResolveCasters(const DrawList& list)
         Vec3 centre;
         float radius;
         BoundsOf(item, *finest, centre, radius);
-        // Things smaller than a texel or two (grass, pebbles) throw no shadow worth drawing.
-        if (radius < _shadowMap->TexelSize() * 2.0f || !_shadowFrustum.SeesSphere(centre, radius)) continue;
+        // Things a few texels across (grass, pebbles) throw no shadow worth drawing.
+        if (radius < _shadowMap->TexelSize() * SMALLEST_CASTER_TEXELS || !_shadowFrustum.SeesSphere(centre, radius))
+            continue;
         // A shadow's edge is soft: the coarsest shape throws the same one.
         const MeshCache::Model* model = _meshes.Find(*item.Shape, 0.0f);
         for (const MeshCache::Part& part : *model) {
@@ -727,7 +731,7 @@ void WorldPass::DrawOutlines(int width, int height)
     glDepthMask(GL_TRUE);
 }
 
-void WorldPass::DrawTransparent(const DrawList& list)
+void WorldPass::SortTransparent(const DrawList& list)
 {
     _sorted.clear();
     for (size_t i = 0; i < _transparent.size(); ++i)
@@ -755,16 +759,37 @@ void WorldPass::DrawTransparent(const DrawList& list)
     // Far to near; equal depths keep tree order.
     std::stable_sort(_sorted.begin(), _sorted.end(),
                      [](const Sorted& a, const Sorted& b) { return a.Depth > b.Depth; });
+    // The meshes in drawing order, so that their matrices follow each other in the instance
+    // buffer and a run of equal ones in that order is one draw.
+    _reordered.clear();
+    for (Sorted& s : _sorted) {
+        if (s.What != Kind::Mesh) continue;
+        _reordered.push_back(_transparent[s.Index]);
+        s.Index = static_cast<uint32_t>(_reordered.size() - 1);
+    }
+    _transparent.swap(_reordered);
+}
 
+void WorldPass::DrawTransparent(const DrawList& list)
+{
     _batch.Begin(_viewProjection);
-    for (const Sorted& s : _sorted) {
+    for (size_t i = 0; i < _sorted.size(); ++i) {
+        const Sorted& s = _sorted[i];
         switch (s.What) {
-        case Kind::Mesh:
+        case Kind::Mesh: {
+            const MeshDraw& first = _transparent[s.Index];
+            size_t end = i + 1;
+            while (end < _sorted.size() && _sorted[end].What == Kind::Mesh &&
+                   _transparent[_sorted[end].Index].Part == first.Part &&
+                   _transparent[_sorted[end].Index].Item->Surface == first.Item->Surface)
+                ++end;
             _batch.Flush();
             _meshProgram.Use();
-            DrawMesh(_transparent[s.Index], 1);
+            DrawMesh(first, static_cast<GLsizei>(end - i));
             glDisable(GL_CULL_FACE);
+            i = end - 1;
             break;
+        }
         case Kind::Sprite: AddSprite(*list.Sprites[s.Index]); break;
         case Kind::Line: AddLine(*list.Lines[s.Index]); break;
         case Kind::Emitter: AddParticles(*list.Emitters[s.Index]); break;

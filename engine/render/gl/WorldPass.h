@@ -34,8 +34,9 @@ struct BatchVertex;
 //   2. outline marks: the outlined meshes into the stencil buffer (instanced like 1),
 //   3. outline shells: the outlined meshes pushed out along their smoothed normals by the
 //      outline's width in pixels, drawn only where the stencil is unmarked,
-//   4. everything transparent, far to near: transparent meshes, sprites (RadialArc ones cut
-//      to their arc), lines, particles and world texts, with premultiplied alpha blending.
+//   4. everything transparent, far to near: transparent meshes (a run of equal ones in that
+//      order is one instanced draw), sprites (RadialArc ones cut to their arc), lines,
+//      particles and world texts, with premultiplied alpha blending.
 // Before them the casters' depth goes into the light's shadow map, and with a horizon colour
 // the camera's sky gradient fills the background; the sea, if the scene has one, is drawn
 // after the opaque meshes. Standard surfaces are lit by the scene's light (Lambert, cut by
@@ -78,6 +79,7 @@ private:
     void SetSurface(const MeshDraw& draw);
     void DrawMesh(const MeshDraw& draw, GLsizei instances);
     void DrawOutlines(int width, int height);
+    void SortTransparent(const DrawList& list);
     void DrawTransparent(const DrawList& list);
     void AddSprite(const SpriteRenderer& sprite);
     void AddLine(const LineRenderer& line);
@@ -137,6 +139,7 @@ private:
     std::vector<MeshDraw> _transparent;
     std::vector<MeshDraw> _outlined;
     std::vector<MeshDraw> _casters;
+    std::vector<MeshDraw> _reordered; // the transparent meshes' storage while they are sorted
     std::vector<Sorted> _sorted;
 };
 
