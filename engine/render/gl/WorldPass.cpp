@@ -285,7 +285,7 @@ Rgba LerpColor(const Rgba& a, const Rgba& b, float t)
 // middle (under what the camera looks at) and grow towards the edge.
 MeshGeometry SeaGrid()
 {
-    constexpr int CELLS = 128;
+    constexpr int CELLS = 64;
     MeshGeometry g;
     const Vec3 up{0, 1, 0};
     const auto at = [](int i) {
