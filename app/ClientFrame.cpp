@@ -40,6 +40,8 @@ ClientFrame::ClientFrame(engine::Runtime& runtime, engine::gl::FrameRenderer& re
     if (!options.Stats) return;
     _frameSeconds.reserve(static_cast<size_t>(options.Frames.value_or(60 * 60)));
     _drawSeconds.reserve(_frameSeconds.capacity());
+    _drawCalls.reserve(_frameSeconds.capacity());
+    _triangles.reserve(_frameSeconds.capacity());
 }
 
 bool ClientFrame::BoundReached() const
@@ -79,6 +81,8 @@ bool ClientFrame::Run()
         const Clock::time_point end = Clock::now();
         _frameSeconds.push_back(SecondsBetween(start, end));
         _drawSeconds.push_back(SecondsBetween(drawStart, end));
+        _drawCalls.push_back(static_cast<double>(_renderer.LastFrame().DrawCalls));
+        _triangles.push_back(static_cast<double>(_renderer.LastFrame().Triangles));
     }
     return true;
 }

@@ -35,6 +35,9 @@ public:
     // Per frame, when --stats asks: the whole frame, and drawing with the present.
     const std::vector<double>& FrameSeconds() const { return _frameSeconds; }
     const std::vector<double>& DrawSeconds() const { return _drawSeconds; }
+    // Draw calls and triangles of each frame drawn (with --stats).
+    const std::vector<double>& DrawCalls() const { return _drawCalls; }
+    const std::vector<double>& Triangles() const { return _triangles; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -51,6 +54,8 @@ private:
     Clock::time_point _last;
     std::vector<double> _frameSeconds;
     std::vector<double> _drawSeconds;
+    std::vector<double> _drawCalls;
+    std::vector<double> _triangles;
 };
 
 } // namespace app

@@ -67,6 +67,8 @@ int RunWindowed(engine::Runtime& runtime, const GameOptions& options)
         std::printf("stats: physics step %s\n", DescribeDurations(runtime.Loop().FixedStepDurations()).c_str());
         // Drawing and the swap alone (a software renderer does much of its work in the swap).
         std::printf("stats: draw %s\n", DescribeDurations(frame.DrawSeconds()).c_str());
+        std::printf("stats: draw calls %s\n", DescribeCounts(frame.DrawCalls()).c_str());
+        std::printf("stats: triangles %s\n", DescribeCounts(frame.Triangles()).c_str());
     }
     // The renderer's GL objects go while the context still exists.
     renderer.reset();

@@ -19,4 +19,14 @@ std::string DescribeDurations(std::vector<double> seconds)
     return text;
 }
 
+std::string DescribeCounts(std::vector<double> counts)
+{
+    if (counts.empty()) return "none counted";
+    std::sort(counts.begin(), counts.end());
+    const double median = counts[(counts.size() - 1) / 2];
+    char text[128];
+    std::snprintf(text, sizeof text, "median %.0f, max %.0f a frame over %zu", median, counts.back(), counts.size());
+    return text;
+}
+
 } // namespace app

@@ -74,9 +74,9 @@ WorldShape Collider::GetWorldShape() const
     const Vec3 scale = Abs(t.LossyScale());
     const Quat rotation = t.Rotation();
     const Vec3 center = t.Position() + rotation * Vec3::Scale(_center, t.LossyScale());
-    if (const auto* box = dynamic_cast<const BoxCollider*>(this))
+    if (const auto* box = ComponentCast<const BoxCollider>(this))
         return WorldShape::Box(center, Vec3::Scale(Abs(box->Size()), scale) * 0.5f, rotation);
-    if (const auto* sphere = dynamic_cast<const SphereCollider*>(this))
+    if (const auto* sphere = ComponentCast<const SphereCollider>(this))
         return WorldShape::Sphere(center, std::fabs(sphere->Radius()) * std::max({scale.x, scale.y, scale.z}));
     const auto& capsule = static_cast<const CapsuleCollider&>(*this);
     const int axis = std::clamp(capsule.Direction(), 0, 2);

@@ -166,7 +166,8 @@ void PhysicsWorld::Detach(Collider& collider)
 namespace {
 
 // Calls `tell` with every component that hears of `self`'s contacts: those of its object
-// and of its body's object, while active and not being destroyed.
+// and of its body's object, while active and not being destroyed, whose class overrides a
+// contact callback (a subclass that did not register its own type may, so it is told).
 template <class Tell>
 void TellListeners(Collider& self, const Tell& tell)
 {
@@ -178,7 +179,11 @@ void TellListeners(Collider& self, const Tell& tell)
         // Components a handler adds now hear from the next event on.
         const auto& components = target.Components();
         const size_t count = components.size();
-        for (size_t i = 0; i < count; ++i) tell(*components[i]);
+        for (size_t i = 0; i < count; ++i) {
+            Component& c = *components[i];
+            const TypeInfo& type = c.ComponentType();
+            if (type.HearsContacts || type.Class != &typeid(c)) tell(c);
+        }
     };
     deliver(object);
     if (body && &body->GetGameObject() != &object) deliver(body->GetGameObject());
@@ -292,7 +297,7 @@ void PhysicsWorld::SyncTransforms()
         Transform* t = w.Dirty[i].Get();
         if (!t || !t->TakePhysicsDirty()) continue;
         for (const auto& component : t->GetGameObject().Components()) {
-            auto* c = dynamic_cast<Collider*>(component.get());
+            auto* c = ComponentCast<Collider>(component.get());
             if (!c || !c->Backend()) continue;
             ColliderBackend& b = *c->Backend();
             b.Cached = c->GetWorldShape();

@@ -13,6 +13,8 @@ namespace engine {
 
 class Component;
 class Asset;
+class Collider;
+class Collision;
 
 // The update phases a component type has work in, as a mask of bits: those whose method it
 // overrides. The frame loop calls a component only in these, so a type that only holds data
@@ -35,6 +37,16 @@ constexpr UpdatePhases OverriddenPhases(void (F::*)(), void (U::*)(), void (L::*
                                      (std::is_same_v<L, Component> ? 0 : PHASE_LATE_UPDATE));
 }
 
+// Whether a class overrides any of the contact callbacks (trigger enter, stay and exit,
+// collision enter), told the same way: the physics world calls only the components that do.
+template <class E, class S, class X, class C>
+constexpr bool OverridesContacts(void (E::*)(Collider&), void (S::*)(Collider&), void (X::*)(Collider&),
+                                 void (C::*)(const Collision&))
+{
+    return !(std::is_same_v<E, Component> && std::is_same_v<S, Component> && std::is_same_v<X, Component> &&
+             std::is_same_v<C, Component>);
+}
+
 // What the engine knows of a component type: its name in authored files, how to make one,
 // how to test a component for it, its callable methods and the update phases it runs in.
 struct TypeInfo {
@@ -48,9 +60,12 @@ struct TypeInfo {
     MethodTable Methods;
     // The update phases the type overrides; the frame loop calls it only in these.
     UpdatePhases Phases = ALL_PHASES;
+    bool HearsContacts = true;
     // The registered class itself: a subclass that did not register its own type reports this
     // one, and may have updates that this class lacks.
     const std::type_info* Class = nullptr;
+    // Its place in the order of registration, from 0: lets a lookup keep a table by type.
+    uint32_t Index = 0;
 };
 
 // The same for authored asset types (tuning files, level lists, materials).
@@ -75,11 +90,13 @@ public:
     // Registers T under `name`, running in `phases`; std::logic_error for a name taken twice.
     // Use TW_REGISTER_COMPONENT rather than calling this.
     template <class T>
-    static const TypeInfo& RegisterComponent(const char* name, UpdatePhases phases = ALL_PHASES)
+    static const TypeInfo& RegisterComponent(const char* name, UpdatePhases phases = ALL_PHASES,
+                                             bool hearsContacts = true)
     {
         auto info = std::make_unique<TypeInfo>();
         info->Name = name;
         info->Phases = phases;
+        info->HearsContacts = hearsContacts;
         info->Class = &typeid(T);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             info->Create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
@@ -125,7 +142,9 @@ private:
     const ::engine::TypeInfo& T::StaticType()                                                      \
     {                                                                                              \
         static const ::engine::TypeInfo& info = ::engine::TypeRegistry::RegisterComponent<T>(      \
-            #T, ::engine::OverriddenPhases(&T::FixedUpdate, &T::Update, &T::LateUpdate));          \
+            #T, ::engine::OverriddenPhases(&T::FixedUpdate, &T::Update, &T::LateUpdate),           \
+            ::engine::OverridesContacts(&T::OnTriggerEnter, &T::OnTriggerStay, &T::OnTriggerExit,  \
+                                        &T::OnCollisionEnter));                                    \
         return info;                                                                               \
     }                                                                                              \
     [[maybe_unused]] static const ::engine::TypeInfo& tw_registered_##T = T::StaticType();

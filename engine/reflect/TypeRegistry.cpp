@@ -37,6 +37,8 @@ const TypeInfo& TypeRegistry::AddComponent(std::unique_ptr<TypeInfo> info)
 {
     auto& slot = Components()[info->Name];
     if (slot) throw std::logic_error("component type registered twice: " + info->Name);
+    static uint32_t registered = 0;
+    info->Index = registered++;
     slot = std::move(info);
     return *slot;
 }

@@ -17,6 +17,7 @@ void Camera::Reflect(Fields& f)
     f("nearClip", NearClip).Above(0);
     f("farClip", FarClip).Above(0);
     f("background", Background);
+    f("horizon", Horizon);
 }
 
 namespace {

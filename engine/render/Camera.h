@@ -17,8 +17,10 @@ public:
     float FieldOfView = 60.0f; // vertical, degrees
     float NearClip = 0.3f;     // metres in front of the camera
     float FarClip = 1000.0f;   // metres
-    // What the frame is cleared to.
+    // What the frame is cleared to. With a visible Horizon, the sky is a gradient from the
+    // horizon colour at eye level up to Background overhead.
     Rgba Background{0.19f, 0.3f, 0.47f, 1.0f};
+    Rgba Horizon{0.0f, 0.0f, 0.0f, 0.0f};
 
     // The first active camera on an object tagged "MainCamera" in the active scene, or none.
     // Cheap enough for every frame: it looks only at the cameras that are switched on, and

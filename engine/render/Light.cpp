@@ -11,6 +11,10 @@ void Light::Reflect(Fields& f)
     f("color", Color);
     f("intensity", Intensity).Min(0);
     f("ambient", Ambient);
+    f("skyShare", SkyShare).Range(0, 1);
+    f("shadows", Shadows);
+    f("shadowStrength", ShadowStrength).Range(0, 1);
+    f("softness", Softness).Range(0, 4);
 }
 
 } // namespace engine

@@ -12,7 +12,7 @@ class MeshRenderer final : public Renderer {
 public:
     // What it draws; none draws nothing.
     std::shared_ptr<Mesh> MeshData;
-    // Kept for authored data; the client draws no shadows yet.
+    // Whether it throws a shadow under the scene's light.
     bool CastShadows = true;
 
     void Reflect(Fields& f) override;

@@ -2,6 +2,7 @@
 
 #include "engine/object/Object.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 
 #include <memory>
 #include <string>
@@ -71,7 +72,7 @@ public:
     T* GetComponent() const
     {
         for (const auto& c : _components) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            if (auto* typed = ComponentCast<T>(c.get())) return typed;
         }
         return nullptr;
     }
@@ -80,7 +81,7 @@ public:
     void GetComponents(std::vector<T*>& out) const
     {
         for (const auto& c : _components) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+            if (auto* typed = ComponentCast<T>(c.get())) out.push_back(typed);
         }
     }
     // This object and its descendants, depth first; inactive objects only when asked.

@@ -74,6 +74,7 @@ void Scene::LinkParent(Transform& child, Transform* parent)
     child._parent = parent;
     if (parent) parent->_children.push_back(&child);
     else _roots.push_back(&object);
+    child.MarkWorldDirty();
     StructureChanged();
     InheritDestroyMark(object);
     // An object whose destruction has begun goes wherever it is moved; the destruction
@@ -121,6 +122,7 @@ GameObject& Scene::CloneTree(const GameObject& original, Transform* parent)
         ct._localPosition = st._localPosition;
         ct._localRotation = st._localRotation;
         ct._localScale = st._localScale;
+        ct.MarkWorldDirty();
         map[&source] = &copy;
         map[&st] = &ct;
         for (const auto& component : source.Components()) {

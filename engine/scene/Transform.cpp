@@ -28,22 +28,20 @@ void Transform::SetLocalScale(const Vec3& s)
     MarkChanged();
 }
 
-Mat4 Transform::LocalToWorld() const
+void Transform::Rebuild() const
 {
     const Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
-    return _parent ? _parent->LocalToWorld() * local : local;
-}
-
-Vec3 Transform::Position() const
-{
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
-
-Quat Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
-
-Vec3 Transform::LossyScale() const
-{
-    return _parent ? Vec3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+    if (_parent) {
+        _parent->Refresh();
+        _world = _parent->_world * local;
+        _worldRotation = _parent->_worldRotation * _localRotation;
+        _worldScale = Vec3::Scale(_parent->_worldScale, _localScale);
+    } else {
+        _world = local;
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+    }
+    _worldDirty = false;
 }
 
 void Transform::SetPosition(const Vec3& p)
@@ -154,6 +152,7 @@ Transform& Transform::Root()
 
 void Transform::MarkChanged()
 {
+    _worldDirty = true;
     if (_physicsUsers > 0 && !_physicsDirty) {
         if (SceneChangeListener* listener = GetGameObject().GetScene().ChangeListener()) {
             _physicsDirty = true;
@@ -161,6 +160,12 @@ void Transform::MarkChanged()
         }
     }
     for (Transform* child : _children) child->MarkChanged();
+}
+
+void Transform::MarkWorldDirty()
+{
+    _worldDirty = true;
+    for (Transform* child : _children) child->MarkWorldDirty();
 }
 
 } // namespace engine

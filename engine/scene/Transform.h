@@ -11,8 +11,9 @@
 namespace engine {
 
 // Placement of a scene object: local position (metres), rotation and scale relative to its
-// parent, and the ordered list of its children. World values are worked out from the
-// parents on each call. Euler angles are degrees.
+// parent, and the ordered list of its children. World values (the matrix, the rotation and
+// the scale) are kept from the last time they were asked for, and worked out again only
+// after this transform or one above it moved or was reparented. Euler angles are degrees.
 class Transform final : public Component {
     TW_COMPONENT(Transform)
 
@@ -35,14 +36,22 @@ public:
     // From Euler angles in degrees.
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
-    // World position in metres, worked out through every parent.
-    Vec3 Position() const;
+    // World position in metres, worked out through every parent (kept until a parent moves).
+    Vec3 Position() const { return LocalToWorld().Translation(); }
     // World rotation.
-    Quat Rotation() const;
+    Quat Rotation() const
+    {
+        Refresh();
+        return _worldRotation;
+    }
     // World rotation as Euler angles, in degrees.
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     // World scale, exact for unrotated or uniformly scaled parents.
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const
+    {
+        Refresh();
+        return _worldScale;
+    }
     // Moves it to world position `p` (metres); the local position is worked out from the parent.
     void SetPosition(const Vec3& p);
     // Sets the world rotation.
@@ -59,8 +68,13 @@ public:
     // Its local +y axis in world space, unit length.
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
 
-    // From this object's space to the world, with every parent's position, rotation and scale.
-    Mat4 LocalToWorld() const;
+    // From this object's space to the world, with every parent's position, rotation and scale;
+    // kept until this transform or a parent changes.
+    Mat4 LocalToWorld() const
+    {
+        Refresh();
+        return _world;
+    }
     // From the world to this object's space.
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     // A point in this object's space, scale included, to world space.
@@ -115,6 +129,13 @@ private:
     friend class Scene;
     friend class TreeLoader;
     void MarkChanged();
+    // Its world values and those of everything below it are to be worked out again.
+    void MarkWorldDirty();
+    void Refresh() const
+    {
+        if (_worldDirty) Rebuild();
+    }
+    void Rebuild() const;
     void SetWorld(const Vec3& position, const Quat& rotation, const Vec3& lossyScale);
 
     Vec3 _localPosition;
@@ -122,6 +143,11 @@ private:
     Vec3 _localScale{1.0f, 1.0f, 1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    // The world values as last worked out; a dirty transform has only dirty ones below it.
+    mutable Mat4 _world;
+    mutable Quat _worldRotation;
+    mutable Vec3 _worldScale{1.0f, 1.0f, 1.0f};
+    mutable bool _worldDirty = true;
     uint32_t _physicsUsers = 0;
     bool _physicsDirty = false;
 };

@@ -90,6 +90,36 @@ TEST_F(SceneDrawingTest, BackFacesAreCulledSoTheInsideOfACubeIsEmpty)
     EXPECT_TRUE(At(CX, CY).Near(0, 0, 255)) << At(CX, CY);
 }
 
+TEST_F(SceneDrawingTest, CullingDropsOnlyWhatIsOutOfViewAndFarShapesAreCoarser)
+{
+    AddCamera(BLUE);
+    // A ball whose centre is off the right edge but whose near side still shows, and a sprite
+    // the same way past the left edge: both must be drawn.
+    AddShape(PrimitiveMesh::Sphere, {4.5f, 0, 0}, Surface({1, 0, 0, 1})).GetTransform().SetLocalScale({2, 2, 2});
+    GameObject& card = Scene().CreateObject("Card");
+    card.GetTransform().SetLocalPosition({-4.4f, 0, 0});
+    card.AddComponent<SpriteRenderer>()->Size = {2, 2};
+    Frame();
+    EXPECT_TRUE(At(WIDTH - 2, CY).Near(255, 0, 0)) << At(WIDTH - 2, CY);
+    EXPECT_TRUE(At(1, CY).Near(255, 255, 255)) << At(1, CY);
+    const uint64_t seen = Renderer().LastFrame().Triangles;
+
+    // Shapes beside, above, behind and beyond the view add nothing to the frame.
+    for (const Vec3 p : {Vec3{12, 0, 0}, Vec3{0, 9, 0}, Vec3{0, 0, -9}, Vec3{0, 0, 2000}})
+        AddShape(PrimitiveMesh::Sphere, p, Surface({0, 1, 0, 1}));
+    Frame();
+    EXPECT_EQ(Renderer().LastFrame().Triangles, seen);
+
+    // The same ball far away is drawn with fewer triangles than close up.
+    GameObject& far = AddShape(PrimitiveMesh::Sphere, {0, 0, 60}, Surface({0, 1, 0, 1})).GetGameObject();
+    Frame();
+    const uint64_t farCost = Renderer().LastFrame().Triangles - seen;
+    far.GetTransform().SetLocalPosition({0, 0, -4});
+    Frame();
+    EXPECT_GT(farCost, 0u);
+    EXPECT_LT(farCost * 4, Renderer().LastFrame().Triangles - seen);
+}
+
 TEST_F(SceneDrawingTest, StandardSurfacesAreLitByTheLightAndAmbient)
 {
     AddCamera(BLUE);
@@ -105,6 +135,36 @@ TEST_F(SceneDrawingTest, StandardSurfacesAreLitByTheLightAndAmbient)
     sun.GetTransform().SetEulerAngles({90, 0, 0});
     Frame();
     EXPECT_TRUE(At(CX, CY).Near(51, 51, 51, 4)) << At(CX, CY);
+}
+
+TEST_F(SceneDrawingTest, MeshesCastShadowsOnLitSurfacesUnlessTheyAreToldNot)
+{
+    // Looking straight down on a white floor; a cube floats above its left half, and the light
+    // shines down and slightly to the right, so the shadow falls a little right of the cube.
+    Camera& camera = AddCamera(BLUE, {0, 10, 0});
+    camera.GetTransform().SetEulerAngles({90, 0, 0});
+    AddShape(PrimitiveMesh::Cube, {0, 0, 0}, Surface({1, 1, 1, 1}, "Standard"))
+        .GetTransform()
+        .SetLocalScale({12, 0.2f, 12});
+    MeshRenderer& cube = AddShape(PrimitiveMesh::Cube, {-1.5f, 3, 0}, Surface({1, 0, 0, 1}, "Standard"));
+    GameObject& sun = Scene().CreateObject("Sun");
+    sun.GetTransform().SetEulerAngles({70, 90, 0});
+    auto* light = sun.AddComponent<Light>();
+    light->Ambient = {0.3f, 0.3f, 0.3f, 1};
+    light->ShadowStrength = 1.0f;
+    Frame();
+    // The shadow lies on the floor about a metre right of the cube: ambient light only there.
+    const int shadowX = CX - 10, litX = CX + 60;
+    EXPECT_TRUE(At(shadowX, CY).Near(0.3f * 1.3f * 255, 0.3f * 1.3f * 255, 0.3f * 1.3f * 255, 12)) << At(shadowX, CY);
+    EXPECT_GT(At(litX, CY).R, 200) << At(litX, CY);
+
+    cube.CastShadows = false;
+    Frame();
+    EXPECT_TRUE(At(shadowX, CY).Near(At(litX, CY).R, At(litX, CY).G, At(litX, CY).B, 6)) << At(shadowX, CY);
+    cube.CastShadows = true;
+    light->Shadows = false;
+    Frame();
+    EXPECT_TRUE(At(shadowX, CY).Near(At(litX, CY).R, At(litX, CY).G, At(litX, CY).B, 6)) << At(shadowX, CY);
 }
 
 TEST_F(SceneDrawingTest, OutlineRingsTheMeshAndNotItsInside)

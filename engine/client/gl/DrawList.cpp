@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/SeaRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -22,7 +23,7 @@ DrawList::DrawList()
       _spriteType(&SpriteRenderer::StaticType()), _lineType(&LineRenderer::StaticType()),
       _emitterType(&ParticleEmitter::StaticType()), _textType(&WorldText::StaticType()),
       _outlineType(&Outline::StaticType()), _cameraType(&Camera::StaticType()), _lightType(&Light::StaticType()),
-      _canvasType(&Canvas::StaticType())
+      _canvasType(&Canvas::StaticType()), _seaType(&SeaRenderer::StaticType())
 {
 }
 
@@ -30,6 +31,7 @@ void DrawList::Clear()
 {
     MainCamera = nullptr;
     Sun = nullptr;
+    Sea = nullptr;
     Meshes.clear();
     Sprites.clear();
     Lines.clear();
@@ -73,8 +75,10 @@ void DrawList::Visit(const GameObject& object, const Outline* outline, bool unde
                 const auto* r = static_cast<const Renderer*>(c);
                 const Mesh* shape = type == _meshType ? static_cast<const MeshRenderer*>(c)->MeshData.get()
                                                       : static_cast<const SkinnedMeshRenderer*>(c)->MeshData.get();
+                const bool casts = type != _meshType || static_cast<const MeshRenderer*>(c)->CastShadows;
                 if (shape)
-                    Meshes.push_back({shape, r->SharedMaterial().get(), object.GetTransform().LocalToWorld(), outline});
+                    Meshes.push_back(
+                        {shape, r->SharedMaterial().get(), object.GetTransform().LocalToWorld(), outline, casts});
             } else if (type == _spriteType) {
                 Sprites.push_back(static_cast<const SpriteRenderer*>(c));
             } else if (type == _lineType) {
@@ -87,6 +91,8 @@ void DrawList::Visit(const GameObject& object, const Outline* outline, bool unde
                 if (!MainCamera && object.CompareTag("MainCamera")) MainCamera = static_cast<const Camera*>(c);
             } else if (type == _lightType) {
                 if (!Sun) Sun = static_cast<const Light*>(c);
+            } else if (type == _seaType) {
+                if (!Sea) Sea = static_cast<const SeaRenderer*>(c);
             }
         }
     }

@@ -14,6 +14,7 @@ class Material;
 class Mesh;
 class Outline;
 class ParticleEmitter;
+class SeaRenderer;
 class Scene;
 class SpriteRenderer;
 class WorldText;
@@ -34,12 +35,15 @@ public:
         // The object's local-to-world matrix as of the walk.
         Mat4 World;
         const Outline* Outlined = nullptr; // the nearest visible outline on it or an ancestor
+        bool CastsShadow = true;
     };
 
     // The first active camera tagged "MainCamera", as Camera::Main() finds it.
     const Camera* MainCamera = nullptr;
     // The first enabled light in tree order, or null (lit surfaces then show their own colours).
     const Light* Sun = nullptr;
+    // The first sea renderer, drawn round and under the board; null when there is none.
+    const SeaRenderer* Sea = nullptr; // the first one
     // Mesh and skinned mesh renderers with a mesh, outside canvases, in tree order.
     std::vector<MeshItem> Meshes;
     // Sprite renderers outside canvases, in tree order; likewise the lists below.
@@ -75,6 +79,7 @@ private:
     const TypeInfo* _cameraType;
     const TypeInfo* _lightType;
     const TypeInfo* _canvasType;
+    const TypeInfo* _seaType;
 };
 
 } // namespace engine::gl

@@ -9,6 +9,7 @@
 #include "engine/client/gl/UiPass.h"
 #include "engine/client/gl/WorldPass.h"
 #include "engine/render/Camera.h"
+#include "engine/client/gl/DrawCounter.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine::gl {
@@ -42,10 +43,12 @@ void FrameRenderer::Render(int width, int height)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     _batch->ResetCounters();
+    DrawCounter::Reset();
     _world->Draw(*_list, _width, _height);
     _ui->Draw(*_list, _width, _height);
     _text->EndFrame();
-    _counters = {_list->Meshes.size(), _list->Canvases.size(), _batch->DrawCalls()};
+    _counters = {_list->Meshes.size(), _list->Canvases.size(), _batch->DrawCalls(), DrawCounter::Calls,
+                 DrawCounter::Triangles};
 }
 
 ImagePixels FrameRenderer::ReadPixels() const

@@ -2,6 +2,7 @@
 
 #include "engine/client/gl/ImagePixels.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace engine::gl {
@@ -30,6 +31,8 @@ public:
         size_t Canvases = 0;
         // Draw calls the quad batch made (sprites, particles, text, UI).
         int BatchDraws = 0;
+        uint64_t DrawCalls = 0; // every draw call of the frame, world and UI
+        uint64_t Triangles = 0;
     };
 
     // Throws std::runtime_error when a shader does not compile on this device.

@@ -1,5 +1,8 @@
 #include "engine/client/gl/GpuMesh.h"
 
+#include "engine/client/gl/DrawCounter.h"
+
+#include <algorithm>
 #include <cstddef>
 
 namespace engine::gl {
@@ -13,10 +16,22 @@ void Attribute(GLuint slot, GLint components, size_t offset)
                           reinterpret_cast<const void*>(offset));
 }
 
+Vec3 PositionOf(const MeshVertex& v) { return {v.Position[0], v.Position[1], v.Position[2]}; }
+
 } // namespace
 
 GpuMesh::GpuMesh(const MeshGeometry& geometry) : _indexCount(static_cast<GLsizei>(geometry.Indices.size()))
 {
+    if (!geometry.Vertices.empty()) {
+        Vec3 low = PositionOf(geometry.Vertices.front()), high = low;
+        for (const MeshVertex& v : geometry.Vertices) {
+            low = Vec3::Min(low, PositionOf(v));
+            high = Vec3::Max(high, PositionOf(v));
+        }
+        _boundsCentre = (low + high) * 0.5f;
+        for (const MeshVertex& v : geometry.Vertices)
+            _boundsRadius = std::max(_boundsRadius, (PositionOf(v) - _boundsCentre).Magnitude());
+    }
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);
     glGenBuffers(1, &_vertices);
@@ -56,6 +71,7 @@ void GpuMesh::DrawInstances(GLuint matrices, size_t first, GLsizei count) const
                               reinterpret_cast<const void*>(offset));
     }
     glDrawElementsInstanced(GL_TRIANGLES, _indexCount, GL_UNSIGNED_INT, nullptr, count);
+    DrawCounter::Add(static_cast<uint64_t>(_indexCount / 3) * static_cast<uint64_t>(count));
 }
 
 } // namespace engine::gl

@@ -24,12 +24,17 @@ public:
     void DrawInstances(GLuint matrices, size_t first, GLsizei count) const;
     // Indices drawn per instance (three per triangle).
     GLsizei IndexCount() const { return _indexCount; }
+    // A sphere around every vertex, in the mesh's own space: what culling tests.
+    const Vec3& BoundsCentre() const { return _boundsCentre; }
+    float BoundsRadius() const { return _boundsRadius; }
 
 private:
     GLuint _vao = 0;
     GLuint _vertices = 0;
     GLuint _indices = 0;
     GLsizei _indexCount = 0;
+    Vec3 _boundsCentre;
+    float _boundsRadius = 0.0f;
 };
 
 } // namespace engine::gl

@@ -14,16 +14,34 @@ MeshCache::MeshCache(TextureCache& textures) : _textures(textures) {}
 
 MeshCache::~MeshCache() = default;
 
-const GpuMesh& MeshCache::Primitive(PrimitiveMesh primitive)
+namespace {
+
+// Radii on screen, in pixels, from which the three finer levels are drawn.
+constexpr float FINEST_FROM_PIXELS = 100.0f;
+constexpr float FINER_FROM_PIXELS = 25.0f;
+constexpr float COARSER_FROM_PIXELS = 8.0f;
+
+} // namespace
+
+int MeshCache::LevelFor(float pixels)
+{
+    if (pixels >= FINEST_FROM_PIXELS) return 0;
+    if (pixels >= FINER_FROM_PIXELS) return 1;
+    return pixels >= COARSER_FROM_PIXELS ? 2 : 3;
+}
+
+const GpuMesh& MeshCache::Primitive(PrimitiveMesh primitive, int level)
 {
     auto index = static_cast<size_t>(primitive);
     if (index >= _primitives.size() || primitive == PrimitiveMesh::None)
         index = static_cast<size_t>(PrimitiveMesh::Cube);
-    std::unique_ptr<Model>& slot = _primitives[index];
+    const auto shape = static_cast<PrimitiveMesh>(index);
+    if (!PrimitiveMeshBuilder::IsCurved(shape)) level = 0;
+    std::unique_ptr<Model>& slot = _primitives[index][static_cast<size_t>(level)];
     if (!slot) {
         slot = std::make_unique<Model>();
         Part part;
-        part.Shape = std::make_unique<GpuMesh>(PrimitiveMeshBuilder::Build(static_cast<PrimitiveMesh>(index)));
+        part.Shape = std::make_unique<GpuMesh>(PrimitiveMeshBuilder::Build(shape, level));
         // A quad has one face; it shows from both sides, like a sprite.
         part.DoubleSided = static_cast<PrimitiveMesh>(index) == PrimitiveMesh::Quad;
         slot->push_back(std::move(part));
@@ -31,12 +49,13 @@ const GpuMesh& MeshCache::Primitive(PrimitiveMesh primitive)
     return *slot->front().Shape;
 }
 
-const MeshCache::Model* MeshCache::Find(const Mesh& mesh)
+const MeshCache::Model* MeshCache::Find(const Mesh& mesh, float pixels)
 {
     if (!mesh.ModelPath.empty()) return LoadModel(mesh.ModelPath);
     if (mesh.Primitive == PrimitiveMesh::None) return nullptr;
-    Primitive(mesh.Primitive);
-    return _primitives[static_cast<size_t>(mesh.Primitive)].get();
+    const int level = PrimitiveMeshBuilder::IsCurved(mesh.Primitive) ? LevelFor(pixels) : 0;
+    Primitive(mesh.Primitive, level);
+    return _primitives[static_cast<size_t>(mesh.Primitive)][static_cast<size_t>(level)].get();
 }
 
 const MeshCache::Model* MeshCache::LoadModel(const std::string& assetPath)

@@ -3,6 +3,7 @@
 #include "engine/client/gl/GpuMesh.h"
 #include "engine/core/Rgba.h"
 #include "engine/render/Mesh.h"
+#include "engine/client/gl/PrimitiveMeshBuilder.h"
 
 #include <array>
 #include <memory>
@@ -36,16 +37,24 @@ public:
     explicit MeshCache(TextureCache& textures);
     ~MeshCache();
 
-    // The parts to draw for a mesh asset; null when there is nothing to draw.
-    const Model* Find(const Mesh& mesh);
-    // The GPU mesh of a built-in shape, made on first use; None (or an unknown value) gives the cube.
-    const GpuMesh& Primitive(PrimitiveMesh primitive);
+    // The parts to draw for a mesh asset; null when there is nothing to draw. A curved
+    // built-in shape comes at the level of detail for `pixels`, the radius of its bounding
+    // sphere on screen; models have one level.
+    const Model* Find(const Mesh& mesh, float pixels = LARGE_ON_SCREEN);
+    // The GPU mesh of a built-in shape at a level of detail (0 the finest), made on first use;
+    // None (or an unknown value) gives the cube.
+    const GpuMesh& Primitive(PrimitiveMesh primitive, int level = 0);
+    // The level of detail for a shape whose bounding sphere is `pixels` in radius on screen.
+    static int LevelFor(float pixels);
+
+    static constexpr float LARGE_ON_SCREEN = 1e9f;
 
 private:
     const Model* LoadModel(const std::string& assetPath);
 
     TextureCache& _textures;
-    std::array<std::unique_ptr<Model>, 7> _primitives;
+    // By shape, then level of detail.
+    std::array<std::array<std::unique_ptr<Model>, PrimitiveMeshBuilder::LEVELS>, 7> _primitives;
     std::unordered_map<std::string, std::unique_ptr<Model>> _models; // null: failed
 };
 

@@ -1,8 +1,11 @@
 #include "engine/client/gl/QuadBatch.h"
 
+#include "engine/client/gl/DrawCounter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 namespace engine::gl {
 
@@ -14,12 +17,15 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec2 aArc;
+layout(location = 5) in float aSlot;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
 flat out vec2 vArc;
+flat out float vSlot;
 void main() {
+    vSlot = aSlot;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
     vUv = aUv;
     vColor = vec4(aColor.rgb * aColor.a, aColor.a);
@@ -33,11 +39,15 @@ void main() {
 // measured from the top of the quad.
 const char* const FRAGMENT_SHADER = R"(#version 300 es
 precision highp float;
-uniform sampler2D uTexture;
+uniform sampler2D uTexture0;
+uniform sampler2D uTexture1;
+uniform sampler2D uTexture2;
+uniform sampler2D uTexture3;
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 flat in vec2 vArc;
+flat in float vSlot;
 out vec4 fragColor;
 void main() {
     if (vArc.y < 360.0) {
@@ -45,7 +55,12 @@ void main() {
         float angle = degrees(atan(p.x, p.y));
         if (mod(angle - vArc.x + 720.0, 360.0) > vArc.y) discard;
     }
-    fragColor = texture(uTexture, vUv) * vColor;
+    vec4 t;
+    if (vSlot < 0.5) t = texture(uTexture0, vUv);
+    else if (vSlot < 1.5) t = texture(uTexture1, vUv);
+    else if (vSlot < 2.5) t = texture(uTexture2, vUv);
+    else t = texture(uTexture3, vUv);
+    fragColor = t * vColor;
 }
 )";
 
@@ -56,13 +71,19 @@ void Attribute(GLuint slot, GLint components, GLenum type, GLboolean normalized,
                           reinterpret_cast<const void*>(offset));
 }
 
+// The texture units of the batch's textures: unit 1 is left to the world's shadow map.
+constexpr GLint UNITS[QuadBatch::TEXTURES] = {0, 2, 3, 4};
+
 } // namespace
 
 QuadBatch::QuadBatch() : _program("sprite", VERTEX_SHADER, FRAGMENT_SHADER)
 {
     _viewProjection = _program.Uniform("uViewProjection");
     _program.Use();
-    glUniform1i(_program.Uniform("uTexture"), 0);
+    for (int i = 0; i < TEXTURES; ++i) {
+        const std::string name = "uTexture" + std::to_string(i);
+        glUniform1i(_program.Uniform(name.c_str()), UNITS[i]);
+    }
     _vertices.reserve(MAX_QUADS * 4);
 
     // Quads share one index pattern, made once: 0 1 2, 0 2 3 for each.
@@ -85,6 +106,7 @@ QuadBatch::QuadBatch() : _program("sprite", VERTEX_SHADER, FRAGMENT_SHADER)
     Attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(BatchVertex, Color));
     Attribute(3, 2, GL_FLOAT, GL_FALSE, offsetof(BatchVertex, Local));
     Attribute(4, 2, GL_FLOAT, GL_FALSE, offsetof(BatchVertex, Arc));
+    Attribute(5, 1, GL_FLOAT, GL_FALSE, offsetof(BatchVertex, Slot));
     glBindVertexArray(0);
 }
 
@@ -113,28 +135,40 @@ void QuadBatch::Begin(const Mat4& viewProjection)
 
 void QuadBatch::SetTexture(GLuint texture, GLuint sampler)
 {
-    if (texture == _texture && sampler == _sampler) return;
-    Flush();
-    _texture = texture;
-    _sampler = sampler;
+    for (int i = 0; i < _boundCount; ++i) {
+        if (_bound[i].Texture == texture && _bound[i].Sampler == sampler) {
+            _slot = i;
+            return;
+        }
+    }
+    if (_boundCount == TEXTURES) {
+        Flush();
+        _boundCount = 0;
+    }
+    _bound[_boundCount] = {texture, sampler};
+    _slot = _boundCount++;
 }
 
 void QuadBatch::Add(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, const BatchVertex& d)
 {
     if (_vertices.size() + 4 > MAX_QUADS * 4) Flush();
-    _vertices.push_back(a);
-    _vertices.push_back(b);
-    _vertices.push_back(c);
-    _vertices.push_back(d);
+    const auto slot = static_cast<float>(_slot);
+    for (const BatchVertex* v : {&a, &b, &c, &d}) {
+        _vertices.push_back(*v);
+        _vertices.back().Slot = slot;
+    }
 }
 
 void QuadBatch::Flush()
 {
     if (_vertices.empty()) return;
     _program.Use();
+    for (int i = 0; i < _boundCount; ++i) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(UNITS[i]));
+        glBindTexture(GL_TEXTURE_2D, _bound[i].Texture);
+        glBindSampler(static_cast<GLuint>(UNITS[i]), _bound[i].Sampler);
+    }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    glBindSampler(0, _sampler);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     // New storage for every draw, so the driver need not wait for the previous one to finish.
@@ -142,7 +176,14 @@ void QuadBatch::Flush()
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++_drawCalls;
+    DrawCounter::Add(_vertices.size() / 2);
     _vertices.clear();
+    // The texture in use stays bound for what comes next; the others are free again.
+    if (_boundCount > 0) {
+        _bound[0] = _bound[_slot];
+        _boundCount = 1;
+        _slot = 0;
+    }
 }
 
 } // namespace engine::gl

@@ -23,17 +23,21 @@ struct BatchVertex {
     float Local[2];
     // Start and sweep of the visible sector, degrees clockwise from the top.
     float Arc[2];
+    float Slot = 0.0f; // which of the draw's textures; QuadBatch::Add fills it in
 };
 
 // Textured, tinted quads streamed to the GPU in as few draws as the textures allow: sprites,
-// particles, lines, text and the whole UI. Quads are drawn in the order they are added; a
-// change of texture or matrix draws what is pending first.
+// particles, lines, text and the whole UI. Quads are drawn in the order they are added; one
+// draw takes up to TEXTURES textures (each quad says which), so health bars, numbers and
+// icons far to near need not draw one by one. A fifth texture or a change of matrix draws
+// what is pending first.
 class QuadBatch {
 public:
     // Quads held before the batch draws them anyway.
     static constexpr size_t MAX_QUADS = 8192;
     // A sweep that shows the whole quad.
     static constexpr float FULL_ARC = 360.0f;
+    static constexpr int TEXTURES = 4;
 
     // Compiles its shader and makes its buffers; needs a current context (std::runtime_error
     // when the shader does not compile).
@@ -65,8 +69,13 @@ private:
     GLuint _vao = 0;
     GLuint _vertexBuffer = 0;
     GLuint _indexBuffer = 0;
-    GLuint _texture = 0;
-    GLuint _sampler = 0;
+    struct Bound {
+        GLuint Texture = 0;
+        GLuint Sampler = 0;
+    };
+    Bound _bound[TEXTURES];
+    int _boundCount = 0; // textures the pending quads use
+    int _slot = 0;       // the one the next quads use
     std::vector<BatchVertex> _vertices;
     int _drawCalls = 0;
 };

@@ -6,8 +6,11 @@
 #include "engine/core/Mat4.h"
 #include "engine/core/Rgba.h"
 #include "engine/client/gl/TextLayout.h"
+#include "engine/render/ViewFrustum.h"
+#include "engine/client/gl/ShadowMap.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -24,15 +27,21 @@ class TextCache;
 class TextureCache;
 struct BatchVertex;
 
-// The 3D part of a frame, seen from the main camera:
+// The 3D part of a frame, seen from the main camera. Meshes, sprites and particles outside
+// the view are left out, and the curved built-in shapes come at the level of detail their
+// size on screen asks for.
 //   1. opaque meshes (depth written; back faces culled unless a part is double-sided), sorted
 //      by shape and material so that each run of equal ones is one instanced draw,
-//   2. outline marks: the outlined meshes into the stencil buffer,
+//   2. outline marks: the outlined meshes into the stencil buffer (instanced like 1),
 //   3. outline shells: the outlined meshes pushed out along their smoothed normals by the
 //      outline's width in pixels, drawn only where the stencil is unmarked,
-//   4. everything transparent, far to near: transparent meshes, sprites (RadialArc ones cut
-//      to their arc), lines, particles and world texts, with premultiplied alpha blending.
-// Standard surfaces are lit by the scene's light (Lambert) plus its ambient colour.
+//   4. everything transparent, far to near: transparent meshes (a run of equal ones in that
+//      order is one instanced draw), sprites (RadialArc ones cut to their arc), lines,
+//      particles and world texts, with premultiplied alpha blending.
+// Before them the casters' depth goes into the light's shadow map, and with a horizon colour
+// the camera's sky gradient fills the background; the sea, if the scene has one, is drawn
+// after the opaque meshes. Standard surfaces are lit by the scene's light (Lambert, cut by
+// the shadows) plus its ambient colour, stronger on faces turned to the sky.
 class WorldPass {
 public:
     // Compiles its shaders (std::runtime_error when one does not compile); the caches and batch
@@ -58,14 +67,23 @@ private:
         uint32_t Index;
     };
 
-    void SetCamera(const Camera& camera);
+    void SetCamera(const Camera& camera, int height);
     void SetLight(const Light* sun);
-    void Resolve(const DrawList& list);
-    void UploadInstances();
+    void FitShadows(const Light& sun);
+    void Resolve(const DrawList& list, int height);
+    void ResolveCasters(const DrawList& list);
+    static void BoundsOf(const DrawList::MeshItem& item, const MeshCache::Model& model, Vec3& centre, float& radius);
+    void DrawShadows(int width, int height);
+    void DrawSky(const Camera& camera);
+    void DrawSea(const DrawList& list);
+    // The radius on screen, in pixels, of a sphere in the world.
+    float PixelsAt(const Vec3& centre, float radius) const;
+    void UploadInstances(const DrawList& list);
     void DrawOpaque();
     void SetSurface(const MeshDraw& draw);
     void DrawMesh(const MeshDraw& draw, GLsizei instances);
     void DrawOutlines(int width, int height);
+    void SortTransparent(const DrawList& list);
     void DrawTransparent(const DrawList& list);
     void AddSprite(const SpriteRenderer& sprite);
     void AddLine(const LineRenderer& line);
@@ -84,22 +102,53 @@ private:
 
     ShaderProgram _meshProgram;
     struct {
-        GLint ViewProjection, UvTransform, Color, Lit, ToLight, LightColor, Ambient, Arc;
+        GLint ViewProjection, UvTransform, Color, Lit, ToLight, LightColor, Ambient, Arc, SkyShare, Shadow,
+            ShadowMatrix, ShadowOffset;
     } _mesh{};
     ShaderProgram _outlineProgram;
     struct {
         GLint ViewProjection, PixelToClip, Width, Color;
     } _outline{};
+    ShaderProgram _depthProgram;
+    GLint _depthViewProjection = -1;
+    ShaderProgram _skyProgram;
+    struct {
+        GLint InverseViewProjection, Eye, Top, Horizon;
+    } _sky{};
+    ShaderProgram _seaProgram;
+    struct {
+        GLint ViewProjection, Eye, ToLight, LightColor, Ambient, Wave, Deep, Shallow, Glint, Horizon, Fade;
+    } _sea{};
+    GpuMesh _seaMesh;
+    uint32_t _seaInstance = 0;
+    GLuint _skyVao = 0;
+    std::unique_ptr<ShadowMap> _shadowMap; // none where depth textures cannot be drawn into
+    ViewFrustum _shadowFrustum;
+    bool _shadowsOn = false;
+    float _shadowStrength = 0.0f;
+    float _softness = 1.0f;
+    Vec3 _toLight, _lightColor, _ambient;
+    static constexpr GLint SHADOW_UNIT = 1;
+
     GLuint _instanceBuffer = 0;
+    GLsizeiptr _instanceBytes = 0;
     std::vector<Mat4> _instances;
 
     Mat4 _viewProjection;
+    ViewFrustum _frustum;
+    float _nearClip = 0.3f;
+    float _farClip = 1000.0f;
+    float _fieldOfView = 60.0f;
+    float _aspect = 1.0f;
+    float _pixelsPerUnitAtOne = 1.0f; // pixels one metre spans one metre in front of the camera
     Vec3 _cameraPosition, _cameraRight, _cameraUp, _cameraForward;
     float _tanHalfFov = 1.0f;
     int _width = 1, _height = 1;
     std::vector<MeshDraw> _opaque;
     std::vector<MeshDraw> _transparent;
     std::vector<MeshDraw> _outlined;
+    std::vector<MeshDraw> _casters;
+    std::vector<MeshDraw> _reordered; // the transparent meshes' storage while they are sorted
     std::vector<Sorted> _sorted;
 };
 

@@ -156,6 +156,7 @@ void TreeLoader::ReadTransform(GameObject& object, const json& node, const std::
     if (vec("position", v)) t._localPosition = v;
     if (vec("rotation", v)) t._localRotation = Quat::Euler(v);
     if (vec("scale", v)) t._localScale = v;
+    t.MarkWorldDirty();
 }
 
 void TreeLoader::ReadComponents(GameObject& object, const json& list, const std::string& place)
