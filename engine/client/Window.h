@@ -17,7 +17,8 @@ namespace engine::client {
 // queue (pointer in drawable pixels from the bottom-left, the left button and the first
 // touch finger as the one pointer, the game's keys, the gamepad's stick) and keeps
 // Screen's size equal to the drawable's. Closing the window is the only way out; Escape is
-// a game key like the others. While open, the vibrator's pulses rumble the gamepad.
+// a game key like the others. While open, the runtime's vibrator pulses rumble the gamepad,
+// so a window opens and closes while its runtime exists.
 class Window {
 public:
     Window();

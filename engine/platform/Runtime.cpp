@@ -49,6 +49,7 @@ Runtime::Runtime(Options options)
     _physics = std::make_unique<PhysicsWorld>();
     LoadPhysicsSettings(*_assets, "physics.json", _physics.get());
     _audio = std::make_unique<AudioService>(*_assets);
+    _vibrator = std::make_unique<Vibrator>();
     _scenes = std::make_unique<SceneManager>(*_assets);
     _scenes->SetChangeListener(_physics.get());
     _scenes->SetBuildList(ReadBuildList(*_assets));
@@ -65,13 +66,41 @@ Runtime::Runtime(Options options)
 
 Runtime::~Runtime()
 {
-    // Scenes go first: their colliders leave the physics world while it still exists.
+    // Scenes go first: their colliders leave the physics world while it still exists, and
+    // what they store on the way out still finds the store.
     _loop.reset();
     _scenes.reset();
+    _analytics.reset();
+    _store.reset();
+    _vibrator.reset();
     _audio.reset();
     _physics.reset();
     _assets.reset();
     g_runtime = nullptr;
+}
+
+void Runtime::OpenStore(const std::filesystem::path& path)
+{
+    if (_store) throw std::logic_error("the runtime's store is already open");
+    _store = std::make_unique<SettingsStore>(path);
+}
+
+void Runtime::OpenAnalytics(const std::filesystem::path& path)
+{
+    if (_analytics) throw std::logic_error("the runtime's analytics file is already open");
+    _analytics = std::make_unique<AnalyticsService>(path);
+}
+
+SettingsStore& Runtime::Store()
+{
+    if (!_store) throw std::logic_error("no progress store is open");
+    return *_store;
+}
+
+AnalyticsService& Runtime::Analytics()
+{
+    if (!_analytics) throw std::logic_error("no analytics file is open");
+    return *_analytics;
 }
 
 Runtime& Runtime::Instance()

@@ -3,6 +3,9 @@
 #include "engine/audio/AudioService.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AnalyticsService.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/Vibrator.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
 
@@ -12,8 +15,10 @@
 
 namespace engine {
 
-// Everything the game runs on, wired together: assets, scenes, physics, the frame loop, sound.
-// One exists at a time; the executable and the tests make it.
+// Everything the game runs on, wired together: assets, scenes, physics, the frame loop, sound,
+// the vibrator, and (once opened) the progress store and the analytics file. It makes and owns
+// every service of a run, so a second runtime starts with fresh ones. One exists at a time;
+// the executable and the tests make it.
 class Runtime {
 public:
     struct Options {
@@ -34,6 +39,18 @@ public:
     PhysicsWorld& Physics() { return *_physics; }
     FrameLoop& Loop() { return *_loop; }
     AudioService& Audio() { return *_audio; }
+    Vibrator& Vibration() { return *_vibrator; }
+
+    // Opens this run's progress store at `path`. Apart from the constructor, so that a run can
+    // check its data files before anything is written; std::logic_error when already open.
+    void OpenStore(const std::filesystem::path& path);
+    // Starts this run's analytics file at `path`; std::logic_error when already started.
+    void OpenAnalytics(const std::filesystem::path& path);
+    // Whether the store is open (tools that load levels run without one).
+    bool HasStore() const { return _store != nullptr; }
+    // The store and the analytics file; std::logic_error before they are opened.
+    SettingsStore& Store();
+    AnalyticsService& Analytics();
 
     // One frame of `frameSeconds` real seconds (see FrameLoop::Tick), then that long of sound.
     void Tick(float frameSeconds)
@@ -48,6 +65,9 @@ private:
     std::unique_ptr<AssetDatabase> _assets;
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<AudioService> _audio;
+    std::unique_ptr<Vibrator> _vibrator;
+    std::unique_ptr<SettingsStore> _store;
+    std::unique_ptr<AnalyticsService> _analytics;
     std::unique_ptr<SceneManager> _scenes;
     std::unique_ptr<FrameLoop> _loop;
     std::function<void(int64_t)> _beforeInput;

@@ -1,10 +1,10 @@
 #include "game/economy/InventoryItem.h"
 
-#include "engine/platform/SettingsStore.h"
 #include "game/services/Progress.h"
 #include "game/economy/StatMultiplier.h"
 #include "game/placeable/WorldObjectData.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/platform/Runtime.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -65,8 +65,8 @@ StatMultiplier* InventoryItem::ItemMultiplier() const
 int32_t InventoryItem::UpgradeLevel() const
 {
     const StatMultiplier* multiplier = ItemMultiplier();
-    if (!multiplier || !engine::SettingsStore::HasInstance()) return 0;
-    return engine::SettingsStore::Instance().GetInt(Progress::LevelKey(multiplier->GetTypeName()), 0);
+    if (!multiplier || !engine::Runtime::Instance().HasStore()) return 0;
+    return engine::Runtime::Instance().Store().GetInt(Progress::LevelKey(multiplier->GetTypeName()), 0);
 }
 
 } // namespace game
