@@ -15,8 +15,6 @@ namespace engine {
 
 namespace {
 
-Runtime* g_runtime = nullptr;
-
 std::vector<std::string> ReadBuildList(AssetDatabase& assets)
 {
     const std::string path = "scenes/build.json";
@@ -41,7 +39,6 @@ std::vector<std::string> ReadBuildList(AssetDatabase& assets)
 
 Runtime::Runtime(Options options)
 {
-    if (g_runtime) throw std::logic_error("only one runtime at a time");
     Time::Reset();
     Random::Global().Seed(options.Seed);
     _assets = std::make_unique<AssetDatabase>(options.AssetsDir);
@@ -61,7 +58,6 @@ Runtime::Runtime(Options options)
         Input::BeginFrame();
         UiEvents::Process();
     });
-    g_runtime = this;
 }
 
 Runtime::~Runtime()
@@ -76,7 +72,6 @@ Runtime::~Runtime()
     _audio.reset();
     _physics.reset();
     _assets.reset();
-    g_runtime = nullptr;
 }
 
 void Runtime::OpenStore(const std::filesystem::path& path)
@@ -101,12 +96,6 @@ AnalyticsService& Runtime::Analytics()
 {
     if (!_analytics) throw std::logic_error("no analytics file is open");
     return *_analytics;
-}
-
-Runtime& Runtime::Instance()
-{
-    if (!g_runtime) throw std::logic_error("no runtime");
-    return *g_runtime;
 }
 
 } // namespace engine

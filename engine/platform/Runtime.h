@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioService.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/core/OneAtATime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/SettingsStore.h"
@@ -19,8 +20,10 @@ namespace engine {
 // the vibrator, and (once opened) the progress store and the analytics file. It makes and owns
 // every service of a run, so a second runtime starts with fresh ones. One exists at a time;
 // the executable and the tests make it.
-class Runtime {
+class Runtime : public OneAtATime<Runtime> {
 public:
+    static constexpr const char* SERVICE_NAME = "runtime";
+
     struct Options {
         std::filesystem::path AssetsDir;
         uint64_t Seed = 1;
@@ -28,11 +31,6 @@ public:
 
     explicit Runtime(Options options);
     ~Runtime();
-    Runtime(const Runtime&) = delete;
-    Runtime& operator=(const Runtime&) = delete;
-
-    // The runtime that exists; std::logic_error when there is none.
-    static Runtime& Instance();
 
     AssetDatabase& Assets() { return *_assets; }
     SceneManager& Scenes() { return *_scenes; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/CallbackList.h"
+#include "engine/core/OneAtATime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneFiles.h"
 
@@ -15,13 +16,12 @@ namespace engine {
 // last. A requested load takes effect at the end of the current frame step. Switching
 // scenes from inside a frame is always safe: the scene that asked keeps running to the end
 // of the frame, its running routine included.
-class SceneManager {
+class SceneManager : public OneAtATime<SceneManager> {
 public:
+    static constexpr const char* SERVICE_NAME = "scene manager";
+
     explicit SceneManager(SceneFiles& files);
     ~SceneManager();
-
-    // The manager of the running game; std::logic_error when there is none.
-    static SceneManager& Instance();
 
     void SetBuildList(std::vector<std::string> sceneNames) { _buildList = std::move(sceneNames); }
     // Given to every scene it makes from now on (the runtime gives the physics world).

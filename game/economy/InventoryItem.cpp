@@ -28,12 +28,12 @@ std::shared_ptr<engine::Sprite> RenderedPicture(const std::string& itemName)
 {
     if (!PlainName(itemName)) return nullptr;
     try {
-        engine::AssetDatabase& assets = engine::AssetDatabase::Instance();
+        engine::AssetDatabase& assets = engine::Runtime::Instance().Assets();
         const std::string path = InventoryItem::RenderedPicturePath(itemName);
         if (!std::filesystem::is_regular_file(assets.Root() / path)) return nullptr;
         return assets.Load<engine::Sprite>(path);
     } catch (const std::logic_error&) {
-        return nullptr; // no asset database: nothing is drawn anyway
+        return nullptr; // no runtime: nothing is drawn anyway
     }
 }
 

@@ -73,3 +73,16 @@ TEST(RuntimeServicesTest, EndingTheRunSavesTheStoreAndFlushesTheAnalytics)
     EXPECT_EQ(SettingsStore(dir.Path() / "progress.db").GetInt("coins"), 7);
     EXPECT_NE(ReadFile(dir.Path() / "analytics.jsonl").find(R"("event":"quit")"), std::string::npos);
 }
+
+TEST(RuntimeServicesTest, TheRunsScenesAndPhysicsAreReachableWhileItLivesAndNoLonger)
+{
+    auto runtime = MakeRuntime();
+    EXPECT_THROW(MakeRuntime(), std::logic_error) << "one runtime at a time";
+    EXPECT_EQ(&Runtime::Instance(), runtime.get()) << "the refused second one leaves the first in place";
+    EXPECT_EQ(&SceneManager::Instance(), &runtime->Scenes());
+    EXPECT_EQ(PhysicsWorld::Current(), &runtime->Physics());
+    runtime.reset();
+    EXPECT_EQ(SceneManager::Current(), nullptr);
+    EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+    EXPECT_THROW(Runtime::Instance(), std::logic_error);
+}
