@@ -75,13 +75,14 @@ bool Window::Open(const std::string& title, int width, int height, std::string& 
     _vsync = SDL_GL_SetSwapInterval(1) == 0;
     UpdateSize();
     for (int i = 0; i < SDL_NumJoysticks(); ++i) _gamepad.DeviceAdded(i);
-    engine::Runtime::Instance().Vibration().SetDeviceSink([this](int64_t milliseconds) { _gamepad.Rumble(milliseconds); });
+    Runtime::Instance().Vibration().SetDeviceSink([this](int64_t milliseconds) { _gamepad.Rumble(milliseconds); });
     return true;
 }
 
 void Window::Close()
 {
-    if (_window) engine::Runtime::Instance().Vibration().SetDeviceSink({});
+    Runtime* runtime = Runtime::Current();
+    if (_window && runtime) runtime->Vibration().SetDeviceSink({});
     _gamepad.Close();
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(_window);

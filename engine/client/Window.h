@@ -18,7 +18,7 @@ namespace engine::client {
 // touch finger as the one pointer, the game's keys, the gamepad's stick) and keeps
 // Screen's size equal to the drawable's. Closing the window is the only way out; Escape is
 // a game key like the others. While open, the runtime's vibrator pulses rumble the gamepad,
-// so a window opens and closes while its runtime exists.
+// so a window opens while a runtime exists.
 class Window {
 public:
     Window();

@@ -21,21 +21,21 @@ public:
     static T& Instance()
     {
         if (!_live) throw std::logic_error(std::string("no ") + T::SERVICE_NAME);
-        return *_live;
+        return *Current();
     }
     // The live object, or null (for code that does without one).
-    static T* Current() { return _live; }
+    static T* Current() { return static_cast<T*>(_live); }
 
 protected:
     OneAtATime()
     {
         if (_live) throw std::logic_error(std::string("only one ") + T::SERVICE_NAME + " at a time");
-        _live = static_cast<T*>(this);
+        _live = this; // a T only once its own constructor runs: cast when asked for
     }
     ~OneAtATime() { _live = nullptr; }
 
 private:
-    static inline T* _live = nullptr;
+    static inline OneAtATime* _live = nullptr;
 };
 
 } // namespace engine
