@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/InputScript.h"
-#include "engine/platform/AnalyticsService.h"
 #include "engine/platform/AppFocus.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Runtime.h"
@@ -200,8 +199,9 @@ int GameSession::Run()
 
     const std::filesystem::path dataDir = engine::DataDirectory::Resolve(_options.DataDir);
     DebugLog log(dataDir / LOG_FILE);
-    engine::SettingsStore store(dataDir / PROGRESS_FILE);
-    engine::AnalyticsService analytics(dataDir / "analytics.jsonl");
+    runtime.OpenStore(dataDir / PROGRESS_FILE);
+    runtime.OpenAnalytics(dataDir / "analytics.jsonl");
+    engine::SettingsStore& store = runtime.Store();
     game::AutoPlayer autoplayer(_options.Seed, _options.AutoplayPassive ? game::AutoPlayer::Mode::PASSIVE
                                                                         : game::AutoPlayer::Mode::ACTIVE);
     StageTally stages(store);
@@ -224,7 +224,7 @@ int GameSession::Run()
 
     if (!_options.Headless) {
         const int status = RunWindowed(runtime, _options);
-        analytics.Flush();
+        runtime.Analytics().Flush();
         store.SaveNow();
         return events.Finish(CheckSaved(store, stages, status));
     }
@@ -235,7 +235,7 @@ int GameSession::Run()
     int64_t ran = 0;
     for (; ran < frames && StopSignals::Received() == 0; ++ran) runtime.Tick(FIXED_FRAME_SECONDS);
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    analytics.Flush();
+    runtime.Analytics().Flush();
     store.SaveNow();
 
     std::string path;

@@ -2,7 +2,7 @@
 
 #include "engine/client/InputMapping.h"
 #include "engine/platform/AppFocus.h"
-#include "engine/platform/Vibrator.h"
+#include "engine/platform/Runtime.h"
 #include "engine/render/Screen.h"
 
 #include <SDL.h>
@@ -76,13 +76,14 @@ bool Window::Open(const std::string& title, int width, int height, std::string& 
     _vsync = SDL_GL_SetSwapInterval(1) == 0;
     UpdateSize();
     for (int i = 0; i < SDL_NumJoysticks(); ++i) _gamepad.DeviceAdded(i);
-    Vibrator::Instance().SetDeviceSink([this](int64_t milliseconds) { _gamepad.Rumble(milliseconds); });
+    Runtime::Instance().Vibration().SetDeviceSink([this](int64_t milliseconds) { _gamepad.Rumble(milliseconds); });
     return true;
 }
 
 void Window::Close()
 {
-    if (_window) Vibrator::Instance().SetDeviceSink({});
+    Runtime* runtime = Runtime::Current();
+    if (_window && runtime) runtime->Vibration().SetDeviceSink({});
     _gamepad.Close();
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(_window);

@@ -18,7 +18,8 @@ namespace engine::client {
 // queue (pointers in drawable pixels from the bottom-left: the left button or the first
 // touch finger as pointer 0, further fingers as the next pointers; the game's keys, the gamepad's stick) and keeps
 // Screen's size equal to the drawable's. Closing the window is the only way out; Escape is
-// a game key like the others. While open, the vibrator's pulses rumble the gamepad.
+// a game key like the others. While open, the runtime's vibrator pulses rumble the gamepad,
+// so a window opens while a runtime exists.
 class Window : public PlatformWindow {
 public:
     // Nothing opened yet: no SDL, no window, no context.

@@ -19,8 +19,6 @@ using nlohmann::json;
 
 namespace {
 
-AssetDatabase* g_instance = nullptr;
-
 std::string Extension(const std::string& path)
 {
     const size_t dot = path.rfind('.');
@@ -62,21 +60,11 @@ AssetDatabase::LoadingScope::~LoadingScope() { Assets._loading.erase(Path); }
 
 AssetDatabase::AssetDatabase(std::filesystem::path root)
     : _root(std::filesystem::weakly_canonical(std::move(root))),
-      _templates(std::make_unique<Scene>("Templates", -1, false)), _previous(g_instance)
+      _templates(std::make_unique<Scene>("Templates", -1, false))
 {
-    g_instance = this;
 }
 
-AssetDatabase::~AssetDatabase()
-{
-    if (g_instance == this) g_instance = _previous;
-}
-
-AssetDatabase& AssetDatabase::Instance()
-{
-    if (!g_instance) throw std::logic_error("no asset database");
-    return *g_instance;
-}
+AssetDatabase::~AssetDatabase() = default;
 
 std::filesystem::path AssetDatabase::Resolve(std::string_view path, const std::string& file,
                                              const std::string& place) const

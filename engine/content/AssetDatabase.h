@@ -50,9 +50,6 @@ public:
     explicit AssetDatabase(std::filesystem::path root);
     ~AssetDatabase();
 
-    // The newest live database; std::logic_error when there is none.
-    static AssetDatabase& Instance();
-
     // The canonical assets directory.
     const std::filesystem::path& Root() const { return _root; }
     // The file for an asset path; `file` and `place` name where the path was written. A
@@ -125,7 +122,6 @@ private:
     std::set<std::string, std::less<>> _loading;
     std::map<std::string, TemplateLoader, std::less<>> _templateLoaders;
     std::map<std::string, AssetLoader, std::less<>> _assetLoaders;
-    AssetDatabase* _previous;
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@ namespace {
 
 Log::Sink& CurrentSink()
 {
+    // The process's one place for log lines: tools without a runtime log too.
     static Log::Sink sink;
     return sink;
 }

@@ -68,6 +68,8 @@ int32_t Random::Range(int32_t min, int32_t max)
 
 Random& Random::Global()
 {
+    // Process-wide because code on every floor draws from it; every runtime reseeds it, so a
+    // run's numbers follow from its seed alone.
     static Random instance;
     return instance;
 }

@@ -16,8 +16,6 @@ namespace engine {
 
 namespace {
 
-PhysicsWorld* g_world = nullptr;
-
 uint64_t PairKey(uint64_t a, uint64_t b) { return a < b ? (a << 32) ^ b : (b << 32) ^ a; }
 
 // Two colliders that overlap (trigger pairs) or touch (solid pairs); A has the lower serial.
@@ -69,10 +67,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> Scratch;
 };
 
-PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>())
-{
-    g_world = this;
-}
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
 
 void PhysicsWorld::TransformMoved(Transform& transform) { _impl->Dirty.emplace_back(&transform); }
 
@@ -84,16 +79,7 @@ PhysicsWorld::~PhysicsWorld()
     _impl->Triggers.clear();
     _impl->Collisions.clear();
     while (!_impl->Colliders.empty()) Detach(*_impl->Colliders.back()->Owner);
-    if (g_world == this) g_world = nullptr;
 }
-
-PhysicsWorld& PhysicsWorld::Instance()
-{
-    if (!g_world) throw std::logic_error("no physics world");
-    return *g_world;
-}
-
-PhysicsWorld* PhysicsWorld::Current() { return g_world; }
 
 // ---- Joining and leaving ---------------------------------------------------------------
 

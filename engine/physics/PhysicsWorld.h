@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/OneAtATime.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 #include "engine/physics/Collision.h"
@@ -24,20 +25,17 @@ class Transform;
 // collider; a collider that leaves the world during the handlers adds its exits after the
 // step's events. Queries filter by layer mask, write into caller buffers and list colliders
 // in creation order; they are safe inside contact callbacks. Main thread only.
-class PhysicsWorld final : public SceneChangeListener {
+class PhysicsWorld final : public SceneChangeListener, public OneAtATime<PhysicsWorld> {
 public:
+    // What OneAtATime calls it in its errors.
+    static constexpr const char* SERVICE_NAME = "physics world";
+
     // Becomes the running world (Instance, Current) until it is destroyed; make it before the
     // scenes whose colliders are to join it.
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-
-    // The running world; std::logic_error (Instance) or null (Current) when there is none.
-    static PhysicsWorld& Instance();
-    // The running world or nullptr, for code that may run without one (colliders and bodies
-    // switched on or changed when no world exists).
-    static PhysicsWorld* Current();
 
     // For colliders and bodies themselves (OnEnable, OnDisable, their setters).
     // Joins the world; nothing is told until the next step finds its overlaps.

@@ -23,18 +23,6 @@ namespace {
 // Numbers the events of the whole process, whichever service reports them.
 std::atomic<uint64_t> g_sequence{0};
 
-std::mutex& RegistryMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::vector<AnalyticsService*>& LiveServices()
-{
-    static std::vector<AnalyticsService*> services;
-    return services;
-}
-
 // JSON numbers are doubles. Widening 0.1f directly would print 0.10000000149011612, so go
 // through the shortest decimal that reads back as the same float.
 double WidenForJson(float value)
@@ -86,28 +74,9 @@ bool WriteAll(int fd, const std::string& text)
 
 } // namespace
 
-AnalyticsService::AnalyticsService(std::filesystem::path file) : _file(std::move(file))
-{
-    const std::lock_guard lock(RegistryMutex());
-    LiveServices().push_back(this);
-}
+AnalyticsService::AnalyticsService(std::filesystem::path file) : _file(std::move(file)) {}
 
-AnalyticsService::~AnalyticsService()
-{
-    {
-        const std::lock_guard lock(RegistryMutex());
-        auto& services = LiveServices();
-        services.erase(std::remove(services.begin(), services.end(), this), services.end());
-    }
-    Flush();
-}
-
-AnalyticsService& AnalyticsService::Instance()
-{
-    const std::lock_guard lock(RegistryMutex());
-    if (LiveServices().empty()) throw std::logic_error("AnalyticsService::Instance: no analytics service exists");
-    return *LiveServices().back();
-}
+AnalyticsService::~AnalyticsService() { Flush(); }
 
 void AnalyticsService::Report(std::string_view name, const Parameters& parameters)
 {

@@ -37,9 +37,6 @@ public:
     AnalyticsService(const AnalyticsService&) = delete;
     AnalyticsService& operator=(const AnalyticsService&) = delete;
 
-    // The most recently constructed service that is still alive; std::logic_error if none.
-    static AnalyticsService& Instance();
-
     // Both may be called from any thread; they are serialised.
     void Report(std::string_view name, const Parameters& parameters);
     // Appends the buffered events to the file now; when it cannot, they stay for the next one.

@@ -17,8 +17,6 @@ namespace engine {
 
 namespace {
 
-Runtime* g_runtime = nullptr;
-
 std::vector<std::string> ReadBuildList(AssetDatabase& assets)
 {
     const std::string path = "scenes/build.json";
@@ -43,7 +41,6 @@ std::vector<std::string> ReadBuildList(AssetDatabase& assets)
 
 Runtime::Runtime(Options options)
 {
-    if (g_runtime) throw std::logic_error("only one runtime at a time");
     Time::Reset();
     TimeFreeze::Reset();
     TimeFreeze::OnFrozenFrame.Add(&FrozenLayout::Refresh);
@@ -53,6 +50,7 @@ Runtime::Runtime(Options options)
     _physics = std::make_unique<PhysicsWorld>();
     LoadPhysicsSettings(*_assets, "physics.json", _physics.get());
     _audio = std::make_unique<AudioService>(*_assets);
+    _vibrator = std::make_unique<Vibrator>();
     _scenes = std::make_unique<SceneManager>(*_assets);
     _scenes->SetChangeListener(_physics.get());
     _scenes->SetBuildList(ReadBuildList(*_assets));
@@ -64,24 +62,44 @@ Runtime::Runtime(Options options)
         Input::BeginFrame();
         UiEvents::Process();
     });
-    g_runtime = this;
 }
 
 Runtime::~Runtime()
 {
-    // Scenes go first: their colliders leave the physics world while it still exists.
+    // Scenes go first: their colliders leave the physics world while it still exists, and
+    // what they store on the way out still finds the store.
     _loop.reset();
     _scenes.reset();
+    _analytics.reset();
+    _store.reset();
+    _vibrator.reset();
     _audio.reset();
     _physics.reset();
     _assets.reset();
-    g_runtime = nullptr;
 }
 
-Runtime& Runtime::Instance()
+void Runtime::OpenStore(const std::filesystem::path& path)
 {
-    if (!g_runtime) throw std::logic_error("no runtime");
-    return *g_runtime;
+    if (_store) throw std::logic_error("the runtime's store is already open");
+    _store = std::make_unique<SettingsStore>(path);
+}
+
+void Runtime::OpenAnalytics(const std::filesystem::path& path)
+{
+    if (_analytics) throw std::logic_error("the runtime's analytics file is already open");
+    _analytics = std::make_unique<AnalyticsService>(path);
+}
+
+SettingsStore& Runtime::Store()
+{
+    if (!_store) throw std::logic_error("no progress store is open");
+    return *_store;
+}
+
+AnalyticsService& Runtime::Analytics()
+{
+    if (!_analytics) throw std::logic_error("no analytics file is open");
+    return *_analytics;
 }
 
 } // namespace engine

@@ -272,16 +272,11 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path
     return std::nullopt;
 }
 
-std::mutex& RegistryMutex()
+// Guards the lock files held: they belong to the process, whichever store opened them.
+std::mutex& HeldLocksMutex()
 {
     static std::mutex mutex;
     return mutex;
-}
-
-std::vector<SettingsStore*>& LiveStores()
-{
-    static std::vector<SettingsStore*> stores;
-    return stores;
 }
 
 // A lock file beside the store ("<name>.lock"), held while a store of this process has it
@@ -297,7 +292,7 @@ public:
         std::error_code ec;
         key = std::filesystem::weakly_canonical(store, ec).string();
         if (ec) key = store.string();
-        const std::lock_guard lock(RegistryMutex());
+        const std::lock_guard lock(HeldLocksMutex());
         if (const auto it = Held().find(key); it != Held().end()) {
             ++it->second.Count;
             return State::HELD;
@@ -317,7 +312,7 @@ public:
 
     static void Release(const std::string& key)
     {
-        const std::lock_guard lock(RegistryMutex());
+        const std::lock_guard lock(HeldLocksMutex());
         const auto it = Held().find(key);
         if (it == Held().end() || --it->second.Count > 0) return;
         ::close(it->second.Fd); // closing drops the lock
@@ -737,8 +732,6 @@ SettingsStore::SettingsStore(std::filesystem::path path) : _impl(std::make_uniqu
 {
     _impl->Path = std::move(path);
     _impl->Open();
-    const std::lock_guard lock(RegistryMutex());
-    LiveStores().push_back(this);
 }
 
 SettingsStore::~SettingsStore()
@@ -751,22 +744,6 @@ SettingsStore::~SettingsStore()
         _impl->Close();
     }
     if (!_impl->LockKey.empty()) StoreLock::Release(_impl->LockKey);
-    const std::lock_guard lock(RegistryMutex());
-    auto& stores = LiveStores();
-    stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
-}
-
-SettingsStore& SettingsStore::Instance()
-{
-    const std::lock_guard lock(RegistryMutex());
-    if (LiveStores().empty()) throw std::logic_error("SettingsStore::Instance: no settings store is open");
-    return *LiveStores().back();
-}
-
-bool SettingsStore::HasInstance()
-{
-    const std::lock_guard lock(RegistryMutex());
-    return !LiveStores().empty();
 }
 
 int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const

@@ -38,8 +38,8 @@ namespace engine {
 //   because the file could not be had) keeps this run's values in memory and writes nothing.
 //   KeepsProgress tells the game when what it stores is not reaching the file.
 //
-// Every call may come from any thread; calls are serialised. Not copyable or movable:
-// Instance() hands out references to live stores.
+// Every call may come from any thread; calls are serialised. Not copyable or movable: the
+// runtime owns the game's store and hands out references to it.
 class SettingsStore {
 public:
     // The kind of value a key holds.
@@ -50,11 +50,6 @@ public:
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
-
-    // The most recently constructed store that is still alive; std::logic_error if none.
-    static SettingsStore& Instance();
-    // Whether any store is open (tools that load levels run without one).
-    static bool HasInstance();
 
     // The value stored under `key`, or `defaultValue` when it is absent, of another kind or
     // unreadable. Values set in this run are read back even when the file could not take them.

@@ -2,12 +2,6 @@
 
 namespace engine {
 
-Vibrator& Vibrator::Instance()
-{
-    static Vibrator instance;
-    return instance;
-}
-
 void Vibrator::Vibrate(int64_t milliseconds)
 {
     if (!_available || milliseconds <= 0) return;

@@ -8,13 +8,10 @@ namespace engine {
 
 // Haptic pulses. Every pulse asked for is recorded, so headless runs and tests can see
 // them; the windowed client also installs a device sink (gamepad rumble) that plays them.
-// Used from the main thread only.
+// Used from the main thread only. The runtime owns the game's vibrator.
 class Vibrator {
 public:
     using DeviceSink = std::function<void(int64_t milliseconds)>;
-
-    // The process's one vibrator, made on first use (it may be asked before any runtime exists).
-    static Vibrator& Instance();
 
     // True while a device, or the headless recorder, is present (the default).
     bool Available() const { return _available; }
@@ -31,8 +28,6 @@ public:
     void SetAvailable(bool available) { _available = available; }
 
 private:
-    Vibrator() = default;
-
     bool _available = true;
     std::vector<int64_t> _pulses;
     DeviceSink _sink;

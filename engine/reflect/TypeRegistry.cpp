@@ -7,6 +7,8 @@ namespace engine {
 
 namespace {
 
+// Both registries are filled by TW_REGISTER_* while the program starts, before main and before
+// any runtime, from every file in any order; so each is built on first use.
 std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& Components()
 {
     static std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> map;

@@ -6,24 +6,13 @@
 
 namespace engine {
 
-namespace {
-SceneManager* g_instance = nullptr;
-}
-
-SceneManager::SceneManager(SceneFiles& files) : _files(files) { g_instance = this; }
+SceneManager::SceneManager(SceneFiles& files) : _files(files) {}
 
 SceneManager::~SceneManager()
 {
     const BusyScope busy(*this);
     if (_active) _active->Unload();
     _active.reset();
-    if (g_instance == this) g_instance = nullptr;
-}
-
-SceneManager& SceneManager::Instance()
-{
-    if (!g_instance) throw std::logic_error("no scene manager");
-    return *g_instance;
 }
 
 int SceneManager::BuildIndexOf(const std::string& name) const

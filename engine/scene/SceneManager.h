@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/CallbackList.h"
+#include "engine/core/OneAtATime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneFiles.h"
 
@@ -15,14 +16,14 @@ namespace engine {
 // last. A requested load takes effect at the end of the current frame step. Switching
 // scenes from inside a frame is always safe: the scene that asked keeps running to the end
 // of the frame, its running routine included.
-class SceneManager {
+class SceneManager : public OneAtATime<SceneManager> {
 public:
+    // What OneAtATime calls it in its errors.
+    static constexpr const char* SERVICE_NAME = "scene manager";
+
     // Reads scenes through `files`; becomes Instance() until it is destroyed.
     explicit SceneManager(SceneFiles& files);
     ~SceneManager();
-
-    // The manager of the running game; std::logic_error when there is none.
-    static SceneManager& Instance();
 
     // The scenes by build index (names without ".json").
     void SetBuildList(std::vector<std::string> sceneNames) { _buildList = std::move(sceneNames); }

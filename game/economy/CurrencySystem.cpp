@@ -1,6 +1,6 @@
 #include "game/economy/CurrencySystem.h"
 
-#include "engine/platform/SettingsStore.h"
+#include "engine/platform/Runtime.h"
 #include "engine/reflect/Fields.h"
 #include "game/services/GameEvents.h"
 
@@ -10,7 +10,7 @@ TW_REGISTER_COMPONENT(CurrencySystem)
 
 void CurrencySystem::Reflect(engine::Fields& f) { f("money", money).Min(0); }
 
-void CurrencySystem::Awake() { money = engine::SettingsStore::Instance().GetFloat(MONEY, money); }
+void CurrencySystem::Awake() { money = engine::Runtime::Instance().Store().GetFloat(MONEY, money); }
 
 void CurrencySystem::Start()
 {
@@ -42,7 +42,7 @@ bool CurrencySystem::DecreaseMoney(float amount)
     return true;
 }
 
-void CurrencySystem::Store() const { engine::SettingsStore::Instance().SetFloat(MONEY, money); }
+void CurrencySystem::Store() const { engine::Runtime::Instance().Store().SetFloat(MONEY, money); }
 
 void CurrencySystem::ShowBalance() const
 {

@@ -1,10 +1,10 @@
 #include "game/economy/InventoryItem.h"
 
-#include "engine/platform/SettingsStore.h"
 #include "game/services/Progress.h"
 #include "game/economy/StatMultiplier.h"
 #include "game/placeable/WorldObjectData.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/platform/Runtime.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -28,12 +28,12 @@ std::shared_ptr<engine::Sprite> RenderedPicture(const std::string& itemName)
 {
     if (!PlainName(itemName)) return nullptr;
     try {
-        engine::AssetDatabase& assets = engine::AssetDatabase::Instance();
+        engine::AssetDatabase& assets = engine::Runtime::Instance().Assets();
         const std::string path = InventoryItem::RenderedPicturePath(itemName);
         if (!std::filesystem::is_regular_file(assets.Root() / path)) return nullptr;
         return assets.Load<engine::Sprite>(path);
     } catch (const std::logic_error&) {
-        return nullptr; // no asset database: nothing is drawn anyway
+        return nullptr; // no runtime: nothing is drawn anyway
     }
 }
 
@@ -65,8 +65,8 @@ StatMultiplier* InventoryItem::ItemMultiplier() const
 int32_t InventoryItem::UpgradeLevel() const
 {
     const StatMultiplier* multiplier = ItemMultiplier();
-    if (!multiplier || !engine::SettingsStore::HasInstance()) return 0;
-    return engine::SettingsStore::Instance().GetInt(Progress::LevelKey(multiplier->GetTypeName()), 0);
+    if (!multiplier || !engine::Runtime::Instance().HasStore()) return 0;
+    return engine::Runtime::Instance().Store().GetInt(Progress::LevelKey(multiplier->GetTypeName()), 0);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/economy/StatMultiplier.h"
 
+#include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/Fields.h"
 
@@ -13,8 +14,8 @@ std::string StatMultiplier::GetTypeName() const { return ComponentType().Name; }
 
 void StatMultiplier::IncreaseBy(float amount, const std::string& name)
 {
-    if (engine::SettingsStore::HasInstance()) {
-        engine::SettingsStore& store = engine::SettingsStore::Instance();
+    if (engine::Runtime::Instance().HasStore()) {
+        engine::SettingsStore& store = engine::Runtime::Instance().Store();
         store.SetFloat(name, store.GetFloat(name, multiplier) + amount);
     }
     OnMultiplierChanged.Invoke(this);
@@ -23,7 +24,7 @@ void StatMultiplier::IncreaseBy(float amount, const std::string& name)
 void StatMultiplier::Load(const std::string& name)
 {
     // Without a progress store (the map tools) nothing is stored.
-    if (engine::SettingsStore::HasInstance()) multiplier = engine::SettingsStore::Instance().GetFloat(name, multiplier);
+    if (engine::Runtime::Instance().HasStore()) multiplier = engine::Runtime::Instance().Store().GetFloat(name, multiplier);
 }
 
 } // namespace game

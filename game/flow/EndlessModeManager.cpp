@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/MethodTable.h"
@@ -37,7 +38,7 @@ constexpr float LOSS_SCALE = 0.8f;
 constexpr float LOSS_SCALE_SPEED = 1.0f;
 
 GlobalUI* Hud() { return GlobalUI::instance.Get(); }
-engine::SettingsStore& Store() { return engine::SettingsStore::Instance(); }
+engine::SettingsStore& Store() { return engine::Runtime::Instance().Store(); }
 } // namespace
 
 void EndlessModeManager::Reflect(engine::Fields& f)

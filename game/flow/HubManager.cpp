@@ -1,5 +1,6 @@
 #include "game/flow/HubManager.h"
 
+#include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/Fields.h"
 #include "game/flow/BootManager.h"
@@ -51,7 +52,7 @@ void HubManager::Start()
         _endlessPortal->SetActivePortal(passes > 0);
         _endlessPortal->SetText(passes > 0 ? std::string(ENDLESS_CAPTION) : Caption(LOCKED_ENDLESS_CAPTION, count));
     }
-    engine::SettingsStore& store = engine::SettingsStore::Instance();
+    engine::SettingsStore& store = engine::Runtime::Instance().Store();
     if (passes > 0 && !store.HasKey(Progress::NEW_GAME_PLUS)) {
         tidewell::analytic::AnalyticLevelEvent::NewGamePlus();
         store.SetInt(Progress::NEW_GAME_PLUS, 1);

@@ -1,6 +1,6 @@
 #include "game/flow/LevelDebugConsole.h"
 
-#include "engine/platform/SettingsStore.h"
+#include "engine/platform/Runtime.h"
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/MethodTable.h"
 #include "engine/scene/GameObject.h"
@@ -81,7 +81,7 @@ void LevelDebugConsole::SetLevel(int32_t /*level*/)
 
 void LevelDebugConsole::Load()
 {
-    engine::SettingsStore::Instance().DeleteKey(Progress::INVENTORY);
+    engine::Runtime::Instance().Store().DeleteKey(Progress::INVENTORY);
     Progress::SetCurrentLevel(_currentIndex / STAGES_PER_LEVEL);
     Progress::SetCurrentStage(_currentIndex % STAGES_PER_LEVEL);
     if (BootManager::instance) BootManager::instance->LoadLevel(false);

@@ -1,6 +1,6 @@
 #include "game/flow/TowerSelectionManager.h"
 
-#include "engine/platform/SettingsStore.h"
+#include "engine/platform/Runtime.h"
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/MethodTable.h"
 #include "engine/scene/SceneManager.h"
@@ -240,13 +240,13 @@ void TowerSelectionManager::SaveInventory()
     for (const auto& chosen : _selectedItems) {
         if (chosen) names.push_back(chosen->GetItem().ItemName());
     }
-    engine::SettingsStore::Instance().SetString(Progress::INVENTORY, Progress::FormatInventory(names));
+    engine::Runtime::Instance().Store().SetString(Progress::INVENTORY, Progress::FormatInventory(names));
 }
 
 void TowerSelectionManager::LoadInventory()
 {
     const std::vector<std::string> pieces =
-        Progress::SplitInventory(engine::SettingsStore::Instance().GetString(Progress::INVENTORY, ""));
+        Progress::SplitInventory(engine::Runtime::Instance().Store().GetString(Progress::INVENTORY, ""));
     const bool tutorial = Progress::CurrentLevel() == 0;
     for (const auto& ref : _availableItems) {
         InventoryItemUI* panel = ref.Get();

@@ -1,5 +1,6 @@
 #include "game/meta/Shop.h"
 
+#include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -18,7 +19,7 @@ TW_REGISTER_COMPONENT(Shop)
 namespace {
 constexpr int64_t PURCHASE_PULSE_MS = 70;
 
-engine::SettingsStore& Store() { return engine::SettingsStore::Instance(); }
+engine::SettingsStore& Store() { return engine::Runtime::Instance().Store(); }
 } // namespace
 
 void Shop::Reflect(engine::Fields& f)

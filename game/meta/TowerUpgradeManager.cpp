@@ -1,5 +1,6 @@
 #include "game/meta/TowerUpgradeManager.h"
 
+#include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/SceneManager.h"
@@ -18,7 +19,7 @@ TW_REGISTER_COMPONENT(TowerUpgradeManager)
 
 namespace {
 
-engine::SettingsStore& Store() { return engine::SettingsStore::Instance(); }
+engine::SettingsStore& Store() { return engine::Runtime::Instance().Store(); }
 
 // (cap + 1) x (level + 1) - 1: an authored cap of 2 gives 2 on level 0, 5 on level 1, 8 on
 // level 2. Held to int32 for stored levels far past the level list.

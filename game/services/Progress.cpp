@@ -1,6 +1,7 @@
 #include "game/services/Progress.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace {
 // its store.
 int32_t ReadInRange(const char* key, int32_t min, int32_t max)
 {
-    const engine::SettingsStore& store = engine::SettingsStore::Instance();
+    const engine::SettingsStore& store = engine::Runtime::Instance().Store();
     const int32_t value = store.GetInt(key, 0);
     if (value >= min && value <= max) return value;
     static std::set<std::tuple<std::string, std::string, int32_t>> told;
@@ -31,18 +32,18 @@ int32_t ReadInRange(const char* key, int32_t min, int32_t max)
 } // namespace
 
 int32_t Progress::CurrentLevel() { return ReadInRange(CURRENT_LEVEL, 0, MAX_LEVEL); }
-void Progress::SetCurrentLevel(int32_t level) { engine::SettingsStore::Instance().SetInt(CURRENT_LEVEL, level); }
+void Progress::SetCurrentLevel(int32_t level) { engine::Runtime::Instance().Store().SetInt(CURRENT_LEVEL, level); }
 int32_t Progress::CurrentStage() { return ReadInRange(CURRENT_STAGE, 0, STAGES_PER_LEVEL - 1); }
-void Progress::SetCurrentStage(int32_t stage) { engine::SettingsStore::Instance().SetInt(CURRENT_STAGE, stage); }
-bool Progress::VibrationOn() { return engine::SettingsStore::Instance().GetInt(VIBRATION, VIBRATION_DEFAULT) == 1; }
-void Progress::SetVibration(bool on) { engine::SettingsStore::Instance().SetInt(VIBRATION, on ? 1 : 0); }
-bool Progress::SoundOn() { return engine::SettingsStore::Instance().GetInt(SOUND, SOUND_DEFAULT) == 1; }
-void Progress::SetSoundOn(bool on) { engine::SettingsStore::Instance().SetInt(SOUND, on ? 1 : 0); }
+void Progress::SetCurrentStage(int32_t stage) { engine::Runtime::Instance().Store().SetInt(CURRENT_STAGE, stage); }
+bool Progress::VibrationOn() { return engine::Runtime::Instance().Store().GetInt(VIBRATION, VIBRATION_DEFAULT) == 1; }
+void Progress::SetVibration(bool on) { engine::Runtime::Instance().Store().SetInt(VIBRATION, on ? 1 : 0); }
+bool Progress::SoundOn() { return engine::Runtime::Instance().Store().GetInt(SOUND, SOUND_DEFAULT) == 1; }
+void Progress::SetSoundOn(bool on) { engine::Runtime::Instance().Store().SetInt(SOUND, on ? 1 : 0); }
 
 namespace {
 float Volume(const char* key, float fallback)
 {
-    const float v = engine::SettingsStore::Instance().GetFloat(key, fallback);
+    const float v = engine::Runtime::Instance().Store().GetFloat(key, fallback);
     return std::isnan(v) ? fallback : std::clamp(v, 0.0f, 1.0f);
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include "game/services/VibratorWrapper.h"
 
-#include "engine/platform/Vibrator.h"
+#include "engine/platform/Runtime.h"
 
 namespace game {
 
@@ -8,9 +8,9 @@ void VibratorWrapper::Vibrate(int64_t milliseconds)
 {
     if (!_initialized) {
         _initialized = true;
-        _vibrationOn = engine::Vibrator::Instance().Available();
+        _vibrationOn = engine::Runtime::Instance().Vibration().Available();
     }
-    if (_vibrationOn) engine::Vibrator::Instance().Vibrate(milliseconds);
+    if (_vibrationOn) engine::Runtime::Instance().Vibration().Vibrate(milliseconds);
 }
 
 } // namespace game

@@ -1,7 +1,7 @@
 #include "game/ui/ProgressNotice.h"
 
 #include "engine/core/Time.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/platform/Runtime.h"
 #include "engine/reflect/Fields.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ void ProgressNotice::Start() { Show(Showing()); }
 void ProgressNotice::Update()
 {
     if (_secondsLeft == NOT_SHOWN) {
-        if (!engine::SettingsStore::HasInstance() || engine::SettingsStore::Instance().KeepsProgress()) return;
+        if (!engine::Runtime::Instance().HasStore() || engine::Runtime::Instance().Store().KeepsProgress()) return;
         _secondsLeft = _seconds;
         Show(true);
         return;

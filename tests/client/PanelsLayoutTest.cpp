@@ -1,6 +1,6 @@
 #include "ClientFixture.h"
 
-#include "engine/platform/SettingsStore.h"
+#include "engine/platform/Runtime.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/client/gl/Font.h"
@@ -53,21 +53,20 @@ protected:
         std::random_device rd;
         _dir = fs::temp_directory_path() / ("tidewell-panels-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(_dir);
-        _store = std::make_unique<SettingsStore>(_dir / "progress.db");
+        engine::Runtime::Instance().OpenStore(_dir / "progress.db");
         // The third level offers every tower of the catalogue: the fullest the panel gets.
         game::Progress::SetCurrentLevel(3);
-        game::RegisterGameFormats(AssetDatabase::Instance());
+        game::RegisterGameFormats(engine::Runtime::Instance().Assets());
         std::string error;
-        ASSERT_TRUE(_font.Load(AssetDatabase::Instance().Root() / "fonts/DejaVuSans.ttf", error)) << error;
+        ASSERT_TRUE(_font.Load(engine::Runtime::Instance().Assets().Root() / "fonts/DejaVuSans.ttf", error)) << error;
     }
     void TearDown() override
     {
         ClientFixture::TearDown();
-        _store.reset();
         std::error_code ec;
         fs::remove_all(_dir, ec);
     }
-    void Load(const char* scene) { AssetDatabase::Instance().LoadSceneFile(Scene(), scene); }
+    void Load(const char* scene) { engine::Runtime::Instance().Assets().LoadSceneFile(Scene(), scene); }
     void Resize(const Size& size)
     {
         GameWindow().SetSize(size.Width, size.Height);
@@ -193,7 +192,6 @@ protected:
     }
 
     fs::path _dir;
-    std::unique_ptr<SettingsStore> _store;
     gl::Font _font;
 };
 
@@ -227,7 +225,7 @@ TEST_F(PanelsLayoutTest, TheTowersPanelAndTheUpgradeListFitPhonesInBothOrientati
 // carried and the off-screen pointers, and the end panels.
 TEST_F(PanelsLayoutTest, TheSkinShopAndItsButtonFitPhonesInBothOrientationsAndTheDesktop)
 {
-    AssetDatabase& assets = AssetDatabase::Instance();
+    AssetDatabase& assets = engine::Runtime::Instance().Assets();
     const GameObject& shop = Instantiate(assets.LoadTemplate("templates/ui/SkinShop.json"));
     const GameObject& opener = Instantiate(assets.LoadTemplate("templates/ui/ShopButton.json"));
     Frame(2);

@@ -1,7 +1,7 @@
 #include "ClientFixture.h"
 
 #include "engine/input/Input.h"
-#include "engine/platform/Vibrator.h"
+#include "engine/platform/Runtime.h"
 #include "engine/render/Screen.h"
 
 #include <chrono>
@@ -70,9 +70,9 @@ TEST_F(WindowTest, ResizeUpdatesScreenViewportCameraAndCanvas)
 TEST_F(WindowTest, VibrationGoesToTheDeviceOnlyWhileTheWindowIsOpen)
 {
     // Without a controller the pulse is still recorded and nothing fails.
-    Vibrator::Instance().ClearPulses();
-    Vibrator::Instance().Vibrate(40);
-    EXPECT_EQ(Vibrator::Instance().Pulses().size(), 1u);
+    engine::Runtime::Instance().Vibration().ClearPulses();
+    engine::Runtime::Instance().Vibration().Vibrate(40);
+    EXPECT_EQ(engine::Runtime::Instance().Vibration().Pulses().size(), 1u);
     EXPECT_FALSE(GameWindow().Pad().Connected());
 }
 

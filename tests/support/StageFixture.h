@@ -1,9 +1,6 @@
 #pragma once
 
-#include "engine/platform/AnalyticsService.h"
 #include "engine/platform/Runtime.h"
-#include "engine/platform/SettingsStore.h"
-#include "engine/platform/Vibrator.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/services/GameConfig.h"
@@ -35,13 +32,11 @@ class StageFixture {
 public:
     explicit StageFixture(const std::vector<std::vector<std::string>>& levels)
         : _assets(WriteAssets(_dir, levels)),
-          _store(std::make_unique<engine::SettingsStore>(_dir.Path() / "progress.db")),
-          _analytics(std::make_unique<engine::AnalyticsService>(_dir.Path() / "analytics.jsonl")),
           _runtime(engine::Runtime::Options{_assets, 1})
     {
+        _runtime.OpenStore(_dir.Path() / "progress.db");
+        _runtime.OpenAnalytics(_dir.Path() / "analytics.jsonl");
         game::RegisterGameFormats(_runtime.Assets());
-        engine::Vibrator::Instance().SetAvailable(true);
-        engine::Vibrator::Instance().ClearPulses();
         game::VibratorWrapper::Reset();
         game::GameConfig::SetPause(false);
     }
@@ -138,19 +133,19 @@ public:
     }
     engine::Runtime& Runtime() { return _runtime; }
     engine::Scene& Active() { return _runtime.Scenes().Active(); }
-    engine::SettingsStore& Store() { return *_store; }
+    engine::SettingsStore& Store() { return _runtime.Store(); }
     const TempDir& Dir() const { return _dir; }
     game::StageManager& Stage() { return *Active().FindObjectOfType<game::StageManager>(); }
     // The analytics lines reported so far, flushed.
     std::vector<std::string> AnalyticsLines()
     {
-        _analytics->Flush();
+        _runtime.Analytics().Flush();
         return Lines(ReadFile(_dir.Path() / "analytics.jsonl"));
     }
     void SetProgress(int32_t level, int32_t stage)
     {
-        _store->SetInt(game::Progress::CURRENT_LEVEL, level);
-        _store->SetInt(game::Progress::CURRENT_STAGE, stage);
+        _runtime.Store().SetInt(game::Progress::CURRENT_LEVEL, level);
+        _runtime.Store().SetInt(game::Progress::CURRENT_STAGE, stage);
     }
 
 private:
@@ -163,8 +158,6 @@ private:
 
     TempDir _dir;
     std::filesystem::path _assets;
-    std::unique_ptr<engine::SettingsStore> _store;
-    std::unique_ptr<engine::AnalyticsService> _analytics;
     engine::Runtime _runtime;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/client/gl/TextureCache.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Runtime.h"
 
 #include <exception>
 
@@ -63,7 +64,7 @@ const MeshCache::Model* MeshCache::LoadModel(const std::string& assetPath)
     if (const auto found = _models.find(assetPath); found != _models.end()) return found->second.get();
     std::unique_ptr<Model>& slot = _models[assetPath];
     try {
-        AssetDatabase& assets = AssetDatabase::Instance();
+        AssetDatabase& assets = Runtime::Instance().Assets();
         ModelData data;
         std::string error;
         if (!GltfModelLoader::Load(assets.Resolve(assetPath), assets.Root(), data, error)) {

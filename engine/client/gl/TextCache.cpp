@@ -2,6 +2,7 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Runtime.h"
 #include "engine/ui/TextIcons.h"
 
 #include <exception>
@@ -20,7 +21,7 @@ TextCache::TextCache()
 {
     std::string error;
     try {
-        if (_font.Load(AssetDatabase::Instance().Resolve(FONT_PATH), error)) {
+        if (_font.Load(Runtime::Instance().Assets().Resolve(FONT_PATH), error)) {
             _texture = std::make_unique<GpuTexture>(_font.Atlas(), ATLAS_MAX_LEVEL);
             LoadIcons();
             return;
@@ -35,7 +36,7 @@ TextCache::~TextCache() = default;
 
 void TextCache::LoadIcons()
 {
-    AssetDatabase& assets = AssetDatabase::Instance();
+    AssetDatabase& assets = Runtime::Instance().Assets();
     // Without the file, characters are drawn as the font has them.
     if (!std::filesystem::is_regular_file(assets.Root() / ICONS_PATH)) return;
     try {

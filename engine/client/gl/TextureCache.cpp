@@ -3,6 +3,7 @@
 #include "engine/client/gl/ImageCodec.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Runtime.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ const GpuTexture& TextureCache::Get(const std::string& assetPath)
         return found->second ? *found->second : *_white;
     std::unique_ptr<GpuTexture>& entry = _byPath[assetPath];
     try {
-        const auto file = AssetDatabase::Instance().Resolve(assetPath);
+        const auto file = Runtime::Instance().Assets().Resolve(assetPath);
         ImagePixels pixels;
         std::string error;
         if (ImageCodec::DecodeFile(file, true, pixels, error)) entry = std::make_unique<GpuTexture>(pixels);

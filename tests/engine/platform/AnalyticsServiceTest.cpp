@@ -189,16 +189,3 @@ TEST_F(AnalyticsServiceTest, DestructionFlushesWhatIsLeft)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(WithoutSeq(lines[0]), R"({"event":"quit","params":{"wave":7}})");
 }
-
-TEST_F(AnalyticsServiceTest, InstanceIsTheNewestLiveService)
-{
-    EXPECT_THROW(AnalyticsService::Instance(), std::logic_error);
-    auto first = std::make_unique<AnalyticsService>(dir.Path() / "first.jsonl");
-    {
-        AnalyticsService second(dir.Path() / "second.jsonl");
-        EXPECT_EQ(&AnalyticsService::Instance(), &second);
-    }
-    EXPECT_EQ(&AnalyticsService::Instance(), first.get());
-    first.reset();
-    EXPECT_THROW(AnalyticsService::Instance(), std::logic_error);
-}

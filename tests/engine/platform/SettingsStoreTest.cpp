@@ -277,20 +277,6 @@ TEST_F(SettingsStoreTest, KeysWithOddCharactersAreJustKeys)
     EXPECT_TRUE(store.HasKey("it's"));
 }
 
-TEST_F(SettingsStoreTest, InstanceIsTheNewestLiveStore)
-{
-    EXPECT_THROW(SettingsStore::Instance(), std::logic_error);
-    auto first = std::make_unique<SettingsStore>(dir.Path() / "first.db");
-    EXPECT_EQ(&SettingsStore::Instance(), first.get());
-    {
-        SettingsStore second(dir.Path() / "second.db");
-        EXPECT_EQ(&SettingsStore::Instance(), &second);
-    }
-    EXPECT_EQ(&SettingsStore::Instance(), first.get());
-    first.reset();
-    EXPECT_THROW(SettingsStore::Instance(), std::logic_error);
-}
-
 TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts)
 {
     // A real store with enough rows to span many pages, to damage in different ways.

@@ -9,18 +9,9 @@ using namespace engine;
 
 namespace {
 
-// The vibrator is process-wide, so every test starts and ends with it as the game finds it.
 class VibratorTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset()
-    {
-        Vibrator::Instance().SetAvailable(true);
-        Vibrator::Instance().SetDeviceSink({});
-        Vibrator::Instance().ClearPulses();
-    }
-    Vibrator& vibrator = Vibrator::Instance();
+    Vibrator vibrator;
 };
 
 } // namespace

@@ -1,6 +1,4 @@
-#include "engine/platform/AnalyticsService.h"
 #include "engine/platform/Runtime.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -16,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -40,10 +37,10 @@ std::ostream& operator<<(std::ostream& out, const RewardCase& c)
 class EndlessRewardTest : public ::testing::TestWithParam<RewardCase> {
 protected:
     EndlessRewardTest()
-        : store(std::make_unique<SettingsStore>(dir.Path() / "progress.db")),
-          analytics(std::make_unique<AnalyticsService>(dir.Path() / "analytics.jsonl")),
-          runtime(Runtime::Options{TIDEWELL_ASSETS_DIR, 1})
+        : runtime(Runtime::Options{TIDEWELL_ASSETS_DIR, 1})
     {
+        runtime.OpenStore(dir.Path() / "progress.db");
+        runtime.OpenAnalytics(dir.Path() / "analytics.jsonl");
         RegisterGameFormats(runtime.Assets());
         GameConfig::SetPause(false);
     }
@@ -70,8 +67,6 @@ protected:
     }
 
     testing_support::TempDir dir;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<AnalyticsService> analytics;
     Runtime runtime;
 };
 
@@ -80,7 +75,7 @@ protected:
 TEST_P(EndlessRewardTest, TheRunPaysItsMoneyPerSecondTimesTheTimeTruncated)
 {
     const RewardCase c = GetParam();
-    store->SetFloat(Progress::MONEY, 0.0f);
+    runtime.Store().SetFloat(Progress::MONEY, 0.0f);
     runtime.Scenes().LoadSceneNow("EndlessLevelScene");
     Frames(1);
     auto& manager = *Active().FindObjectOfType<EndlessModeManager>();

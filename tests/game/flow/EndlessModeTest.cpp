@@ -1,7 +1,5 @@
 #include "engine/core/Time.h"
-#include "engine/platform/AnalyticsService.h"
 #include "engine/platform/Runtime.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -32,7 +30,6 @@
 #include <cmath>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -53,10 +50,10 @@ const char* const MOB_KIT[] = {"templates/mobs/Grunt.json", "templates/mobs/Bat.
 class EndlessModeTest : public ::testing::Test {
 protected:
     EndlessModeTest()
-        : store(std::make_unique<SettingsStore>(dir.Path() / "progress.db")),
-          analytics(std::make_unique<AnalyticsService>(dir.Path() / "analytics.jsonl")),
-          runtime(Runtime::Options{TIDEWELL_ASSETS_DIR, 1})
+        : runtime(Runtime::Options{TIDEWELL_ASSETS_DIR, 1})
     {
+        runtime.OpenStore(dir.Path() / "progress.db");
+        runtime.OpenAnalytics(dir.Path() / "analytics.jsonl");
         RegisterGameFormats(runtime.Assets());
         GameConfig::SetPause(false);
     }
@@ -96,8 +93,6 @@ protected:
     std::string AnalyticsText() { return ReadFile(dir.Path() / "analytics.jsonl"); }
 
     TempDir dir;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<AnalyticsService> analytics;
     Runtime runtime;
 };
 
@@ -122,8 +117,8 @@ std::vector<Spawn> SpawnsIn(const std::string& events)
 
 TEST_F(EndlessModeTest, BeforeTheStartTheTowersPanelShowsTheBestAndNothingComes)
 {
-    store->SetFloat(Progress::BEST_TIME, 75.9f);
-    store->SetFloat(Progress::BEST_MOBS, 37.0f);
+    runtime.Store().SetFloat(Progress::BEST_TIME, 75.9f);
+    runtime.Store().SetFloat(Progress::BEST_MOBS, 37.0f);
     Load();
     EXPECT_TRUE(Shown("TowersPanel"));
     EXPECT_EQ(TextOf("EndlessPanel", "Best/Time"), "Time Spent: <color=green>01:15</color>");
@@ -224,7 +219,7 @@ TEST_F(EndlessModeTest, TheRunEndsWithThePlayersDeathAndStoresOnlyTheBestsItBeat
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        store->SetFloat(Progress::MONEY, 0.0f);
+        runtime.Store().SetFloat(Progress::MONEY, 0.0f);
         Load();
         testing_support::SetField(Manager(), "_moneyForSecond", 2.0f);
         Player().IncreaseHealthBy(1000.0f); // no mob ends the run before the test does
@@ -234,20 +229,20 @@ TEST_F(EndlessModeTest, TheRunEndsWithThePlayersDeathAndStoresOnlyTheBestsItBeat
         const auto mobs = static_cast<float>(Manager().MobsKilled());
         const float time = Manager().Timer();
         ASSERT_NEAR(time, 42.7f, 1e-4f);
-        store->DeleteKey(Progress::BEST_TIME);
-        store->DeleteKey(Progress::BEST_MOBS);
+        runtime.Store().DeleteKey(Progress::BEST_TIME);
+        runtime.Store().DeleteKey(Progress::BEST_MOBS);
         if (c.HasBest) {
-            store->SetFloat(Progress::BEST_TIME, time + c.StoredTime);
-            store->SetFloat(Progress::BEST_MOBS, mobs + c.StoredMobs);
+            runtime.Store().SetFloat(Progress::BEST_TIME, time + c.StoredTime);
+            runtime.Store().SetFloat(Progress::BEST_MOBS, mobs + c.StoredMobs);
         }
-        analytics->Flush();
+        runtime.Analytics().Flush();
         const size_t flushed = AnalyticsText().size();
 
         Player().DoDamage(1e9f, false);
         EXPECT_TRUE(Manager().Over());
         EXPECT_FALSE(Manager().Generating()) << "nothing more comes";
-        EXPECT_FLOAT_EQ(store->GetFloat(Progress::BEST_TIME, -1.0f), time + c.ExpectedTime);
-        EXPECT_FLOAT_EQ(store->GetFloat(Progress::BEST_MOBS, -1.0f), mobs + c.ExpectedMobs);
+        EXPECT_FLOAT_EQ(runtime.Store().GetFloat(Progress::BEST_TIME, -1.0f), time + c.ExpectedTime);
+        EXPECT_FLOAT_EQ(runtime.Store().GetFloat(Progress::BEST_MOBS, -1.0f), mobs + c.ExpectedMobs);
         EXPECT_FLOAT_EQ(runtime.Scenes().Active().FindObjectOfType<CurrencySystem>()->Money(), 85.0f) << "2 x 42.7, truncated";
         EXPECT_EQ(TextOf("Hud", "CompletePanel/Card/Stats/Time"), "Time Spent: <color=green>00:42</color>");
         EXPECT_EQ(TextOf("Hud", "CompletePanel/Card/Stats/Kills"),
@@ -256,7 +251,7 @@ TEST_F(EndlessModeTest, TheRunEndsWithThePlayersDeathAndStoresOnlyTheBestsItBeat
         EXPECT_FLOAT_EQ(CameraConfig::instance->Distance, 4.0f) << "the camera's death mode";
         // The event waits in the buffer, its time rounded down to a multiple of 10.
         EXPECT_EQ(AnalyticsText().size(), flushed) << "endless_over is not sent at once";
-        analytics->Flush();
+        runtime.Analytics().Flush();
         EXPECT_NE(AnalyticsText().find(R"("event":"endless_over","params":{"time":40})"), std::string::npos) << AnalyticsText();
 
         // The loss panel comes once the player has shrunk; a second call changes nothing.

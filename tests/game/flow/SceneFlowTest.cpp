@@ -1,5 +1,5 @@
-#include "engine/platform/Vibrator.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/platform/Runtime.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/BootManager.h"
 #include "game/services/GameConfig.h"
@@ -48,7 +48,7 @@ TEST_F(SceneFlowTest, VibrationIsOnWithoutAStoredValueAndTheToggleShowsIt)
     EXPECT_TRUE(GlobalUI::instance->VibrationToggle->IsOn());
     EXPECT_FALSE(rt.Store().HasKey(Progress::VIBRATION)) << "reading the setting writes nothing";
     GlobalUI::instance->ShowCompletePanel(true);
-    EXPECT_EQ(Vibrator::Instance().Pulses(), (std::vector<int64_t>{120}));
+    EXPECT_EQ(engine::Runtime::Instance().Vibration().Pulses(), (std::vector<int64_t>{120}));
 }
 
 TEST_F(SceneFlowTest, StoredZeroTurnsVibrationOffEverywhere)
@@ -59,7 +59,7 @@ TEST_F(SceneFlowTest, StoredZeroTurnsVibrationOffEverywhere)
     EXPECT_FALSE(GameConfig::HasVibration());
     EXPECT_FALSE(GlobalUI::instance->VibrationToggle->IsOn());
     GlobalUI::instance->ShowCompletePanel(false);
-    EXPECT_TRUE(Vibrator::Instance().Pulses().empty());
+    EXPECT_TRUE(engine::Runtime::Instance().Vibration().Pulses().empty());
 }
 
 TEST_F(SceneFlowTest, ToggleChangesTheStoredSetting)

@@ -1,6 +1,5 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
-#include "engine/platform/SettingsStore.h"
 #include "game/flow/GameSetup.h"
 #include "game/map/EnvironmentGenerator.h"
 #include "game/map/GroundObject.h"
@@ -161,7 +160,7 @@ TEST_F(DecorationMarkerTest, MistakesNameTheObject)
 TEST_F(DecorationMarkerTest, CampaignStagesAreDecoratedOnOpenGroundOnly)
 {
     // The stages' essentials read the saved level when they start.
-    const engine::SettingsStore store(dir.Path() / "progress.db");
+    rt.Runtime().OpenStore(dir.Path() / "progress.db");
     for (int stage = 1; stage <= 5; ++stage) {
         const std::string path = "maps/Level1-" + std::to_string(stage) + ".tmj";
         SCOPED_TRACE(path);

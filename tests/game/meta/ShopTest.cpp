@@ -1,7 +1,6 @@
 #include "engine/anim/Animator.h"
-#include "engine/platform/AnalyticsService.h"
-#include "engine/platform/Vibrator.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/platform/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -84,7 +83,7 @@ protected:
     }
     std::vector<std::string> SkinEvents()
     {
-        AnalyticsService::Instance().Flush();
+        engine::Runtime::Instance().Analytics().Flush();
         std::vector<std::string> found;
         for (const std::string& line : testing_support::Lines(testing_support::ReadFile(rt.Dir().Path() / "analytics.jsonl")))
             if (line.find("skin_purchased") != std::string::npos) found.push_back(line);
@@ -126,7 +125,7 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceOwnsSelectsSavesPulsesAndReports)
     GameConfig::SetVibration(true);
     Open(0.0f);
     currency->AddMoney(static_cast<float>(shop->ItemCost()));
-    Vibrator::Instance().ClearPulses();
+    engine::Runtime::Instance().Vibration().ClearPulses();
     Press("SkinRanger");
     EXPECT_EQ(currency->Money(), 0.0f);
     EXPECT_FALSE(Locked(Item("SkinRanger")));
@@ -134,7 +133,7 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceOwnsSelectsSavesPulsesAndReports)
     EXPECT_EQ(rt.Store().GetInt(Progress::SelectedKey("Skin"), -1), 2);
     EXPECT_EQ(selections, (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(Highlighted(), "SkinRanger");
-    EXPECT_EQ(Vibrator::Instance().Pulses(), (std::vector<int64_t>{70}));
+    EXPECT_EQ(engine::Runtime::Instance().Vibration().Pulses(), (std::vector<int64_t>{70}));
     ASSERT_EQ(SkinEvents().size(), 1u);
     EXPECT_NE(SkinEvents()[0].find("\"index\":2"), std::string::npos) << SkinEvents()[0];
     EXPECT_EQ(ShownModel(), 2);

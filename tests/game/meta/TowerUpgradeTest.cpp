@@ -1,6 +1,5 @@
-#include "engine/platform/SettingsStore.h"
-#include "engine/platform/Vibrator.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/platform/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -135,7 +134,7 @@ TEST_F(TowerUpgradeTest, APurchaseSpendsStoresTheLevelPriceAndMultiplierAndRepor
     EXPECT_EQ(Sent(), (std::vector<std::string>{
                           R"({"event":"tower_upgrade","params":{"upgrade_type":"TowerParamsMultiplierSaw","upgrade_level":1}})",
                           R"({"event":"upgrade_first_time","params":{"upgrade":1}})"}));
-    EXPECT_EQ(Vibrator::Instance().Pulses(), std::vector<int64_t>{70});
+    EXPECT_EQ(engine::Runtime::Instance().Vibration().Pulses(), std::vector<int64_t>{70});
     EXPECT_EQ(heard, std::vector<StatMultiplier*>{multiplier});
     EXPECT_EQ(Level(Panel(manager)), "2");
     EXPECT_EQ(Price(Panel(manager)), "150 @");
@@ -146,7 +145,7 @@ TEST_F(TowerUpgradeTest, APurchaseSpendsStoresTheLevelPriceAndMultiplierAndRepor
     EXPECT_EQ(Int(Progress::CostKey(SAW)), 200);
     EXPECT_NEAR(rt.Store().GetFloat(SAW), 1.2f, 1e-6f);
     EXPECT_EQ(Sent().size(), 3u) << "the first-upgrade event is sent once";
-    EXPECT_EQ(Vibrator::Instance().Pulses().size(), 1u) << "no pulse with vibration off";
+    EXPECT_EQ(engine::Runtime::Instance().Vibration().Pulses().size(), 1u) << "no pulse with vibration off";
 }
 
 TEST_F(TowerUpgradeTest, APurchaseWithTooLittleMoneyChangesNothingAndSendsNothing)
@@ -160,7 +159,7 @@ TEST_F(TowerUpgradeTest, APurchaseWithTooLittleMoneyChangesNothingAndSendsNothin
                                    std::string(Progress::UPGRADE_FIRST_TIME)})
         EXPECT_FALSE(rt.Store().HasKey(key)) << key;
     EXPECT_TRUE(Sent().empty());
-    EXPECT_TRUE(Vibrator::Instance().Pulses().empty());
+    EXPECT_TRUE(engine::Runtime::Instance().Vibration().Pulses().empty());
 }
 
 TEST_F(TowerUpgradeTest, TheCapRisesWithThePlayersLevelAndAStoredLevelAboveItShowsNoMaximum)

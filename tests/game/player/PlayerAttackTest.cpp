@@ -1,4 +1,4 @@
-#include "engine/platform/SettingsStore.h"
+#include "engine/platform/Runtime.h"
 #include "game/services/Progress.h"
 #include "game/economy/TowerParamsMultiplier.h"
 #include "game/player/PlayerAttackSystem.h"
@@ -24,7 +24,7 @@ class ArmedPlayer {
 public:
     void Arm(float cooldown = 1.0f, float speed = 1000.0f, float multiplier = 1.0f)
     {
-        SettingsStore::Instance().SetFloat(Progress::MultiplierName("Player"), multiplier);
+        engine::Runtime::Instance().Store().SetFloat(Progress::MultiplierName("Player"), multiplier);
         GameObject& player = *f.Player;
         player.SetActive(false);
         GameObject& hand = f.rt.Scene().CreateObject("Hand", &player.GetTransform());

@@ -1,4 +1,4 @@
-#include "engine/platform/Vibrator.h"
+#include "engine/platform/Runtime.h"
 #include "game/services/GameEvents.h"
 #include "game/player/IdleState.h"
 #include "game/player/PlayerHealthHandler.h"
@@ -35,7 +35,7 @@ protected:
         if (raise != 0.0f) h.IncreaseHealthBy(raise);
         f.Frames(1);
         h.OnPlayerDead.Add([this]() { ++deaths; });
-        Vibrator::Instance().ClearPulses();
+        engine::Runtime::Instance().Vibration().ClearPulses();
         GameConfig::SetVibration(true);
         return h;
     }
@@ -55,10 +55,10 @@ TEST_F(PlayerHealthTest, HitsTakeHealthDownAndEachOnePulses)
     h.DoDamage(-4.0f, false); // ignored
     EXPECT_FLOAT_EQ(h.Health(), 7.0f);
     EXPECT_FLOAT_EQ(slider->Value(), 7.0f);
-    EXPECT_EQ(Vibrator::Instance().Pulses(), (std::vector<int64_t>{50, 50}));
+    EXPECT_EQ(engine::Runtime::Instance().Vibration().Pulses(), (std::vector<int64_t>{50, 50}));
     GameConfig::SetVibration(false);
     h.DoDamage(1.0f, false);
-    EXPECT_EQ(Vibrator::Instance().Pulses().size(), 2u);
+    EXPECT_EQ(engine::Runtime::Instance().Vibration().Pulses().size(), 2u);
     EXPECT_EQ(deaths, 0);
 }
 

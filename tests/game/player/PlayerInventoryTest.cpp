@@ -1,5 +1,5 @@
 #include "engine/anim/AnimatorController.h"
-#include "engine/platform/Vibrator.h"
+#include "engine/platform/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "game/mobs/MobCreator.h"
 #include "game/player/IdleState.h"
@@ -40,7 +40,7 @@ protected:
         hudUI = ui;
         pointers = scene.CreateObject("Pointers").AddComponent<PointerSystem>();
         f.Inventory->OnObjectPlaced.Add([this](WorldObject* w) { placed.emplace_back(w); });
-        Vibrator::Instance().ClearPulses();
+        engine::Runtime::Instance().Vibration().ClearPulses();
         GameConfig::SetVibration(true);
     }
 
@@ -124,7 +124,7 @@ TEST_F(PlayerInventoryTest, APlacementTakesTheCellAndBuildsTheTowerWhenThePlaceA
     EXPECT_LE(Vec3::Distance(f.Position(), f.Cell(2, 2)), 0.1f);
     EXPECT_TRUE(placed.empty());
 
-    Vibrator::Instance().ClearPulses();
+    engine::Runtime::Instance().Vibration().ClearPulses();
     f.PlaceEvents->Animated();
     f.Frames(1);
     ASSERT_EQ(placed.size(), 1u);
@@ -136,7 +136,7 @@ TEST_F(PlayerInventoryTest, APlacementTakesTheCellAndBuildsTheTowerWhenThePlaceA
     EXPECT_NEAR(at.y, cell.MapObject->GetTransform().Position().y + 0.5f, 1e-4f) << "raised by half its height";
     EXPECT_NEAR(at.z, f.Cell(3, 2).z, 1e-4f);
     EXPECT_EQ(pointers->Pointers().size(), 1u);
-    EXPECT_EQ(Vibrator::Instance().Pulses(), std::vector<int64_t>{50});
+    EXPECT_EQ(engine::Runtime::Instance().Vibration().Pulses(), std::vector<int64_t>{50});
     EXPECT_FALSE(f.Inventory->IsPlacing());
 }
 
@@ -148,7 +148,7 @@ TEST_F(PlayerInventoryTest, ADestroyedTowerRefundsItsPriceOpensItsCellAndItsButt
     FinishPlacing();
     ASSERT_EQ(placed.size(), 1u);
     ASSERT_FALSE(SlotUsable(0));
-    Vibrator::Instance().ClearPulses();
+    engine::Runtime::Instance().Vibration().ClearPulses();
 
     placed[0]->DoDamage(10.0f);
     EXPECT_EQ(f.Inventory->Gems(), 3);
@@ -156,7 +156,7 @@ TEST_F(PlayerInventoryTest, ADestroyedTowerRefundsItsPriceOpensItsCellAndItsButt
     EXPECT_TRUE(SlotUsable(0));
     EXPECT_TRUE(f.Grid->At(3, 2).Trigger->Enabled());
     EXPECT_TRUE(pointers->Pointers().empty());
-    EXPECT_EQ(Vibrator::Instance().Pulses(), std::vector<int64_t>{80});
+    EXPECT_EQ(engine::Runtime::Instance().Vibration().Pulses(), std::vector<int64_t>{80});
 
     // Taken back by the player (or crushed): the same refund.
     f.StandOn(3, 2);

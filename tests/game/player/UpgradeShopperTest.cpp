@@ -1,4 +1,4 @@
-#include "engine/platform/SettingsStore.h"
+#include "engine/platform/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "game/services/Progress.h"
 #include "game/economy/CurrencySystem.h"
@@ -23,7 +23,7 @@ protected:
     void Play(AutoPlayer& autoplayer, float money, int frames)
     {
         Progress::SetCurrentLevel(1);
-        SettingsStore::Instance().SetFloat(CurrencySystem::MONEY, money);
+        engine::Runtime::Instance().Store().SetFloat(CurrencySystem::MONEY, money);
         rt.Runtime().Scenes().LoadSceneNow("LevelScene");
         rt.Runtime().SetBeforeInput([&autoplayer](int64_t frame) { autoplayer.Step(frame); });
         rt.Frames(frames);
@@ -35,7 +35,7 @@ protected:
         const auto* upgrades = rt.Active().FindObjectOfType<TowerUpgradeManager>(true);
         for (size_t i = 0; i < upgrades->Items().size(); ++i) {
             const UpgradeType* u = upgrades->Offered(static_cast<int32_t>(i));
-            const int32_t level = SettingsStore::Instance().GetInt(Progress::LevelKey(u->StatMultiplier->GetTypeName()));
+            const int32_t level = engine::Runtime::Instance().Store().GetInt(Progress::LevelKey(u->StatMultiplier->GetTypeName()));
             if (u->Cost <= Balance() && level < u->MaxLevel) return true;
         }
         return false;

@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/platform/Vibrator.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/platform/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -88,7 +88,7 @@ TEST_F(HudTest, CaptionsCountersAndStageMarksShowWhatTheyAreGiven)
 TEST_F(HudTest, TheInventoryStripIsRebuiltWithAPanelPerItemThatReportsItsSlot)
 {
     const InventoryItem crossbow = Item("Crossbow");
-    SettingsStore::Instance().SetInt(Progress::LevelKey(crossbow.ItemMultiplier()->GetTypeName()), 2);
+    engine::Runtime::Instance().Store().SetInt(Progress::LevelKey(crossbow.ItemMultiplier()->GetTypeName()), 2);
     std::vector<int32_t> clicks;
     const auto listener = [&clicks](int32_t i) { clicks.push_back(i); };
     Hud().UpdateInventory({Item("Axe"), crossbow}, listener);
@@ -145,27 +145,36 @@ TEST_F(HudTest, TheEndPanelShowsTheWinOrTheLossWithAPulseWhileVibrationIsOn)
         for (const char* panel : {"CompletePanel", "CompletePanel/Card/WinPanel", "CompletePanel/Card/LosePanel"})
             Find(panel).SetActive(false);
         GameConfig::SetVibration(c.Vibration);
-        Vibrator::Instance().ClearPulses();
+        engine::Runtime::Instance().Vibration().ClearPulses();
         Hud().ShowCompletePanel(c.Win);
         EXPECT_TRUE(Find("CompletePanel").ActiveSelf());
         EXPECT_EQ(Find("CompletePanel/Card/WinPanel").ActiveSelf(), c.Win);
         EXPECT_EQ(Find("CompletePanel/Card/LosePanel").ActiveSelf(), !c.Win);
-        EXPECT_EQ(Vibrator::Instance().Pulses(), c.Pulses);
+        EXPECT_EQ(engine::Runtime::Instance().Vibration().Pulses(), c.Pulses);
     }
 }
 
-TEST_F(HudTest, TheNoticeThatProgressIsNotSavedShowsOnceARun)
+TEST(HudNoticeTest, TheNoticeThatProgressIsNotSavedShowsOnceARun)
 {
-    const auto shown = [this] { return Find("ProgressNotice/Panel").ActiveSelf(); };
+    // The run's store goes through a file system that can fail later, as a disk that fills.
+    testing_support::FaultyVfs vfs;
+    testing_support::GameTestRuntime rt;
+    rt.Runtime().Scenes().LoadSceneNow("LevelScene");
+    rt.Frames(1);
+    const auto find = [&rt](const std::string& path) -> GameObject& {
+        for (GameObject* root : rt.Active().Roots()) {
+            if (Transform* t = root->GetTransform().Find(path)) return t->GetGameObject();
+        }
+        throw std::logic_error("no " + path);
+    };
+    const auto shown = [&find] { return find("ProgressNotice/Panel").ActiveSelf(); };
     rt.Frames(30);
     EXPECT_FALSE(shown()) << "the test's store keeps what it is given";
-    EXPECT_FALSE(TextAt("ProgressNotice/Panel/Text").empty());
+    EXPECT_FALSE(find("ProgressNotice/Panel/Text").GetComponent<Text>()->Value.empty());
 
-    // The disk fills: a store opened now takes over from the test's, and its writes fail.
-    testing_support::FaultyVfs vfs;
-    SettingsStore full(rt.Dir().Path() / "full.db");
+    // The disk fills: the store's writes fail.
     vfs.FailWrites(-1);
-    full.SetInt(Progress::CURRENT_STAGE, 2);
+    rt.Store().SetInt(Progress::CURRENT_STAGE, 2);
     rt.Frames(1);
     EXPECT_TRUE(shown());
     // A scene loaded meanwhile goes on showing it.
@@ -174,7 +183,7 @@ TEST_F(HudTest, TheNoticeThatProgressIsNotSavedShowsOnceARun)
     EXPECT_TRUE(shown());
     rt.Frames(60 * 8);
     EXPECT_FALSE(shown()) << "it goes after its seconds";
-    full.SetInt(Progress::CURRENT_STAGE, 3);
+    rt.Store().SetInt(Progress::CURRENT_STAGE, 3);
     rt.Runtime().Scenes().LoadSceneNow("LevelScene");
     rt.Frames(60);
     EXPECT_FALSE(shown()) << "and does not come back in that run";

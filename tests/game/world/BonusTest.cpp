@@ -1,6 +1,6 @@
 #include "engine/physics/Collider.h"
-#include "engine/platform/Vibrator.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/platform/Runtime.h"
 #include "engine/render/Outline.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/WorldText.h"
@@ -40,7 +40,7 @@ protected:
         Instantiate(rt.Runtime().Assets().LoadTemplate("templates/Pools.json"));
         currency = scene.CreateObject("Currency").AddComponent<CurrencySystem>();
         rt.Frames(1);
-        Vibrator::Instance().ClearPulses();
+        engine::Runtime::Instance().Vibration().ClearPulses();
     }
 
     // A body with the collectors asked for, its health 40 of 40.
@@ -119,7 +119,7 @@ TEST_F(BonusTest, EachKindIsTakenOnlyByABodyWithItsCollector)
     }
     EXPECT_EQ(currency->Money(), 0.0f);
     EXPECT_TRUE(Texts().empty());
-    EXPECT_TRUE(Vibrator::Instance().Pulses().empty());
+    EXPECT_TRUE(engine::Runtime::Instance().Vibration().Pulses().empty());
 
     Collider& player = Body(true, true, true);
     BonusObject& gem = Drop("Gem");
@@ -128,7 +128,7 @@ TEST_F(BonusTest, EachKindIsTakenOnlyByABodyWithItsCollector)
     gem.OnTriggerEnter(player); // a second collider of the same body in the same step
     EXPECT_EQ(inventory->Gems(), 1) << "taken once";
     EXPECT_EQ(Texts(), std::vector<std::string>{"+1"});
-    EXPECT_EQ(Vibrator::Instance().Pulses(), std::vector<int64_t>{50});
+    EXPECT_EQ(engine::Runtime::Instance().Vibration().Pulses(), std::vector<int64_t>{50});
 }
 
 TEST_F(BonusTest, HealthRestoresAQuarterOfTheMaximumNeverAboveIt)
@@ -185,7 +185,7 @@ TEST_F(BonusTest, AnUntakenBonusGoesAfterItsLifeTimeWithThePulseWhenVibrationIsO
     for (const bool vibration : {true, false}) {
         SCOPED_TRACE(vibration);
         GameConfig::SetVibration(vibration);
-        Vibrator::Instance().ClearPulses();
+        engine::Runtime::Instance().Vibration().ClearPulses();
         BonusObject& gem = Drop("Gem");
         Ref<GameObject> object(&gem.GetGameObject());
         rt.Frames(294); // 4.9 s
@@ -193,7 +193,7 @@ TEST_F(BonusTest, AnUntakenBonusGoesAfterItsLifeTimeWithThePulseWhenVibrationIsO
         EXPECT_FALSE(gem.IsGone());
         rt.Frames(12);
         EXPECT_FALSE(object) << "gone 5 s after it started";
-        EXPECT_EQ(Vibrator::Instance().Pulses(), vibration ? std::vector<int64_t>{50} : std::vector<int64_t>{});
+        EXPECT_EQ(engine::Runtime::Instance().Vibration().Pulses(), vibration ? std::vector<int64_t>{50} : std::vector<int64_t>{});
         // Its effect plays on where it was, then removes itself.
         GameObject* effect = rt.Scene().FindObject("PickupFX");
         ASSERT_NE(effect, nullptr);

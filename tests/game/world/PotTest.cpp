@@ -2,8 +2,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
-#include "engine/platform/Vibrator.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/platform/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "game/services/GameEvents.h"
 #include "game/util/MobDeathsPool.h"
@@ -266,7 +266,7 @@ TEST(ScriptedPotTest, ThePlayerWalksIntoAPotAndCollectsItsBonus)
     level.playerObject->GetTransform().SetPosition(GridFixture::Centre(level.grid->At(3, 4)));
     level.rt.Frames(1); // the carried tower brings its gems
     const int32_t gems = level.inventory->Gems();
-    Vibrator::Instance().ClearPulses();
+    engine::Runtime::Instance().Vibration().ClearPulses();
 
     level.Play(R"({"frame": 70, "joystick": [0, 1]}, {"frame": 110, "joystick": null})", 150);
     EXPECT_FALSE(pot) << "broken by the touch";
@@ -274,7 +274,7 @@ TEST(ScriptedPotTest, ThePlayerWalksIntoAPotAndCollectsItsBonus)
     FindObjectsOfType(left);
     EXPECT_TRUE(left.empty());
     EXPECT_EQ(level.inventory->Gems(), gems + 1);
-    EXPECT_EQ(Vibrator::Instance().Pulses(), std::vector<int64_t>{50}) << "the pick-up's pulse";
+    EXPECT_EQ(engine::Runtime::Instance().Vibration().Pulses(), std::vector<int64_t>{50}) << "the pick-up's pulse";
 
     ASSERT_TRUE(GameEvents::Close());
     std::ifstream in(eventsFile);
