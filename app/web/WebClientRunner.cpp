@@ -64,7 +64,7 @@ struct WebClient {
 
     void PollConsole()
     {
-        engine::AnalyticsService::Instance().Flush();
+        engine::Runtime::Instance().Analytics().Flush();
         Analytics.Poll();
         Log.Poll();
     }

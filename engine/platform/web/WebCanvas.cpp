@@ -1,3 +1,4 @@
+#include "engine/platform/Runtime.h"
 #include "engine/platform/web/WebCanvas.h"
 
 #include "engine/platform/AppFocus.h"
@@ -68,7 +69,7 @@ WebCanvas::~WebCanvas()
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    Vibrator::Instance().SetDeviceSink({});
+    Runtime::Instance().Vibration().SetDeviceSink({});
     emscripten_webgl_destroy_context(_context);
 }
 
@@ -103,7 +104,7 @@ bool WebCanvas::Open(std::string& error)
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, KeyCallback);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, VisibilityCallback);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, BlurCallback);
-    Vibrator::Instance().SetDeviceSink(VibrateInBrowser);
+    Runtime::Instance().Vibration().SetDeviceSink(VibrateInBrowser);
     UpdateSize();
     return true;
 }
