@@ -7,6 +7,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/MethodTable.h"
 #include "engine/scene/GameObject.h"
+#include "game/flow/PlayPhase.h"
 #include "engine/scene/Scene.h"
 #include "game/services/GameConfig.h"
 #include "game/services/GameEvents.h"
@@ -118,6 +119,7 @@ void EndlessModeManager::StartGenerating()
     _currentWaveTimer = _waveTimer;
     _currentParamsMultiplier = 1.0f;
     Spawn(_spawnTimer, 1.0f);
+    PlayPhase::OnInPlay.Invoke(true);
 }
 
 EndlessMobCreator* EndlessModeManager::Current() const
@@ -167,6 +169,7 @@ void EndlessModeManager::GameOver()
 {
     if (_over) return;
     _over = true;
+    PlayPhase::OnInPlay.Invoke(false);
     const float timer = Timer();
     tidewell::analytic::AnalyticLevelEvent::SendEndlessOver(TruncateToInt(timer));
     const int32_t reward = Reward(timer);

@@ -12,6 +12,7 @@
 #include "game/map/MapHandler.h"
 #include "game/meta/AnalyticLevelEvent.h"
 #include "game/economy/CurrencySystem.h"
+#include "game/flow/PlayPhase.h"
 #include "game/flow/PlayerTowersManager.h"
 #include "game/flow/TowerSelectionManager.h"
 #include "game/mobs/MobCreator.h"
@@ -142,6 +143,7 @@ void StageManager::StartStage()
     // A second press of the start control would count the stage's mobs twice.
     if (_started) return;
     _started = true;
+    PlayPhase::OnInPlay.Invoke(true);
     GameEvents::StageStart(_currentLevel, _currentStage);
     InitializeMobCreators();
     InitializeLevelPoints();
@@ -342,6 +344,7 @@ void StageManager::StageFailed()
     // the waves have ended nothing fails it: the win is paid and saved already.
     if (_ended || _wavesEnded) return;
     _ended = true;
+    PlayPhase::OnInPlay.Invoke(false);
     tidewell::analytic::AnalyticLevelEvent::SendFinish(_currentLevel, _currentStage, WholeSecondsSinceLoad(), false);
     GameConfig::SetPause(true);
     if (CameraConfig::instance) CameraConfig::instance->SetDeathMode();
@@ -365,6 +368,7 @@ void StageManager::CompleteStage()
 {
     if (_ended) return;
     _ended = true;
+    PlayPhase::OnInPlay.Invoke(false);
     GameConfig::SetPause(true);
     if (_player && MovementSystem::instance) {
         engine::Ref<PlayerController> player = _player;

@@ -12,6 +12,7 @@
 #include "game/ui/GlobalUI.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -31,7 +32,9 @@ void SettingsPanel::Reflect(engine::Fields& f)
     f("_vibration", _vibration);
     f("_helpPage", _helpPage);
     f("_resetConfirm", _resetConfirm);
-    f("_volumeRows", _volumeRows);
+    f("_sound", _sound);
+    f("_soundVolumeText", _soundVolumeText);
+    f("_musicVolumeText", _musicVolumeText);
 }
 
 void SettingsPanel::Methods(engine::MethodTable& m)
@@ -39,6 +42,11 @@ void SettingsPanel::Methods(engine::MethodTable& m)
     m("Open", &SettingsPanel::Open);
     m("Close", &SettingsPanel::Close);
     m("SetVibration", &SettingsPanel::SetVibration);
+    m("SetSound", &SettingsPanel::SetSound);
+    m("SoundVolumeDown", &SettingsPanel::SoundVolumeDown);
+    m("SoundVolumeUp", &SettingsPanel::SoundVolumeUp);
+    m("MusicVolumeDown", &SettingsPanel::MusicVolumeDown);
+    m("MusicVolumeUp", &SettingsPanel::MusicVolumeUp);
     m("ShowHelp", &SettingsPanel::ShowHelp);
     m("HideHelp", &SettingsPanel::HideHelp);
     m("AskReset", &SettingsPanel::AskReset);
@@ -60,7 +68,7 @@ void SettingsPanel::Open()
     if (IsOpen()) return;
     _froze = !engine::TimeFreeze::IsFrozen();
     engine::TimeFreeze::Set(true);
-    if (_vibration) _vibration->SetIsOn(GameConfig::HasVibration(), false);
+    ShowSettings();
     SetActive(_helpPage, false);
     SetActive(_resetConfirm, false);
     SetActive(_panel, true);
@@ -87,6 +95,48 @@ void SettingsPanel::SetVibration(bool on)
 {
     GameConfig::SetVibration(on);
     if (GlobalUI::instance && GlobalUI::instance->VibrationToggle) GlobalUI::instance->VibrationToggle->SetIsOn(on, false);
+}
+
+void SettingsPanel::SetSound(bool on)
+{
+    Progress::SetSoundOn(on);
+    engine::Runtime::Instance().Audio().SetMuted(!on);
+    if (GlobalUI::instance && GlobalUI::instance->SoundToggle) GlobalUI::instance->SoundToggle->SetIsOn(on, false);
+}
+
+void SettingsPanel::SoundVolumeDown() { StepSoundVolume(-1); }
+void SettingsPanel::SoundVolumeUp() { StepSoundVolume(1); }
+void SettingsPanel::MusicVolumeDown() { StepMusicVolume(-1); }
+void SettingsPanel::MusicVolumeUp() { StepMusicVolume(1); }
+
+float SettingsPanel::Stepped(float volume, int steps)
+{
+    return std::clamp(std::round(volume * 10.0f + static_cast<float>(steps)) / 10.0f, 0.0f, 1.0f);
+}
+
+void SettingsPanel::StepSoundVolume(int steps)
+{
+    const float volume = Stepped(Progress::SoundVolume(), steps);
+    Progress::SetSoundVolume(volume);
+    engine::Runtime::Instance().Audio().SetSoundVolume(volume);
+    ShowSettings();
+}
+
+void SettingsPanel::StepMusicVolume(int steps)
+{
+    const float volume = Stepped(Progress::MusicVolume(), steps);
+    Progress::SetMusicVolume(volume);
+    engine::Runtime::Instance().Audio().SetMusicVolume(volume);
+    ShowSettings();
+}
+
+void SettingsPanel::ShowSettings()
+{
+    const auto percent = [](float volume) { return std::to_string(static_cast<int>(std::lround(volume * 100.0f))) + "%"; };
+    if (_vibration) _vibration->SetIsOn(GameConfig::HasVibration(), false);
+    if (_sound) _sound->SetIsOn(Progress::SoundOn(), false);
+    if (_soundVolumeText) _soundVolumeText->SetText(percent(Progress::SoundVolume()));
+    if (_musicVolumeText) _musicVolumeText->SetText(percent(Progress::MusicVolume()));
 }
 
 void SettingsPanel::ShowHelp() { SetActive(_helpPage, true); }

@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/object/Ref.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 #include <string>
@@ -10,12 +11,11 @@
 
 namespace game {
 
-// The player's settings, reachable from the hub and from the pause menu: vibration, a page
-// that explains the controls, and "reset progress" behind a confirmation. Every change is
-// stored at once. While it is open all game time stands still (it freezes time itself when
-// opened from the hub and leaves a pause it found as it was). The sound and music volume
-// rows go under `_volumeRows` once the game has sound; their stored keys then join
-// KEPT_KEYS.
+// The player's settings, reachable from the hub and from the pause menu: vibration, sound on
+// or off, the sound and music volumes, a page that explains the controls, and "reset
+// progress" behind a confirmation. Every change is stored and heard at once. While it is open
+// all game time stands still (it freezes time itself when opened from the hub and leaves a
+// pause it found as it was).
 class SettingsPanel final : public engine::Component {
     TW_COMPONENT(SettingsPanel)
 
@@ -31,6 +31,13 @@ public:
     void Back();
     // The vibration row's toggle; the HUD's own toggle follows.
     void SetVibration(bool on);
+    // The sound row's toggle: the same setting as the HUD's sound switch, which follows.
+    void SetSound(bool on);
+    // A volume a tenth down or up, within 0 and 1.
+    void SoundVolumeDown();
+    void SoundVolumeUp();
+    void MusicVolumeDown();
+    void MusicVolumeUp();
     void ShowHelp();
     void HideHelp();
     void AskReset();
@@ -46,12 +53,21 @@ public:
 private:
     static void SetActive(const engine::Ref<engine::GameObject>& object, bool on);
     static bool IsActive(const engine::Ref<engine::GameObject>& object);
+    // `volume` moved by `steps` tenths, rounded to a tenth (so ten steps always reach an end)
+    // and kept within 0 and 1.
+    static float Stepped(float volume, int steps);
+    void StepSoundVolume(int steps);
+    void StepMusicVolume(int steps);
+    // The rows show the stored settings.
+    void ShowSettings();
 
     engine::Ref<engine::GameObject> _panel;
     engine::Ref<engine::Toggle> _vibration;
     engine::Ref<engine::GameObject> _helpPage;
     engine::Ref<engine::GameObject> _resetConfirm;
-    engine::Ref<engine::GameObject> _volumeRows;
+    engine::Ref<engine::Toggle> _sound;
+    engine::Ref<engine::Text> _soundVolumeText;
+    engine::Ref<engine::Text> _musicVolumeText;
     // Whether Open froze time (and Close thaws it).
     bool _froze = false;
 };

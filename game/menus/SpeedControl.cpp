@@ -4,7 +4,8 @@
 #include "engine/reflect/MethodTable.h"
 #include "game/services/GameConfig.h"
 #include "game/flow/GameSpeed.h"
-#include "game/flow/StageManager.h"
+#include "game/flow/PlayPhase.h"
+#include "game/util/WhileAlive.h"
 
 namespace game {
 
@@ -15,7 +16,6 @@ void SpeedControl::Reflect(engine::Fields& f)
     f("_button", _button);
     f("_label", _label);
     f("_labels", _labels);
-    f("_stageManager", _stageManager);
 }
 
 void SpeedControl::Methods(engine::MethodTable& m) { m("Next", &SpeedControl::Next); }
@@ -24,7 +24,10 @@ void SpeedControl::Awake()
 {
     GameSpeed::ResetToBase();
     if (_button) _button->SetActive(false);
+    _playToken = PlayPhase::OnInPlay.Add(WhileAlive(*this, &SpeedControl::SetInPlay));
 }
+
+void SpeedControl::OnDestroy() { PlayPhase::OnInPlay.Remove(_playToken); }
 
 void SpeedControl::Next()
 {
@@ -32,7 +35,7 @@ void SpeedControl::Next()
     ShowSpeed();
 }
 
-bool SpeedControl::InPlay() const { return _stageManager && _stageManager->InPlay() && !GameConfig::Pause(); }
+bool SpeedControl::InPlay() const { return _inPlay && !GameConfig::Pause(); }
 
 void SpeedControl::Update()
 {

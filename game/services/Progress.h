@@ -62,7 +62,9 @@ public:
     static bool SoundOn();
     static void SetSoundOn(bool on);
     static float SoundVolume();
+    static void SetSoundVolume(float volume);
     static float MusicVolume();
+    static void SetMusicVolume(float volume);
 
     // The multiplier name of a tower upgrade: "TowerParamsMultiplier" + its specific key.
     static std::string MultiplierName(std::string_view specificKey);

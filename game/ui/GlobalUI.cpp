@@ -27,6 +27,7 @@ void GlobalUI::Reflect(engine::Fields& f)
     f("_itemUIPrefab", _itemUIPrefab);
     f("_gemsCount", _gemsCount);
     f("VibrationToggle", VibrationToggle);
+    f("SoundToggle", SoundToggle);
     f("_moneyText", _moneyText);
     f("_timerNextWaveText", _timerNextWaveText);
     f("_fader", _fader);

@@ -30,6 +30,8 @@ public:
     static inline engine::Ref<GlobalUI> instance;
 
     engine::Ref<engine::Toggle> VibrationToggle;
+    // The HUD's sound switch, for the settings panel to keep it showing the stored setting.
+    engine::Ref<engine::Toggle> SoundToggle;
 
     Fader* FadePanel() const { return _fader.Get(); }
     // The progress toward the next tower, shown after a won stage that has one to unlock:

@@ -9,6 +9,7 @@
 #include "game/services/GameConfig.h"
 #include "game/services/GameEvents.h"
 #include "game/flow/GameSetup.h"
+#include "game/flow/GameSpeed.h"
 #include "game/services/Progress.h"
 #include "game/economy/CurrencySystem.h"
 #include "game/mobs/MobBase.h"
@@ -363,4 +364,25 @@ TEST_F(EndlessModeTest, NoTowerIsPlacedOnOrBesideAnArenaSpawner)
     Frames(2);
     inventory->ItemSelected(0);
     EXPECT_LT(inventory->Gems(), gems);
+}
+
+TEST_F(EndlessModeTest, TheSpeedControlShowsFromTheStartUntilThePlayersDeathWhichBringsTheBaseSpeedBack)
+{
+    Load();
+    Frames(1);
+    EXPECT_FALSE(Shown("SpeedButton")) << "nothing to speed up before the run";
+    Press("Start");
+    Frames(1);
+    ASSERT_TRUE(Shown("SpeedButton"));
+    Press("SpeedButton");
+    Press("SpeedButton");
+    EXPECT_EQ(GameSpeed::Current(), 3);
+    Frames(1);
+    EXPECT_EQ(TextOf("PauseMenu", "PauseControls/SpeedButton/Label"), "3×");
+
+    Player().DoDamage(1.0e6f, false);
+    Frames(1);
+    ASSERT_TRUE(Manager().Over());
+    EXPECT_FALSE(Shown("SpeedButton"));
+    EXPECT_EQ(GameSpeed::Current(), GameSpeed::Base()) << "the loss panel and the next run go at the base speed";
 }

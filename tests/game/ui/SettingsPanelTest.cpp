@@ -1,4 +1,6 @@
 #include "engine/scene/TimeFreeze.h"
+#include "engine/audio/Mixer.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/services/GameConfig.h"
 #include "game/services/Progress.h"
@@ -55,6 +57,57 @@ TEST_F(SettingsPanelTest, VibrationIsStoredAtOnceAndTheHudsToggleFollows)
     GlobalUI::instance->VibrationToggle->Click();
     stage.Press("SettingsButton");
     EXPECT_TRUE(Row().IsOn());
+}
+
+TEST_F(SettingsPanelTest, SoundIsStoredAtOnceAndTheHudsSwitchFollowsEitherWay)
+{
+    Toggle& row = *stage.Active().FindObject("SettingsSound")->GetComponent<Toggle>();
+    Toggle& hud = *GlobalUI::instance->SoundToggle;
+    ASSERT_TRUE(row.IsOn());
+    row.Click();
+    EXPECT_EQ(stage.Store().GetInt(Progress::SOUND, 1), 0);
+    EXPECT_FALSE(hud.IsOn()) << "the HUD's switch shows the panel's choice";
+
+    stage.Press("CloseButton");
+    hud.Click();
+    EXPECT_EQ(stage.Store().GetInt(Progress::SOUND, 0), 1);
+    stage.Press("SettingsButton");
+    EXPECT_TRUE(row.IsOn()) << "the row shows what the HUD's switch chose";
+}
+
+TEST_F(SettingsPanelTest, VolumesStepByATenthAreStoredAndHeardAtOnceAndStopAtTheEnds)
+{
+    const Mixer& mix = stage.Runtime().Audio().GetMixer();
+    const auto shown = [this](const char* row) {
+        return stage.Active().FindObject(row)->GetTransform().Find("Value")->GetGameObject().GetComponent<Text>()->Value;
+    };
+    EXPECT_EQ(shown("SoundVolume"), "100%");
+    EXPECT_EQ(shown("MusicVolume"), "80%");
+
+    stage.Press("SoundVolumeUp");
+    EXPECT_FLOAT_EQ(stage.Store().GetFloat(Progress::SOUND_VOLUME, 0), 1.0f) << "already at the top";
+    stage.Press("SoundVolumeDown");
+    EXPECT_FLOAT_EQ(stage.Store().GetFloat(Progress::SOUND_VOLUME, 0), 0.9f);
+    EXPECT_FLOAT_EQ(mix.SoundVolume(), 0.9f);
+    EXPECT_EQ(shown("SoundVolume"), "90%");
+    for (int i = 0; i < 12; ++i) stage.Press("SoundVolumeDown");
+    EXPECT_FLOAT_EQ(stage.Store().GetFloat(Progress::SOUND_VOLUME, 1), 0.0f);
+    EXPECT_FLOAT_EQ(mix.SoundVolume(), 0.0f);
+    EXPECT_EQ(shown("SoundVolume"), "0%");
+    EXPECT_FLOAT_EQ(mix.MusicVolume(), 0.8f) << "the music keeps its own volume";
+
+    // Ten steps up from nothing reach the top exactly, however the tenths add up.
+    for (int i = 0; i < 10; ++i) stage.Press("SoundVolumeUp");
+    EXPECT_FLOAT_EQ(mix.SoundVolume(), 1.0f);
+    stage.Press("MusicVolumeUp");
+    stage.Press("MusicVolumeUp");
+    stage.Press("MusicVolumeUp");
+    EXPECT_FLOAT_EQ(stage.Store().GetFloat(Progress::MUSIC_VOLUME, 0), 1.0f);
+    EXPECT_FLOAT_EQ(mix.MusicVolume(), 1.0f);
+    EXPECT_EQ(shown("MusicVolume"), "100%");
+    stage.Press("MusicVolumeDown");
+    EXPECT_FLOAT_EQ(mix.MusicVolume(), 0.9f);
+    EXPECT_FLOAT_EQ(mix.SoundVolume(), 1.0f);
 }
 
 TEST_F(SettingsPanelTest, ResetAsksFirstThenKeepsOnlyTheSettingsAndStartsOver)
