@@ -50,8 +50,8 @@ float Volume(const char* key, float fallback)
 
 float Progress::SoundVolume() { return Volume(SOUND_VOLUME, SOUND_VOLUME_DEFAULT); }
 float Progress::MusicVolume() { return Volume(MUSIC_VOLUME, MUSIC_VOLUME_DEFAULT); }
-void Progress::SetSoundVolume(float volume) { engine::SettingsStore::Instance().SetFloat(SOUND_VOLUME, volume); }
-void Progress::SetMusicVolume(float volume) { engine::SettingsStore::Instance().SetFloat(MUSIC_VOLUME, volume); }
+void Progress::SetSoundVolume(float volume) { engine::Runtime::Instance().Store().SetFloat(SOUND_VOLUME, volume); }
+void Progress::SetMusicVolume(float volume) { engine::Runtime::Instance().Store().SetFloat(MUSIC_VOLUME, volume); }
 
 std::string Progress::MultiplierName(std::string_view specificKey)
 {
