@@ -63,12 +63,17 @@ def waves(level, stage):
         ),
     }[level]
     groups = [mix[i % 2] for i in range(3 if stage in (2, 3) else 2)]  # 2, 2, 3, 3 groups, and 2 before the boss
+    if (level, stage) == (6, 1):
+        # The ember's second stage has its bridges at the edges, a long way round for the player:
+        # each of its spawners brings one archer, wasp and bomber fewer.
+        groups = [[(where, [(count - 1, mob, seconds) if mob in (A, W, X) else (count, mob, seconds)
+                            for count, mob, seconds in spawner]) for where, spawner in group] for group in groups]
     if stage == 4:  # the boss: a large final group from every side
         big = 2
         groups.append([
             ("land", [(big + 2, G, 18), (1, X, 10)]),
-            ("land", [(big + 1, G, 14), (1 if level != 4 else 0, A, 14)]),
-            ("air", [(big + 1, B, 14)]),
+            ("land", [(big + 1, G, 14), (1 if level not in (4, 5) else 0, A, 14)]),  # the dunes and the frost: no archer, a bat fewer
+            ("air", [(big + (1 if level not in (4, 5) else 0), B, 14)]),
         ])
     return groups
 
