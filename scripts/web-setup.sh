@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  emscripten nodejs npm python3 cmake build-essential dpkg-dev tcl xz-utils
+  emscripten python3 cmake build-essential dpkg-dev tcl xz-utils
   nlohmann-json3-dev libstb-dev libtinygltf-dev libbullet-dev libsqlite3-dev zlib1g-dev
   chromium
 )
@@ -18,6 +18,9 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Any node and npm on the PATH do (a machine may have its own, which Debian's npm conflicts with).
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "web-setup: installing ${missing[*]}" >&2
   SUDO=""
