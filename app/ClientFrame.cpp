@@ -62,6 +62,9 @@ bool ClientFrame::Run()
     _window.PumpEvents();
     if (_window.CloseRequested()) return false;
     _runtime.Audio().SetFocused(_window.HasFocus());
+    // The player's pause (the pause menu, the settings) is silent; the design's own pause
+    // flag, set when a stage is won or lost, is not.
+    _runtime.Audio().SetPaused(engine::TimeFreeze::IsFrozen());
     // Fast-forward plays whole engine frames of the usual length, several per shown frame,
     // so it changes nothing but the wall time. The bound counts engine frames.
     const int engineFrames = engine::TimeFreeze::IsFrozen() ? 1 : game::GameSpeed::Current();

@@ -11,6 +11,7 @@
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/web/WebCanvas.h"
+#include "engine/client/audio/OpenAlDevice.h"
 #include "engine/client/gl/FrameRenderer.h"
 #include "engine/client/gl/RenderAssetCheck.h"
 
@@ -130,6 +131,27 @@ void KeepStackBelowHere()
     EM_ASM({ addOnPostRun(function() { stackRestore($0); }); }, emscripten_stack_get_current());
 }
 
+// The mix plays through emscripten's OpenAL, on a Web Audio context. Browsers keep a
+// context made before the player touched the page suspended (their autoplay rule), and
+// emscripten resumes it only on a touch's start, which a phone's browser does not count as
+// a tap; the page resumes it on its first taps instead (Module.tidewellAudio), and its
+// tests listen to the output there.
+void OpenSound(engine::Runtime& runtime)
+{
+    std::string error;
+    auto device = engine::audio::OpenAlDevice::Open(error);
+    if (!device) {
+        std::printf("sound: none (%s)\n", error.c_str());
+        return;
+    }
+    runtime.Audio().SetDevice(std::move(device));
+    EM_ASM({
+        Module.tidewellAudio = {};
+        Module.tidewellAudio.context = AL.currentCtx.audioCtx;
+        Module.tidewellAudio.output = AL.currentCtx.gain;
+    });
+}
+
 } // namespace
 
 // The running client, for the test hook below.
@@ -160,6 +182,7 @@ int RunWindowed(engine::Runtime& runtime, const GameOptions& options)
         return 2;
     }
     if (options.Stats) runtime.Loop().SetRecording(true);
+    OpenSound(runtime);
     client->Frame = std::make_unique<ClientFrame>(runtime, *client->Renderer, client->Canvas, options);
     g_client = client.release();
     // Never returns: the call's caller, and all it holds (the runtime, the progress store),

@@ -7,8 +7,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/TimeFreeze.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UiRect.h"
+#include "game/flow/GameSpeed.h"
 
 #include <cstdio>
 #include <optional>
@@ -96,6 +98,12 @@ std::string WebProbe::Answer(std::string_view query)
         std::string held;
         for (int i = 0; i < engine::Input::MAX_POINTERS; ++i) held += engine::Input::PointerHeld(i) ? "1" : "0";
         return "{\"held\":\"" + held + "\"}";
+    }
+    if (query == "time") {
+        char text[48];
+        std::snprintf(text, sizeof text, "{\"frozen\":%s,\"speed\":%d}", engine::TimeFreeze::IsFrozen() ? "true" : "false",
+                      game::GameSpeed::Current());
+        return text;
     }
     if (query.rfind("rect ", 0) == 0) return RectOf(query.substr(5));
     if (query.rfind("children ", 0) == 0) return ChildrenOf(query.substr(9));

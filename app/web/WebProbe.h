@@ -12,6 +12,7 @@ namespace app::web {
 //                      rectangle in drawable pixels from the top-left
 //   "children Root/Path" {"children":[names]}: the element's shown children
 //   "pointers"         {"held":"10000"}: which pointers are down
+//   "time"             {"frozen":bool,"speed":N}: the player's pause, the speed control's speed
 //   "store Key"        {"value":N}: a number in the progress store
 // Anything not found is {"found":false}.
 class WebProbe {

@@ -86,3 +86,55 @@ export class Touch {
 // The game events (?events) seen so far, parsed.
 export const events = (lines) =>
   lines.filter((l) => l.startsWith('{"frame"')).map((l) => JSON.parse(l));
+
+// A phone browser's autoplay rule, which headless chromium does not apply: a page's audio
+// context starts suspended, and resume() works only from a tap (the page has the player's
+// activation, and not in a touch's start, which the browsers do not count as a tap).
+export const phoneAutoplayRule = (page) =>
+  page.addInitScript(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        super.suspend();
+      }
+      resume() {
+        const tap = navigator.userActivation.isActive && window.event?.type !== 'touchstart';
+        // Not allowed yet: the promise waits, as the browsers' does, for a start never given.
+        return tap ? super.resume() : new Promise(() => {});
+      }
+    };
+  });
+
+// Listens to the game's sound output (the Web Audio node the mix plays through): installs
+// the listener once, then `level(page, ms)` gives the highest sample heard in the next `ms`.
+export async function listen(page) {
+  await waitFor(() => page.evaluate(() => !!window.Module?.tidewellAudio), 30, 'the sound opened');
+  await page.evaluate(() => {
+    const { context, output } = Module.tidewellAudio;
+    const analyser = context.createAnalyser();
+    analyser.fftSize = 2048;
+    output.connect(analyser);
+    const samples = new Float32Array(analyser.fftSize);
+    window.tidewellTestPeak = 0;
+    setInterval(() => {
+      analyser.getFloatTimeDomainData(samples);
+      for (const s of samples) window.tidewellTestPeak = Math.max(window.tidewellTestPeak, Math.abs(s));
+    }, 10);
+  });
+}
+export async function level(page, ms) {
+  await page.evaluate(() => (window.tidewellTestPeak = 0));
+  await sleep(ms);
+  return page.evaluate(() => window.tidewellTestPeak);
+}
+
+// Hides the page and shows it again as a phone does when the player switches apps
+// (headless chromium's pages are always visible): the visibility the page reads, and its
+// event.
+export const setHidden = (page, hidden) =>
+  page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);

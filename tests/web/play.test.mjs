@@ -255,6 +255,9 @@ for (const landscape of [false, true]) {
       await game.touch.tap(await waitForElement(game.page, `${PANEL}/Available/ChooseCrossbow`));
       await game.touch.tap(await waitForElement(game.page, `${PANEL}/Start`));
       const stick = await waitForElement(game.page, 'Controls/JoystickArea');
+      // In play, with the HUD's pause and speed buttons (the stage's first panel gone).
+      await waitForElement(game.page, 'PauseMenu/PauseControls/SpeedButton', 30);
+      await waitForElement(game.page, 'PauseMenu/PauseControls/PauseButton', 5);
       await game.touch.down(0, stick);
       await game.touch.move(0, { x: stick.x + 20, y: stick.y - 50 });
       await sleep(2500);

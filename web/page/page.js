@@ -17,6 +17,9 @@
     firstFrameMs: null,
     exitStatus: null,
     awake: false, // the screen is kept awake
+    // The sound's Web Audio context: 'none' before the game opened it, then its state
+    // ('suspended' until the first tap, 'running').
+    sound: () => (Module.tidewellAudio ? Module.tidewellAudio.context.state : 'none'),
     probe: (query) => JSON.parse(Module.ccall('tidewell_probe', 'string', ['string'], [query])),
   });
 
@@ -192,6 +195,37 @@
     keepAwake();
   }
 
+  // The game's sound (Module.tidewellAudio) starts with the player's first tap: browsers run
+  // a page's audio context only once the player has touched the page (their autoplay rule),
+  // and a phone's browser counts the end of a touch as that, not its start. Tried on every
+  // tap while the context is not running, which also brings it back after the system took
+  // it away (a call on iOS).
+  function startSoundOnTaps() {
+    const resume = () => {
+      const audio = Module.tidewellAudio;
+      if (audio && audio.context.state !== 'running') audio.context.resume().catch(() => {});
+    };
+    for (const type of ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown'])
+      document.addEventListener(type, resume, true);
+  }
+
+  // The browser's back button or gesture is the game's Escape key, as a phone's back is in a
+  // game: the pause menu, or back out of a panel or the menu. The page keeps one history
+  // entry of its own above the game's address, so that back lands on the page again: made on
+  // the first tap (a browser's back skips the entries a page made before it was touched), and
+  // again after each back.
+  function backIsEscape() {
+    const arm = () => history.pushState({ tidewell: 'back' }, '');
+    const press = (type) => window.dispatchEvent(new KeyboardEvent(type, { key: 'Escape', code: 'Escape' }));
+    window.addEventListener('popstate', () => {
+      // The game reads a press and its release in the same frame as a press.
+      press('keydown');
+      press('keyup');
+      arm();
+    });
+    document.addEventListener('pointerup', arm, { capture: true, once: true });
+  }
+
   function registerServiceWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('tidewell: no offline start: ' + e));
@@ -211,6 +245,8 @@
     }
     window.addEventListener('orientationchange', fitToViewport);
     document.addEventListener('pointerdown', onFirstTap, { once: true });
+    startSoundOnTaps();
+    backIsEscape();
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'visible' && document.fullscreenElement) keepAwake();
     });
