@@ -12,8 +12,8 @@
 
 namespace bench {
 
-// The grid search exactly as first designed, kept here to check the game's faster search
-// against: a plain list as the open list (membership by linear search, removal from the
+// The grid search as first designed (but for a goal the mob kind may not enter, which is on
+// no path even close by), kept here to check the game's faster search against: a plain list as the open list (membership by linear search, removal from the
 // front), a hash set as the closed set, and a freshly allocated neighbour list per expansion
 // and result stack per path. Costs wrap around as 32-bit integers would.
 class ReferencePathSearch {
@@ -27,6 +27,7 @@ public:
         game::GroundObject* s = _map.GetGroundFromPosition(start);
         game::GroundObject* e = _map.GetGroundFromPosition(end);
         if (!s || !e || s == e) return false;
+        if (!e->ContainsType(mobType)) return false; // not even close by: the kind may not enter it
         if (engine::Vec3::SqrDistance(start, end) < 3.0f) {
             out = std::vector<game::GroundObject*>{s, e};
             return true;

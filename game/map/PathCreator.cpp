@@ -172,6 +172,10 @@ bool PathCreator::FindPath(const engine::Vec3& start, const engine::Vec3& end, M
     GroundObject* s = _mapHandler->GetGroundFromPosition(start);
     GroundObject* e = _mapHandler->GetGroundFromPosition(end);
     if (!s || !e || s == e) return false;
+    // A goal the kind may not enter is on no path, close by or not: a walking mob sent into a
+    // rim or obstacle cell after a player at the edge stands in a wall and can be shut in
+    // there for good by the cells that mobs beside it hold busy.
+    if (!e->ContainsType(mobType)) return false;
     if (engine::Vec3::SqrDistance(start, end) < SHORT_DISTANCE_SQR) {
         // Close by: straight into the target's cell (the mob re-plans on arrival).
         out.push_back(s);

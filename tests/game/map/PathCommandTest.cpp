@@ -46,8 +46,8 @@ TEST_F(PathCommandTest, BusyCellsAndUnreachableGoalsGiveNone)
     EXPECT_EQ(Path("lane.tmj --from 1,2 --to 4,2 --busy 4,2").Out, "none\n");
     EXPECT_EQ(Path("lane.tmj --from 1,2 --to 5,2 --busy 3,1 --busy 3,2 --busy 3,3").Out, "none\n")
         << "a wall of busy cells across the lane";
-    EXPECT_EQ(Path("lane.tmj --from 1,2 --to 0,1").Out, "0,1\n1,2\n")
-        << "next door: the goal on top of the start, blocked or not";
+    EXPECT_EQ(Path("lane.tmj --from 1,2 --to 2,2").Out, "2,2\n1,2\n") << "next door: the goal on top of the start";
+    EXPECT_EQ(Path("lane.tmj --from 1,2 --to 0,1").Out, "none\n") << "next door but in the rim, which no mob may enter";
     EXPECT_EQ(Path("lane.tmj --from 1,2 --to 0,0").Out, "none\n") << "the rim admits no mob";
     EXPECT_EQ(Path("lane.tmj --from 2,2 --to 2,2").Out, "none\n") << "already there";
 }

@@ -121,6 +121,25 @@ TEST_F(PathCreatorTest, BusyCellsAreNeverEnteredAndABusyGoalHasNoPath)
     EXPECT_TRUE(paths->FindPath(At(5, 2), At(6, 2), MobType::WALKING, path)) << "the short-distance rule ignores busy";
 }
 
+TEST_F(PathCreatorTest, ACloseGoalTheKindMayNotEnterHasNoPath)
+{
+    Build({
+        "............",
+        "....#.......",
+        "............",
+        ".....  .....",
+    });
+    Wire();
+    const Vec3 up{0, 0.7f, 0};
+    // Next to the rim, an obstacle and a hole, all within the short distance.
+    EXPECT_FALSE(paths->FindPath(At(3, 1) + up, At(3, 0), MobType::WALKING, path)) << "the rim";
+    EXPECT_FALSE(paths->FindPath(At(4, 3) + up, At(5, 3), MobType::WALKING, path)) << "an obstacle";
+    EXPECT_FALSE(paths->FindPath(At(5, 2) + up, At(6, 1), MobType::WALKING, path)) << "a hole, for walkers";
+    ASSERT_TRUE(paths->FindPath(At(5, 2) + up, At(6, 1), MobType::FLYING, path)) << "a hole, for fliers";
+    EXPECT_EQ(Cells(path), (std::vector<Vec2i>{{6, 1}, {5, 2}}));
+    EXPECT_FALSE(paths->FindPath(At(6, 1) + up, At(6, 0), MobType::FLYING, path)) << "the rim, for fliers";
+}
+
 TEST_F(PathCreatorTest, HolesAreCrossedByFlyingMobsOnly)
 {
     Build({

@@ -171,6 +171,30 @@ TEST(MobCoreTest, NextToItsTargetOnlyTheArrivalWalksIntoTheTargetCell)
     EXPECT_NEAR(far.GetTransform().Position().x, 5.0f, 1e-3f);
 }
 
+TEST(MobCoreTest, APlayerAgainstTheEdgeDoesNotLeadAWalkerIntoTheRim)
+{
+    // An obstacle beside the rim cell the player's position rounds to: from that rim cell the
+    // only way back is the cell the mob came from, which its own checker keeps busy.
+    testing_support::MobFixture f({"............", "............", "....#......."}, 3.0f);
+    f.Essential(10, 3);
+    f.Player->SetPosition(f.Cell(4, 1));
+    f.Start();
+    Walker& mob = f.Mob<Walker>(2, 1);
+    f.rt.Frames(120);
+    ASSERT_NEAR(mob.GetTransform().Position().x, 4.0f, 1e-3f) << "on the player's cell";
+    // Pressed into the corner of the obstacle and the board's edge: its cell is the rim's.
+    f.Player->SetPosition(f.Cell(4, 1) + Vec3{0.6f, 0.0f, -0.55f});
+    int inTheWall = 0;
+    for (int i = 0; i < 120; ++i) {
+        f.rt.Frames(1);
+        inTheWall += f.Grid->Map->GetGroundFromPosition(mob.GetTransform().Position())->ContainsType(MobType::WALKING) ? 0 : 1;
+    }
+    EXPECT_EQ(inTheWall, 0) << "frames in a cell a walker may not enter";
+    f.Player->SetPosition({500, 0, 500});
+    f.rt.Frames(60 * 6);
+    EXPECT_LT(Vec3::Distance(mob.GetTransform().Position(), f.Stand(10, 3)), 1e-3f) << "the mob goes on to the essential";
+}
+
 TEST(MobCoreTest, ExactHitKillsOnceAndTheDeadMobStopsWhereItIs)
 {
     testing_support::MobFixture f(LANE);
