@@ -61,7 +61,7 @@ std::string ChildrenOf(std::string_view path)
 std::string StoredValue(std::string_view key)
 {
     if (!engine::SettingsStore::HasInstance()) return NOT_FOUND;
-    const engine::SettingsStore& store = engine::SettingsStore::Instance();
+    const engine::SettingsStore& store = engine::Runtime::Instance().Store();
     const std::optional<engine::SettingsStore::Kind> kind = store.KindOf(key);
     if (!kind) return NOT_FOUND;
     char text[64];

@@ -1,6 +1,7 @@
 #include "game/menus/HintSystem.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Scene.h"
@@ -28,7 +29,7 @@ void HintSystem::Reflect(engine::Fields& f)
     f("_coveredBy", _coveredBy);
 }
 
-bool HintSystem::Seen(Hint hint) { return engine::SettingsStore::Instance().HasKey(KEYS[static_cast<size_t>(hint)]); }
+bool HintSystem::Seen(Hint hint) { return engine::Runtime::Instance().Store().HasKey(KEYS[static_cast<size_t>(hint)]); }
 
 void HintSystem::Start() { Hide(); }
 
@@ -96,7 +97,7 @@ bool HintSystem::Done(Hint hint) const
 
 void HintSystem::Show(Hint hint)
 {
-    engine::SettingsStore::Instance().SetInt(KEYS[static_cast<size_t>(hint)], 1);
+    engine::Runtime::Instance().Store().SetInt(KEYS[static_cast<size_t>(hint)], 1);
     _current = hint;
     _shownFor = 0.0f;
     _gemsAtShow = Gems();

@@ -1,5 +1,6 @@
 #include "game/menus/SettingsPanel.h"
 
+#include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/MethodTable.h"
@@ -95,7 +96,7 @@ void SettingsPanel::CancelReset() { SetActive(_resetConfirm, false); }
 
 void SettingsPanel::ConfirmReset()
 {
-    engine::SettingsStore& store = engine::SettingsStore::Instance();
+    engine::SettingsStore& store = engine::Runtime::Instance().Store();
     const std::vector<std::string>& kept = KeptKeys();
     for (const std::string& key : store.Keys()) {
         if (std::find(kept.begin(), kept.end(), key) == kept.end()) store.DeleteKey(key);
