@@ -2,6 +2,7 @@
 
 #include "engine/platform/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Scene.h"
