@@ -23,9 +23,9 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$game" --has-client >/dev/null 
   exec "$game" "$@"
 fi
 echo "play: no display; running headless with the autoplayer"
-# 75 minutes of game time: the six levels of the campaign (with time to play a level again after
+# 90 minutes of game time: the six levels of the campaign (with time to play a level again after
 # a loss) and one arena run, unless the arguments say otherwise.
-bound=(--seconds 4500)
+bound=(--seconds 5400)
 for arg in "$@"; do
   case "$arg" in --seconds|--frames) bound=() ;; esac
 done
