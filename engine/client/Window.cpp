@@ -120,37 +120,37 @@ void Window::Handle(const SDL_Event& e)
     case SDL_KEYUP: HandleKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
     // Mouse events that SDL makes up from touches are skipped: the finger events say it.
     case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && !_fingers[0])
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !_held.Fingers[0])
             PointerAt(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _fingers[0]) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _held.Fingers[0]) break;
         PointerAt(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        _mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
-        Input::QueuePointerButton(_mouseHeld);
+        _held.MouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
+        Input::QueuePointerButton(_held.MouseHeld);
         break;
     case SDL_FINGERDOWN: {
-        const int pointer = FreePointer();
+        const int pointer = _held.FreePointer();
         if (pointer < 0) break;
-        _fingers[pointer] = e.tfinger.fingerId;
+        _held.Fingers[pointer] = e.tfinger.fingerId;
         Input::QueuePointerMove(
             InputMapping::PointerFromTouch(e.tfinger.x, e.tfinger.y, _drawableWidth, _drawableHeight), pointer);
         Input::QueuePointerButton(true, pointer);
         break;
     }
     case SDL_FINGERMOTION:
-        if (const int pointer = PointerOfFinger(e.tfinger.fingerId); pointer >= 0)
+        if (const int pointer = _held.PointerOf(e.tfinger.fingerId); pointer >= 0)
             Input::QueuePointerMove(
                 InputMapping::PointerFromTouch(e.tfinger.x, e.tfinger.y, _drawableWidth, _drawableHeight), pointer);
         break;
     case SDL_FINGERUP: {
-        const int pointer = PointerOfFinger(e.tfinger.fingerId);
+        const int pointer = _held.PointerOf(e.tfinger.fingerId);
         if (pointer < 0) break;
         Input::QueuePointerMove(
             InputMapping::PointerFromTouch(e.tfinger.x, e.tfinger.y, _drawableWidth, _drawableHeight), pointer);
         Input::QueuePointerButton(false, pointer);
-        _fingers[pointer].reset();
+        _held.Fingers[pointer].reset();
         break;
     }
     case SDL_APP_WILLENTERBACKGROUND: AppFocus::ReportLost(); break;
@@ -170,7 +170,7 @@ void Window::HandleKey(int scancode, bool down, bool repeat)
 {
     const Key key = InputMapping::KeyForScancode(scancode);
     if (key == Key::None || repeat) return;
-    _keysHeld[static_cast<int>(key)] = down;
+    _held.SetKey(key, down);
     Input::QueueKey(key, down);
 }
 
@@ -184,29 +184,7 @@ void Window::ReleaseEverything()
 {
     // Keys and buttons let go while another window has the focus never report their
     // release here; the game must not keep walking.
-    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
-        if (_keysHeld[k]) Input::QueueKey(static_cast<Key>(k), false);
-        _keysHeld[k] = false;
-    }
-    for (int pointer = 0; pointer < Input::MAX_POINTERS; ++pointer) {
-        if (_fingers[pointer] || (pointer == 0 && _mouseHeld)) Input::QueuePointerButton(false, pointer);
-        _fingers[pointer].reset();
-    }
-    _mouseHeld = false;
-}
-
-int Window::PointerOfFinger(int64_t finger) const
-{
-    for (int pointer = 0; pointer < Input::MAX_POINTERS; ++pointer)
-        if (_fingers[pointer] == finger) return pointer;
-    return -1;
-}
-
-int Window::FreePointer() const
-{
-    for (int pointer = _mouseHeld ? 1 : 0; pointer < Input::MAX_POINTERS; ++pointer)
-        if (!_fingers[pointer]) return pointer;
-    return -1;
+    _held.ReleaseEverything();
 }
 
 void Window::UpdateSize()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/client/Gamepad.h"
+#include "engine/input/HeldInput.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformWindow.h"
 
@@ -61,8 +62,6 @@ private:
     void Handle(const SDL_Event& event);
     void HandleKey(int scancode, bool down, bool repeat);
     void PointerAt(float x, float y);
-    int PointerOfFinger(int64_t finger) const;
-    int FreePointer() const;
     void ReleaseEverything();
     void UpdateSize();
     void Close();
@@ -77,11 +76,9 @@ private:
     int _drawableHeight = 0;
     int _windowWidth = 0;
     int _windowHeight = 0;
-    bool _mouseHeld = false;
-    // The touch on each pointer: the first finger is pointer 0 (unless the mouse holds it),
-    // further fingers take the next free pointers.
-    std::optional<int64_t> _fingers[Input::MAX_POINTERS];
-    bool _keysHeld[static_cast<int>(Key::Count)] = {};
+    // The keys, the mouse and the fingers held: the first finger is pointer 0 (unless the
+    // mouse holds it), further fingers take the next free pointers.
+    HeldInput _held;
     Gamepad _gamepad;
 };
 

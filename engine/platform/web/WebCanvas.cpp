@@ -146,22 +146,22 @@ bool WebCanvas::OnTouch(int eventType, const EmscriptenTouchEvent& event)
         const Vec2 at = ToDrawable(touch.targetX, touch.targetY);
         switch (eventType) {
         case EMSCRIPTEN_EVENT_TOUCHSTART: {
-            const int pointer = FreePointer();
+            const int pointer = _held.FreePointer();
             if (pointer < 0) break;
-            _fingers[pointer] = touch.identifier;
+            _held.Fingers[pointer] = touch.identifier;
             Input::QueuePointerMove(at, pointer);
             Input::QueuePointerButton(true, pointer);
             break;
         }
         case EMSCRIPTEN_EVENT_TOUCHMOVE:
-            if (const int pointer = PointerOfTouch(touch.identifier); pointer >= 0) Input::QueuePointerMove(at, pointer);
+            if (const int pointer = _held.PointerOf(touch.identifier); pointer >= 0) Input::QueuePointerMove(at, pointer);
             break;
         default: { // end or cancel: a cancelled touch lets go of what it held too
-            const int pointer = PointerOfTouch(touch.identifier);
+            const int pointer = _held.PointerOf(touch.identifier);
             if (pointer < 0) break;
             Input::QueuePointerMove(at, pointer);
             Input::QueuePointerButton(false, pointer);
-            _fingers[pointer].reset();
+            _held.Fingers[pointer].reset();
             break;
         }
         }
@@ -171,21 +171,21 @@ bool WebCanvas::OnTouch(int eventType, const EmscriptenTouchEvent& event)
 
 bool WebCanvas::OnMouse(int eventType, const EmscriptenMouseEvent& event)
 {
-    if (event.button != 0 || _fingers[0]) return EM_FALSE;
+    if (event.button != 0 || _held.Fingers[0]) return EM_FALSE;
     const Vec2 at = ToDrawable(event.targetX, event.targetY);
     switch (eventType) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
         Input::QueuePointerMove(at);
         Input::QueuePointerButton(true);
-        _mouseHeld = true;
+        _held.MouseHeld = true;
         return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEMOVE: Input::QueuePointerMove(at); return EM_TRUE;
     default:
         // Taken from the whole window, whose coordinates are not the canvas's: the release
         // is where the last move on the canvas was.
-        if (!_mouseHeld) return EM_FALSE;
+        if (!_held.MouseHeld) return EM_FALSE;
         Input::QueuePointerButton(false);
-        _mouseHeld = false;
+        _held.MouseHeld = false;
         return EM_TRUE;
     }
 }
@@ -196,7 +196,7 @@ bool WebCanvas::OnKey(int eventType, const EmscriptenKeyboardEvent& event)
     if (key == Key::None) return EM_FALSE;
     const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
     if (!event.repeat) {
-        _keysHeld[static_cast<int>(key)] = down;
+        _held.SetKey(key, down);
         Input::QueueKey(key, down);
     }
     return EM_TRUE; // the arrows and Space do not scroll the page
@@ -212,31 +212,6 @@ void WebCanvas::SetVisible(bool visible)
     AppFocus::ReportLost();
 }
 
-void WebCanvas::ReleaseEverything()
-{
-    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
-        if (_keysHeld[k]) Input::QueueKey(static_cast<Key>(k), false);
-        _keysHeld[k] = false;
-    }
-    for (int pointer = 0; pointer < Input::MAX_POINTERS; ++pointer) {
-        if (_fingers[pointer] || (pointer == 0 && _mouseHeld)) Input::QueuePointerButton(false, pointer);
-        _fingers[pointer].reset();
-    }
-    _mouseHeld = false;
-}
-
-int WebCanvas::PointerOfTouch(long identifier) const
-{
-    for (int pointer = 0; pointer < Input::MAX_POINTERS; ++pointer)
-        if (_fingers[pointer] == identifier) return pointer;
-    return -1;
-}
-
-int WebCanvas::FreePointer() const
-{
-    for (int pointer = _mouseHeld ? 1 : 0; pointer < Input::MAX_POINTERS; ++pointer)
-        if (!_fingers[pointer]) return pointer;
-    return -1;
-}
+void WebCanvas::ReleaseEverything() { _held.ReleaseEverything(); }
 
 } // namespace engine::web

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Vec2.h"
+#include "engine/input/HeldInput.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformWindow.h"
 
@@ -62,13 +63,8 @@ private:
     int _drawableHeight = 0;
     double _cssWidth = 1.0;
     double _cssHeight = 1.0;
-    bool _mouseHeld = false;
     bool _visible = true; // the page is shown: a hidden one is silent and pauses the game
-    int PointerOfTouch(long identifier) const;
-    int FreePointer() const;
-
-    std::optional<long> _fingers[Input::MAX_POINTERS]; // the touch on each pointer
-    bool _keysHeld[static_cast<int>(Key::Count)] = {};
+    HeldInput _held; // the keys, the mouse and the touch on each pointer
 };
 
 } // namespace engine::web
