@@ -1,11 +1,10 @@
 // The sound, the pause menu, the speed control and the back button of a phone's browser,
 // played by touch as a phone. Needs ./scripts/web.sh to have built build/web.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch } from './browser.mjs';
-import { startServer } from './server.mjs';
+import { servedSite } from './site.mjs';
 import { level, listen, openGame, phoneAutoplayRule, probe, setHidden, sleep, waitFor, waitForElement } from './game.mjs';
 
 const SITE = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web', 'site');
@@ -17,16 +16,7 @@ const SILENT = 1e-4;
 // Long enough for the sound already queued when the game went quiet to play out.
 const QUEUED_MS = 700;
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer(SITE);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = servedSite(SITE);
 
 const shown = async (page, path) => (await probe(page, 'rect ' + path)).active === true;
 const frozen = async (page) => (await probe(page, 'time')).frozen;
@@ -39,7 +29,7 @@ async function startStage(game) {
 }
 
 test('the sound starts with the first tap, under a phone browser\'s autoplay rule, and the mix is heard', { timeout: 90_000 }, async () => {
-  const game = await openGame(browser, server.url + '?seed=1', { beforeLoad: phoneAutoplayRule });
+  const game = await openGame(site.browser, site.server.url + '?seed=1', { beforeLoad: phoneAutoplayRule });
   try {
     const choose = await waitForElement(game.page, `${PANEL}/Available/ChooseCrossbow`, 30);
     await listen(game.page);
@@ -56,7 +46,7 @@ test('the sound starts with the first tap, under a phone browser\'s autoplay rul
 });
 
 test('the HUD\'s pause button opens the menu, which stops the game and its sound, Resume goes on; the speed button goes 1x, 2x, 3x, 1x; all by touch', { timeout: 120_000 }, async () => {
-  const game = await openGame(browser, server.url + '?seed=1');
+  const game = await openGame(site.browser, site.server.url + '?seed=1');
   try {
     await startStage(game);
     await listen(game.page);
@@ -85,7 +75,7 @@ test('the HUD\'s pause button opens the menu, which stops the game and its sound
 });
 
 test('the browser\'s back opens the pause menu and closes it without leaving the page; a hidden page opens it and is silent', { timeout: 120_000 }, async () => {
-  const game = await openGame(browser, server.url + '?seed=1');
+  const game = await openGame(site.browser, site.server.url + '?seed=1');
   const address = () => game.page.url();
   try {
     await startStage(game);

@@ -7,26 +7,16 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launch } from './browser.mjs';
 import { openGame, waitFor } from './game.mjs';
-import { startServer } from './server.mjs';
+import { servedSite } from './site.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const SITE = join(ROOT, 'build', 'web', 'site');
 const NATIVE = process.env.TIDEWELL_NATIVE ?? join(ROOT, 'build', 'release', 'app', 'tidewell');
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer(SITE);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = servedSite(SITE);
 
 // The events up to and with the first stage's end.
 const firstStage = (lines) => {
@@ -45,7 +35,7 @@ test('stage 1-1 autoplayed gives the same events in the browser as on the deskto
   }
   assert.ok(native, 'the desktop finished stage 1-1');
 
-  const game = await openGame(browser, server.url + '?autoplay&seed=1&events&ticks=16');
+  const game = await openGame(site.browser, site.server.url + '?autoplay&seed=1&events&ticks=16');
   try {
     const web = await waitFor(() => firstStage(game.lines.filter((l) => l.startsWith('{"frame"'))), 120, 'stage 1-1 ends');
     assert.ok(native.length > 20, `${native.length} events`);

@@ -1,11 +1,10 @@
 // The browser build played in Debian's chromium as a phone: Pixel 7's screen, touch and
 // pixel ratio, WebGL 2 in software. Needs ./scripts/web.sh to have built build/web.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch } from './browser.mjs';
-import { startServer } from './server.mjs';
+import { servedSite } from './site.mjs';
 import { centreOf, events, openGame, probe, sleep, waitFor, waitForElement } from './game.mjs';
 import { seedStore, storeFile } from './progress.mjs';
 
@@ -15,16 +14,7 @@ const SHOTS = join(ROOT, 'docs', 'screenshots');
 // Fixed steps a frame in the autoplayed runs: a stage in seconds rather than a minute.
 const TICKS = 16;
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer(SITE);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = servedSite(SITE);
 
 const PANEL = 'TowersPanel/Frame';
 
@@ -53,7 +43,7 @@ async function chooseTowersAndStart(game) {
 }
 
 test('boots to the towers panel; towers chosen and Start pressed by touch; the joystick walks the player; a second finger places a tower; a cancelled touch lets go', { timeout: 120_000 }, async () => {
-  const game = await openGame(browser, server.url + '?seed=1&events');
+  const game = await openGame(site.browser, site.server.url + '?seed=1&events');
   try {
     await waitForElement(game.page, `${PANEL}/Start`, 30);
     await chooseTowersAndStart(game);
@@ -109,7 +99,7 @@ test('boots to the towers panel; towers chosen and Start pressed by touch; the j
 });
 
 test('?autoplay wins stage 1-1, and after a reload the money it paid is still there', { timeout: 120_000 }, async () => {
-  const game = await openGame(browser, server.url + `?autoplay&seed=1&ticks=${TICKS}`);
+  const game = await openGame(site.browser, site.server.url + `?autoplay&seed=1&ticks=${TICKS}`);
   try {
     const line = await waitFor(() => game.lines.find((l) => l.startsWith('stage 1-1:')), 120, 'stage 1-1 ends');
     assert.match(line, /^stage 1-1: won, .* reward 30$/);
@@ -117,7 +107,7 @@ test('?autoplay wins stage 1-1, and after a reload the money it paid is still th
     assert.ok(money >= 30, `money ${money}`);
     await waitFor(() => game.page.evaluate(() => tidewell.saves > 0), 5, 'the store is in IndexedDB');
 
-    await game.page.goto(server.url + '?seed=1');
+    await game.page.goto(site.server.url + '?seed=1');
     await waitForElement(game.page, `${PANEL}/Start`, 30);
     assert.equal((await probe(game.page, 'store Money')).value, money);
     assert.equal(await game.page.evaluate(() => tidewell.storage), 'indexeddb');
@@ -127,7 +117,7 @@ test('?autoplay wins stage 1-1, and after a reload the money it paid is still th
 });
 
 test('storage denied: the game still plays and says once that progress is not kept; cleared or damaged: a fresh start', { timeout: 120_000 }, async () => {
-  const denied = await openGame(browser, server.url + '?seed=1', {
+  const denied = await openGame(site.browser, site.server.url + '?seed=1', {
     beforeLoad: (page) =>
       page.addInitScript(() =>
         Object.defineProperty(window, 'indexedDB', {
@@ -146,24 +136,24 @@ test('storage denied: the game still plays and says once that progress is not ke
     await denied.context.close();
   }
 
-  const cleared = await openGame(browser, server.url + 'page.css');
+  const cleared = await openGame(site.browser, site.server.url + 'page.css');
   try {
     await seedStore(cleared.page, storeFile({ Money: 500 }));
-    await cleared.page.goto(server.url + '?seed=1');
+    await cleared.page.goto(site.server.url + '?seed=1');
     await waitForElement(cleared.page, `${PANEL}/Start`, 30);
     assert.equal((await probe(cleared.page, 'store Money')).value, 500);
-    await cleared.page.goto(server.url + 'page.css');
+    await cleared.page.goto(site.server.url + 'page.css');
     await clearStorage(cleared.page);
-    await cleared.page.goto(server.url + '?seed=1');
+    await cleared.page.goto(site.server.url + '?seed=1');
     await waitForElement(cleared.page, `${PANEL}/Start`, 30);
     assert.equal((await probe(cleared.page, 'store Money')).found, false);
     await chooseTowersAndStart(cleared);
 
     // Damaged: a fresh store starts, and the damaged file is kept aside, not overwritten.
-    await cleared.page.goto(server.url + 'page.css');
+    await cleared.page.goto(site.server.url + 'page.css');
     await clearStorage(cleared.page);
     await seedStore(cleared.page, Buffer.from('this is not an SQLite database, only a damaged file'.repeat(100)));
-    await cleared.page.goto(server.url + '?seed=1');
+    await cleared.page.goto(site.server.url + '?seed=1');
     await waitForElement(cleared.page, `${PANEL}/Start`, 30);
     const files = await cleared.page.evaluate(() => FS.readdir('/data'));
     assert.ok(files.includes('progress.db.corrupt-1'), `the damaged file kept: ${files}`);
@@ -175,7 +165,7 @@ test('storage denied: the game still plays and says once that progress is not ke
 });
 
 test('storage full: the game goes on and says once that progress could not be saved', { timeout: 120_000 }, async () => {
-  const game = await openGame(browser, server.url + '?seed=1', {
+  const game = await openGame(site.browser, site.server.url + '?seed=1', {
     beforeLoad: (page) =>
       page.addInitScript(() => {
         IDBObjectStore.prototype.put = function () {
@@ -201,7 +191,7 @@ test('storage full: the game goes on and says once that progress could not be sa
 });
 
 test('a browser without WebGL 2 gets a message instead of a blank page', { timeout: 60_000 }, async () => {
-  const game = await openGame(browser, server.url, {
+  const game = await openGame(site.browser, site.server.url, {
     beforeLoad: (page) =>
       page.addInitScript(() => {
         const getContext = HTMLCanvasElement.prototype.getContext;
@@ -220,7 +210,7 @@ test('a browser without WebGL 2 gets a message instead of a blank page', { timeo
 });
 
 test('turning the phone re-lays the canvas and the HUD at the capped pixel ratio', { timeout: 120_000 }, async () => {
-  const game = await openGame(browser, server.url + '?seed=1');
+  const game = await openGame(site.browser, site.server.url + '?seed=1');
   try {
     await waitForElement(game.page, `${PANEL}/Start`, 30);
     const touchAction = await game.page.evaluate(() =>
@@ -247,7 +237,7 @@ test('turning the phone re-lays the canvas and the HUD at the capped pixel ratio
 for (const landscape of [false, true]) {
   const turn = landscape ? 'landscape' : 'portrait';
   test(`screenshots in ${turn}: the towers panel, a stage in play, the hub`, { timeout: 120_000 }, async () => {
-    const game = await openGame(browser, server.url + '?seed=1', { landscape });
+    const game = await openGame(site.browser, site.server.url + '?seed=1', { landscape });
     try {
       await waitForElement(game.page, `${PANEL}/Start`, 30);
       await sleep(500);
@@ -265,10 +255,10 @@ for (const landscape of [false, true]) {
       await game.touch.up(0);
 
       // A player who has finished the first level comes back to the hub.
-      await game.page.goto(server.url + 'page.css');
+      await game.page.goto(site.server.url + 'page.css');
       await clearStorage(game.page);
       await seedStore(game.page, storeFile({ CurrentLevel: 1 }));
-      await game.page.goto(server.url + '?seed=1&scene=LevelHub');
+      await game.page.goto(site.server.url + '?seed=1&scene=LevelHub');
       await waitFor(async () => (await probe(game.page, 'scene')).scene === 'LevelHub', 30, 'the hub');
       await sleep(2500);
       assert.equal((await probe(game.page, 'scene')).scene, 'LevelHub');
