@@ -6,9 +6,10 @@ Each wing is a thin slab with bevelled edges: a flat top and bottom, inset from 
 joined to the full outline by slanted faces, so its rim catches the light from above and the
 shape reads at phone size. The outlines are star-shaped around a centre point, so each face is
 one fan. The parts are white; the mob's material gives the colour. Models have no levels of
-detail, so each wing stays under a hundred triangles for a crowd of a thousand mobs. Left wings
-reach out along -X from their pivot; right wings are their mirror images. Nothing is random, so
-a run writes the same bytes every time: python3 scripts/mob_models.py
+detail, so each wing stays under a hundred triangles for a crowd of a thousand mobs. Shapes are
+made in the engine's left-handed space (the left wing reaching out along -X from its pivot) and
+written mirrored into glTF's right-handed one, which the loader mirrors back. Nothing is random,
+so a run writes the same bytes every time: python3 scripts/mob_models.py
 """
 import base64
 import json
@@ -74,7 +75,8 @@ def bevelled_slab(outline, centre, thickness, bevel, height):
 
 
 def mirrored(tris):
-    """The right-hand copy: X flipped and each triangle wound the other way to face out."""
+    """X flipped and each triangle wound the other way to face out: the other wing, or a shape
+    carried between the engine's space and glTF's."""
     return [[[-v[0], v[1], v[2]] for v in (t[0], t[2], t[1])] for t in tris]
 
 
@@ -145,8 +147,8 @@ def write(name, tris):
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, tris in (("BatWing", bat_wing()), ("WaspWing", wasp_wing())):
-        write(name + "Left", tris)
-        write(name + "Right", mirrored(tris))
+        write(name + "Left", mirrored(tris))
+        write(name + "Right", tris)
 
 
 if __name__ == "__main__":
