@@ -1,0 +1,80 @@
+#include "engine/client/gl/GltfModelLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using namespace engine;
+using namespace engine::gl;
+
+namespace {
+
+const std::filesystem::path ASSETS = TIDEWELL_ASSETS_DIR;
+
+// The wings hang under pivots on either side of the body and flap about them, and a bat or
+// wasp crowd draws every triangle of them at every size.
+constexpr size_t MAX_TRIANGLES = 100;
+
+struct Extent {
+    float MinX = 1e9f, MaxX = -1e9f;
+};
+
+// Six times the volume the faces close in, by the cross products of their windings: negative
+// when every face looks outwards (an engine front face's cross product points away from the
+// side it faces), positive for a wing turned inside out, which the culling would hollow.
+float SignedVolume(const MeshGeometry& g)
+{
+    float volume = 0.0f;
+    const auto at = [&](size_t i) {
+        const MeshVertex& v = g.Vertices[g.Indices[i]];
+        return Vec3{v.Position[0], v.Position[1], v.Position[2]};
+    };
+    for (size_t k = 0; k + 2 < g.Indices.size(); k += 3) volume += Vec3::Dot(at(k), Vec3::Cross(at(k + 1), at(k + 2)));
+    return volume;
+}
+
+Extent LoadWing(const std::string& file)
+{
+    ModelData model;
+    std::string error;
+    EXPECT_TRUE(GltfModelLoader::Load(ASSETS / file, ASSETS, model, error)) << error;
+    Extent extent;
+    if (model.Parts.size() != 1u) {
+        ADD_FAILURE() << file << ": " << model.Parts.size() << " parts";
+        return extent;
+    }
+    const MeshGeometry& g = model.Parts[0].Geometry;
+    EXPECT_LE(g.Indices.size() / 3, MAX_TRIANGLES) << file;
+    for (size_t k = 0; k + 2 < g.Indices.size(); k += 3) {
+        const auto at = [&](size_t i) {
+            const MeshVertex& v = g.Vertices[g.Indices[k + i]];
+            return Vec3{v.Position[0], v.Position[1], v.Position[2]};
+        };
+        const MeshVertex& first = g.Vertices[g.Indices[k]];
+        const Vec3 normal{first.Normal[0], first.Normal[1], first.Normal[2]};
+        // Each face's light comes from the side it is drawn from.
+        EXPECT_LT(Vec3::Dot(Vec3::Cross(at(1) - at(0), at(2) - at(0)), normal), 0.0f) << file << " triangle " << k / 3;
+    }
+    EXPECT_LT(SignedVolume(g), 0.0f) << file;
+    for (const MeshVertex& v : g.Vertices) {
+        extent.MinX = std::min(extent.MinX, v.Position[0]);
+        extent.MaxX = std::max(extent.MaxX, v.Position[0]);
+    }
+    return extent;
+}
+
+} // namespace
+
+TEST(MobWingModelsTest, EachWingReachesOutOnItsOwnSideFacingOutAndIsTheOthersMirror)
+{
+    for (const char* kind : {"BatWing", "WaspWing"}) {
+        SCOPED_TRACE(kind);
+        const Extent left = LoadWing(std::string("models/mobs/") + kind + "Left.gltf");
+        const Extent right = LoadWing(std::string("models/mobs/") + kind + "Right.gltf");
+        EXPECT_LT(left.MinX, -0.5f);
+        EXPECT_LE(left.MaxX, 0.001f);
+        EXPECT_GE(right.MinX, -0.001f);
+        EXPECT_NEAR(right.MaxX, -left.MinX, 1e-5f);
+    }
+}
