@@ -14,10 +14,10 @@ const std::filesystem::path ASSETS = TIDEWELL_ASSETS_DIR;
 
 // The wings hang under pivots on either side of the body and flap about them, and a bat or
 // wasp crowd draws every triangle of them at every size.
-constexpr size_t MAX_TRIANGLES = 100;
+constexpr size_t MAX_WING_TRIANGLES = 100;
 
 struct Extent {
-    float MinX = 1e9f, MaxX = -1e9f;
+    float MinX = 1e9f, MaxX = -1e9f, MaxZ = -1e9f;
 };
 
 // Six times the volume the faces close in, by the cross products of their windings: negative
@@ -34,7 +34,7 @@ float SignedVolume(const MeshGeometry& g)
     return volume;
 }
 
-Extent LoadWing(const std::string& file)
+Extent LoadPart(const std::string& file, size_t maxTriangles)
 {
     ModelData model;
     std::string error;
@@ -45,7 +45,7 @@ Extent LoadWing(const std::string& file)
         return extent;
     }
     const MeshGeometry& g = model.Parts[0].Geometry;
-    EXPECT_LE(g.Indices.size() / 3, MAX_TRIANGLES) << file;
+    EXPECT_LE(g.Indices.size() / 3, maxTriangles) << file;
     for (size_t k = 0; k + 2 < g.Indices.size(); k += 3) {
         const auto at = [&](size_t i) {
             const MeshVertex& v = g.Vertices[g.Indices[k + i]];
@@ -60,21 +60,31 @@ Extent LoadWing(const std::string& file)
     for (const MeshVertex& v : g.Vertices) {
         extent.MinX = std::min(extent.MinX, v.Position[0]);
         extent.MaxX = std::max(extent.MaxX, v.Position[0]);
+        extent.MaxZ = std::max(extent.MaxZ, v.Position[2]);
     }
     return extent;
 }
 
 } // namespace
 
-TEST(MobWingModelsTest, EachWingReachesOutOnItsOwnSideFacingOutAndIsTheOthersMirror)
+TEST(CharacterModelsTest, EachWingReachesOutOnItsOwnSideFacingOutAndIsTheOthersMirror)
 {
     for (const char* kind : {"BatWing", "WaspWing"}) {
         SCOPED_TRACE(kind);
-        const Extent left = LoadWing(std::string("models/mobs/") + kind + "Left.gltf");
-        const Extent right = LoadWing(std::string("models/mobs/") + kind + "Right.gltf");
+        const Extent left = LoadPart(std::string("models/mobs/") + kind + "Left.gltf", MAX_WING_TRIANGLES);
+        const Extent right = LoadPart(std::string("models/mobs/") + kind + "Right.gltf", MAX_WING_TRIANGLES);
         EXPECT_LT(left.MinX, -0.5f);
         EXPECT_LE(left.MaxX, 0.001f);
         EXPECT_GE(right.MinX, -0.001f);
         EXPECT_NEAR(right.MaxX, -left.MinX, 1e-5f);
     }
+}
+
+// The cape hangs behind the torso's centre (the model's front is +Z), evenly on both sides.
+TEST(CharacterModelsTest, TheCapeHangsBehindTheTorsoFacingOut)
+{
+    const Extent cape = LoadPart("models/player/Cape.gltf", 400);
+    EXPECT_LT(cape.MaxZ, 0.0f);
+    EXPECT_NEAR(cape.MinX, -cape.MaxX, 1e-5f);
+    EXPECT_GT(cape.MaxX, 0.3f);
 }
