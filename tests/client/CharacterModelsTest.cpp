@@ -14,7 +14,7 @@ const std::filesystem::path ASSETS = TIDEWELL_ASSETS_DIR;
 
 // The wings hang under pivots on either side of the body and flap about them, and a bat or
 // wasp crowd draws every triangle of them at every size.
-constexpr size_t MAX_WING_TRIANGLES = 100;
+constexpr size_t MAX_WING_TRIANGLES = 50;
 
 struct Extent {
     float MinX = 1e9f, MaxX = -1e9f, MaxZ = -1e9f;
@@ -87,4 +87,21 @@ TEST(CharacterModelsTest, TheCapeHangsBehindTheTorsoFacingOut)
     EXPECT_LT(cape.MaxZ, 0.0f);
     EXPECT_NEAR(cape.MinX, -cape.MaxX, 1e-5f);
     EXPECT_GT(cape.MaxX, 0.3f);
+}
+
+// A mob's details (face, teeth, feet) come in one model of a few colours: each colour is one
+// more instanced run for a crowd, and one more outline draw for every mob that flashes at once.
+TEST(CharacterModelsTest, EachMobsDetailsAreFewColoursAndFewTriangles)
+{
+    for (const char* kind : {"Grunt", "Archer", "Bomber", "Bat", "Wasp"}) {
+        SCOPED_TRACE(kind);
+        ModelData model;
+        std::string error;
+        ASSERT_TRUE(GltfModelLoader::Load(ASSETS / "models/mobs" / (std::string(kind) + "Details.gltf"), ASSETS, model, error))
+            << error;
+        EXPECT_LE(model.Parts.size(), 3u);
+        size_t triangles = 0;
+        for (const ModelData::Part& part : model.Parts) triangles += part.Geometry.Indices.size() / 3;
+        EXPECT_LE(triangles, 120u);
+    }
 }
