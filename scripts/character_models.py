@@ -6,8 +6,9 @@ assets/models/mobs/, and the royal
 skin's cape in assets/models/player/.
 
 A mob's details are low domes and spikes set on the surface of its body: eye whites with pupils
-on them, brows, a mouth, tusks or fangs, feet on the ground; a handful of triangles each, in
-their own colours, so a whole face costs less than one built-in sphere.
+on them, brows, a mouth, tusks or fangs, feet on the ground; a handful of triangles each, so a
+whole face costs less than one built-in sphere. They come as one model per colour (each colour
+is one instanced run for a crowd, whether in one model or its own).
 
 Each part is a thin slab with bevelled edges: two faces inset from the outline, joined to the
 full outline by slanted faces, so its rim catches the light and the shape reads at phone size.
@@ -33,6 +34,9 @@ HORN = [0.96, 0.91, 0.78, 1]
 GLOW = [1, 0.88, 0.3, 1]
 BAT = [0.46, 0.36, 0.75, 1]  # as materials/mobs/Bat.json, for the ears
 BOW = [0.8, 0.56, 0.26, 1]  # as materials/mobs/Bow.json
+# A kind's details come as one model per colour, named after it (GruntDetailsBlack.gltf).
+COLOUR_NAMES = {tuple(EYE_WHITE): "White", tuple(BLACK): "Black", tuple(HORN): "Ivory", tuple(GLOW): "Glow",
+                tuple(BAT): "Purple", tuple(BOW): "Leather"}
 
 # The bat's left wing seen from above (x, z): the root at the body, the leading edge out to
 # the wrist and the tip, then the trailing edge scalloped between three finger tips.
@@ -423,9 +427,14 @@ def main():
         write("mobs", name + "Right", [(WHITE, tris)])
     write("mobs", "Bolt", [(WHITE, mirrored(bolt()))])
     write("player", "Cape", [(WHITE, mirrored(cape()))])
+    # A colour a kind no longer uses leaves no model behind.
+    for name in os.listdir(os.path.join(MODELS, "mobs")):
+        if "Details" in name:
+            os.remove(os.path.join(MODELS, "mobs", name))
     for kind, details in (("Grunt", grunt_details), ("Archer", archer_details), ("Bomber", bomber_details),
                           ("Bat", bat_details), ("Wasp", wasp_details)):
-        write("mobs", kind + "Details", [(colour, mirrored(tris)) for colour, tris in details()])
+        for colour, tris in details():
+            write("mobs", kind + "Details" + COLOUR_NAMES[tuple(colour)], [(colour, mirrored(tris))])
 
 
 if __name__ == "__main__":

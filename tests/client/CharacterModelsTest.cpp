@@ -89,19 +89,25 @@ TEST(CharacterModelsTest, TheCapeHangsBehindTheTorsoFacingOut)
     EXPECT_GT(cape.MaxX, 0.3f);
 }
 
-// A mob's details (face, teeth, feet) come in one model of a few colours: each colour is one
-// more instanced run for a crowd, and one more outline draw for every mob that flashes at once.
+// A mob's details (face, teeth, feet) come as one model per colour: each colour is one more
+// instanced run for a crowd, and one more outline draw for every mob that flashes at once.
 TEST(CharacterModelsTest, EachMobsDetailsAreFewColoursAndFewTriangles)
 {
-    for (const char* kind : {"Grunt", "Archer", "Bomber", "Bat", "Wasp"}) {
+    for (const std::string kind : {"Grunt", "Archer", "Bomber", "Bat", "Wasp"}) {
         SCOPED_TRACE(kind);
-        ModelData model;
-        std::string error;
-        ASSERT_TRUE(GltfModelLoader::Load(ASSETS / "models/mobs" / (std::string(kind) + "Details.gltf"), ASSETS, model, error))
-            << error;
-        EXPECT_LE(model.Parts.size(), 3u);
-        size_t triangles = 0;
-        for (const ModelData::Part& part : model.Parts) triangles += part.Geometry.Indices.size() / 3;
+        size_t colours = 0, triangles = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(ASSETS / "models/mobs")) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(kind + "Details", 0) != 0) continue;
+            ModelData model;
+            std::string error;
+            ASSERT_TRUE(GltfModelLoader::Load(entry.path(), ASSETS, model, error)) << error;
+            ASSERT_EQ(model.Parts.size(), 1u) << name;
+            ++colours;
+            triangles += model.Parts[0].Geometry.Indices.size() / 3;
+        }
+        EXPECT_GE(colours, 1u);
+        EXPECT_LE(colours, 3u);
         EXPECT_LE(triangles, 120u);
     }
 }
