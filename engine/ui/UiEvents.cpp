@@ -38,6 +38,7 @@ void ProcessPointer(int pointer)
         Component* handler = UiEvents::HandlerAt(p);
         if (handler && dynamic_cast<Joystick*>(handler) && HeldByAnother(handler, pointer)) handler = nullptr;
         pressed = handler;
+        if (auto* button = dynamic_cast<Button*>(handler)) button->SetHeld(true);
         if (auto* joystick = dynamic_cast<Joystick*>(pressed.Get())) joystick->BeginDrag(p);
     } else if (Input::PointerHeld(pointer)) {
         if (auto* joystick = dynamic_cast<Joystick*>(pressed.Get())) joystick->Drag(p);
@@ -45,6 +46,8 @@ void ProcessPointer(int pointer)
     if (Input::PointerReleased(pointer)) {
         Component* released = pressed.Get();
         pressed = nullptr;
+        if (auto* button = dynamic_cast<Button*>(released); button && !HeldByAnother(button, pointer))
+            button->SetHeld(false);
         if (auto* joystick = dynamic_cast<Joystick*>(released)) {
             joystick->EndDrag();
         } else if (released && UiEvents::HandlerAt(p) == released) {
@@ -132,7 +135,10 @@ bool UiEvents::PointerOverUi() { return g_overUi; }
 
 void UiEvents::Reset()
 {
-    for (Ref<Component>& pressed : g_pressed) pressed = nullptr;
+    for (Ref<Component>& pressed : g_pressed) {
+        if (auto* button = dynamic_cast<Button*>(pressed.Get())) button->SetHeld(false);
+        pressed = nullptr;
+    }
     g_overUi = false;
 }
 
