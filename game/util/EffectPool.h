@@ -21,6 +21,8 @@ class EffectPool final : public Pool<PoolParticle> {
 
 public:
     const std::string& Cue() const { return _cue; }
+    // The copies it was filled with.
+    int32_t Count() const { return _count; }
     // The child of the object an effect is played on where it shows ("Head/Muzzle"); empty:
     // the object itself.
     const std::string& Point() const { return _point; }
