@@ -162,6 +162,37 @@ TEST_F(UiDrawingTest, ButtonThatIsNotInteractableIsShadedButStaysOpaque)
     EXPECT_TRUE(At(110, 110).Near(dim, dim, dim, 3)) << At(110, 110);
 }
 
+TEST_F(UiDrawingTest, AHeldButtonDrawsPushedInAndItsReleaseDrawsItBackAtRest)
+{
+    AddCamera({1, 0, 0, 1});
+    GameObject& canvas = AddCanvas();
+    Image& face = AddImage(canvas, 100, 100, 100, 60, {1, 1, 1, 1});
+    auto* button = face.GetGameObject().AddComponent<Button>();
+    AddImage(face.GetGameObject(), 4, 4, 20, 20, {0, 0, 1, 1}); // an icon in its corner
+    const auto atRest = [&] {
+        EXPECT_TRUE(At(150, 130).Near(255, 255, 255)) << At(150, 130);
+        EXPECT_TRUE(At(101, 130).Near(255, 255, 255)) << At(101, 130) << " its edge";
+        EXPECT_TRUE(At(105, 105).Near(0, 0, 255)) << At(105, 105) << " the icon";
+    };
+    Frame();
+    atRest();
+
+    button->SetHeld(true);
+    Frame();
+    // 8 % smaller about its middle: 4 px in from each side, 2.4 px from top and bottom.
+    const int shade = static_cast<int>(255 * 0.8f + 0.5f);
+    EXPECT_TRUE(At(150, 130).Near(shade, shade, shade, 3)) << At(150, 130) << " darker";
+    EXPECT_TRUE(At(101, 130).Near(255, 0, 0)) << At(101, 130) << " the world shows where its edge was";
+    EXPECT_TRUE(At(198, 130).Near(255, 0, 0)) << At(198, 130);
+    EXPECT_TRUE(At(106, 130).Near(shade, shade, shade, 3)) << At(106, 130) << " the face, still opaque";
+    EXPECT_TRUE(At(105, 105).Near(shade, shade, shade, 3)) << At(105, 105) << " the icon moves in with it";
+    EXPECT_TRUE(At(110, 110).Near(0, 0, shade, 3)) << At(110, 110);
+
+    button->SetHeld(false);
+    Frame(static_cast<int>(Button::RELEASE_SECONDS * 60.0f) + 2);
+    atRest();
+}
+
 TEST_F(UiDrawingTest, CanvasesDrawInSortingOrderThenTreeOrder)
 {
     AddCamera({0, 0, 0, 1});

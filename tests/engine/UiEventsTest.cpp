@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -8,6 +9,9 @@
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace engine;
 
@@ -107,4 +111,36 @@ TEST_F(UiEventsTest, EveryTapOnAButtonIsAnnouncedWithWhetherItTookIt)
     UiEvents::OnTap.Remove(token);
     const std::vector<std::pair<const Component*, bool>> expected = {{&live, true}, {&dimmed, false}};
     EXPECT_EQ(taps, expected) << "a tap beside every button is no tap";
+}
+
+TEST_F(UiEventsTest, AHeldButtonIsPushedInAndSpringsBackAfterTheReleaseInRealTime)
+{
+    // Paused: menus over a stopped game must answer the same.
+    Time::SetTimeScale(0.0f);
+    GameObject& canvas = AddCanvas(0);
+    Button& button = AddButton(canvas, 100, 100, 100);
+    Button& other = AddButton(canvas, 400, 100, 100);
+    Input::QueuePointerMove({150, 150});
+    Input::QueuePointerButton(true);
+    _runtime.Frames(10);
+    EXPECT_TRUE(button.IsHeld());
+    EXPECT_EQ(button.PressDepth(), 1.0f) << "in at once, for as long as it is held";
+    EXPECT_FALSE(other.IsHeld());
+    EXPECT_EQ(other.PressDepth(), 0.0f);
+
+    // Let go off the button: no click, but it comes back all the same.
+    Input::QueuePointerMove({800, 500});
+    Input::QueuePointerButton(false);
+    std::vector<float> depths;
+    const int frames = static_cast<int>(Button::RELEASE_SECONDS * 60.0f) + 2;
+    for (int i = 0; i < frames; ++i) {
+        _runtime.Frames(1);
+        depths.push_back(button.PressDepth());
+    }
+    Time::SetTimeScale(1.0f);
+    EXPECT_FALSE(button.IsHeld());
+    EXPECT_LT(depths.front(), 1.0f);
+    EXPECT_GT(depths.front(), 0.5f) << "a spring, not a snap";
+    EXPECT_LT(*std::min_element(depths.begin(), depths.end()), -0.05f) << "it swings just past rest";
+    EXPECT_EQ(depths.back(), 0.0f) << "and settles";
 }
