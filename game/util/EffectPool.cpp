@@ -32,7 +32,11 @@ void EffectPool::Awake()
 void EffectPool::Start()
 {
     if (!_prefab) return;
-    Create(_count, *_prefab);
+    // The copies wait under an object of their own at the top of the scene, apart from the
+    // elements of the other pools that may share this pool's object.
+    engine::GameObject& holder = GetGameObject().GetScene().CreateObject("Effects " + _cue);
+    _holder = &holder;
+    Create(_count, *_prefab, &holder.GetTransform());
     for (auto& element : poolObjects) {
         if (element) element->SetPool(this);
     }
@@ -40,6 +44,7 @@ void EffectPool::Start()
 
 void EffectPool::OnDestroy()
 {
+    if (_holder) engine::Destroy(*_holder);
     std::erase_if(Pools(), [this](const engine::Ref<EffectPool>& pool) { return !pool || pool.Get() == this; });
 }
 

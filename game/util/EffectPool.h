@@ -15,7 +15,8 @@ namespace game {
 // before the first frame, handed out by its cue ("hit.mob", "strike.SawTower") and back in
 // the pool when the copy switches itself off. A cue no pool plays is simply not shown, and a
 // pool with every copy out shows nothing more until one comes back: effects never allocate
-// in play.
+// in play. The copies hang under a holder object of the pool's own at the top of the scene,
+// destroyed with the pool.
 class EffectPool final : public Pool<PoolParticle> {
     TW_COMPONENT(EffectPool)
 
@@ -49,6 +50,7 @@ private:
     float _lift = 0.0f;
     int32_t _count = 0;
     engine::Ref<engine::GameObject> _prefab;
+    engine::Ref<engine::GameObject> _holder;
 };
 
 } // namespace game

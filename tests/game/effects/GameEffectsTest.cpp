@@ -43,10 +43,12 @@ protected:
     }
 
     // The copies of a pool that are out playing.
-    static std::vector<GameObject*> Playing(const EffectPool& pool, const std::string& name)
+    std::vector<GameObject*> Playing(const EffectPool& pool, const std::string& name)
     {
         std::vector<GameObject*> out;
-        for (Transform* child : pool.GetTransform().Children()) {
+        const GameObject* holder = rt.Active().FindObject("Effects " + pool.Cue());
+        if (!holder) return out;
+        for (Transform* child : holder->GetTransform().Children()) {
             GameObject& o = child->GetGameObject();
             if (o.Name() == name && o.ActiveSelf()) out.push_back(&o);
         }
