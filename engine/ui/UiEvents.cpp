@@ -30,6 +30,13 @@ bool HeldByAnother(const Component* handler, int pointer)
     return false;
 }
 
+// Buttons and toggles are drawn pushed in while a pointer holds them.
+void SetHeld(Component* control, bool held)
+{
+    if (auto* button = dynamic_cast<Button*>(control)) button->SetHeld(held);
+    else if (auto* toggle = dynamic_cast<Toggle*>(control)) toggle->SetHeld(held);
+}
+
 void ProcessPointer(int pointer)
 {
     Ref<Component>& pressed = g_pressed[pointer];
@@ -38,7 +45,7 @@ void ProcessPointer(int pointer)
         Component* handler = UiEvents::HandlerAt(p);
         if (handler && dynamic_cast<Joystick*>(handler) && HeldByAnother(handler, pointer)) handler = nullptr;
         pressed = handler;
-        if (auto* button = dynamic_cast<Button*>(handler)) button->SetHeld(true);
+        SetHeld(handler, true);
         if (auto* joystick = dynamic_cast<Joystick*>(pressed.Get())) joystick->BeginDrag(p);
     } else if (Input::PointerHeld(pointer)) {
         if (auto* joystick = dynamic_cast<Joystick*>(pressed.Get())) joystick->Drag(p);
@@ -46,8 +53,7 @@ void ProcessPointer(int pointer)
     if (Input::PointerReleased(pointer)) {
         Component* released = pressed.Get();
         pressed = nullptr;
-        if (auto* button = dynamic_cast<Button*>(released); button && !HeldByAnother(button, pointer))
-            button->SetHeld(false);
+        if (!HeldByAnother(released, pointer)) SetHeld(released, false);
         if (auto* joystick = dynamic_cast<Joystick*>(released)) {
             joystick->EndDrag();
         } else if (released && UiEvents::HandlerAt(p) == released) {
@@ -136,7 +142,7 @@ bool UiEvents::PointerOverUi() { return g_overUi; }
 void UiEvents::Reset()
 {
     for (Ref<Component>& pressed : g_pressed) {
-        if (auto* button = dynamic_cast<Button*>(pressed.Get())) button->SetHeld(false);
+        SetHeld(pressed.Get(), false);
         pressed = nullptr;
     }
     g_overUi = false;

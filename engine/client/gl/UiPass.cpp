@@ -81,7 +81,7 @@ void UiPass::DrawTree(const GameObject& object, const GameObject& canvasObject, 
 {
     if (!object.ActiveInHierarchy()) return;
     const UiRect* rect = nullptr;
-    const Button* button = nullptr;
+    float depth = 0.0f;
     bool dimmed = false;
     for (const auto& owned : object.Components()) {
         const Component* c = owned.get();
@@ -90,14 +90,20 @@ void UiPass::DrawTree(const GameObject& object, const GameObject& canvasObject, 
         // A canvas inside this one draws in its own turn.
         if (type == _canvasType && &object != &canvasObject) return;
         if (type == _rectType) rect = static_cast<const UiRect*>(c);
-        else if (type == _buttonType) button = static_cast<const Button*>(c);
-        else if (type == _toggleType && !static_cast<const Toggle*>(c)->Interactable) dimmed = true;
+        else if (type == _buttonType) {
+            const auto* button = static_cast<const Button*>(c);
+            dimmed = dimmed || !button->Interactable;
+            depth = button->PressDepth();
+        } else if (type == _toggleType) {
+            const auto* toggle = static_cast<const Toggle*>(c);
+            dimmed = dimmed || !toggle->Interactable;
+            depth = toggle->PressDepth();
+        }
     }
-    if (button && !button->Interactable) dimmed = true;
     look.Dimmed = look.Dimmed || dimmed;
     if (rect) {
         const Mat4 placed = object.GetTransform().LocalToWorld();
-        if (button && button->PressDepth() != 0.0f) Press(look, *rect, placed, button->PressDepth());
+        if (depth != 0.0f) Press(look, *rect, placed, depth);
         const Mat4 world = look.Push * placed;
         for (const auto& owned : object.Components()) {
             const Component* c = owned.get();
