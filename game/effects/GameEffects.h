@@ -5,7 +5,7 @@
 #include "game/player/PlayerAttackSystem.h"
 
 #include <map>
-#include <string_view>
+#include <string>
 
 namespace engine {
 class ParticleEmitter;
