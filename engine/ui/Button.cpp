@@ -1,6 +1,8 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Time.h"
 #include "engine/reflect/Fields.h"
+
 
 namespace engine {
 
@@ -10,6 +12,10 @@ void Button::Click()
 {
     if (Interactable && IsActiveAndEnabled()) OnClick.Invoke();
 }
+
+void Button::Update() { _press.Advance(Time::UnscaledDeltaTime()); }
+
+void Button::OnDisable() { _press.Reset(); }
 
 void Button::Reflect(Fields& f)
 {

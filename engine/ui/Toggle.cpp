@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/core/Time.h"
 #include "engine/reflect/Fields.h"
 
 namespace engine {
@@ -18,6 +19,10 @@ void Toggle::Awake()
 {
     if (Checkmark) Checkmark->SetActive(_isOn);
 }
+
+void Toggle::Update() { _press.Advance(Time::UnscaledDeltaTime()); }
+
+void Toggle::OnDisable() { _press.Reset(); }
 
 void Toggle::SetIsOn(bool on, bool notify)
 {

@@ -30,6 +30,13 @@ bool HeldByAnother(const Component* handler, int pointer)
     return false;
 }
 
+// Buttons and toggles are drawn pushed in while a pointer holds them.
+void SetHeld(Component* control, bool held)
+{
+    if (auto* button = dynamic_cast<Button*>(control)) button->SetHeld(held);
+    else if (auto* toggle = dynamic_cast<Toggle*>(control)) toggle->SetHeld(held);
+}
+
 void ProcessPointer(int pointer)
 {
     Ref<Component>& pressed = g_pressed[pointer];
@@ -38,6 +45,7 @@ void ProcessPointer(int pointer)
         Component* handler = UiEvents::HandlerAt(p);
         if (handler && dynamic_cast<Joystick*>(handler) && HeldByAnother(handler, pointer)) handler = nullptr;
         pressed = handler;
+        SetHeld(handler, true);
         if (auto* joystick = dynamic_cast<Joystick*>(pressed.Get())) joystick->BeginDrag(p);
     } else if (Input::PointerHeld(pointer)) {
         if (auto* joystick = dynamic_cast<Joystick*>(pressed.Get())) joystick->Drag(p);
@@ -45,6 +53,7 @@ void ProcessPointer(int pointer)
     if (Input::PointerReleased(pointer)) {
         Component* released = pressed.Get();
         pressed = nullptr;
+        if (!HeldByAnother(released, pointer)) SetHeld(released, false);
         if (auto* joystick = dynamic_cast<Joystick*>(released)) {
             joystick->EndDrag();
         } else if (released && UiEvents::HandlerAt(p) == released) {
@@ -132,7 +141,10 @@ bool UiEvents::PointerOverUi() { return g_overUi; }
 
 void UiEvents::Reset()
 {
-    for (Ref<Component>& pressed : g_pressed) pressed = nullptr;
+    for (Ref<Component>& pressed : g_pressed) {
+        SetHeld(pressed.Get(), false);
+        pressed = nullptr;
+    }
     g_overUi = false;
 }
 

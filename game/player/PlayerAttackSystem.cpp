@@ -104,7 +104,7 @@ void PlayerAttackSystem::Throw(engine::Collider& target, engine::Vec3 direction)
     if (const auto* parameters = GetComponent<PlayerParameters>()) {
         if (engine::Animator* animator = parameters->AnimController()) animator->SetTrigger("Throw");
     }
-    OnWeapon.Invoke(WeaponMoment::THROWN);
+    Announce(WeaponMoment::THROWN);
     engine::Ref<engine::Transform> targetRef(&target.GetTransform());
     MovementSystem::instance->MoveToWorld(weapon, target.GetTransform(), MovementSystem::Towards, _boomerangSpeed,
                                           WhileAlive(*this, [targetRef, direction](PlayerAttackSystem& attack) {
@@ -120,7 +120,7 @@ void PlayerAttackSystem::Hit(engine::Ref<engine::Transform> target, engine::Vec3
     weapon.SetParent(&GetTransform(), true);
     if (target) {
         const float multiplier = _params ? _params->Multiplier() : 1.0f;
-        OnWeapon.Invoke(WeaponMoment::HIT);
+        Announce(WeaponMoment::HIT);
         if (auto* health = target->GetComponent<HealthHandler>()) health->DoDamage(_damage * multiplier, true);
         if (PunchPool::instance) {
             if (PoolParticle* effect = PunchPool::instance->Pop()) {
@@ -150,8 +150,14 @@ engine::Transform* PlayerAttackSystem::AttackPoint() const
 void PlayerAttackSystem::Returned()
 {
     _inHand = true;
-    OnWeapon.Invoke(WeaponMoment::CAUGHT);
+    Announce(WeaponMoment::CAUGHT);
     if (_boomerang) _boomerang->GetGameObject().SetActive(false);
+}
+
+void PlayerAttackSystem::Announce(WeaponMoment moment)
+{
+    OnWeapon.Invoke(moment);
+    OnAnyWeapon.Invoke(*this, moment);
 }
 
 } // namespace game

@@ -29,11 +29,16 @@ public:
     enum class WeaponMoment { THROWN, HIT, CAUGHT };
     // The weapon leaves the hand, reaches its target, is back in the hand; told inside the call.
     engine::CallbackList<WeaponMoment> OnWeapon;
+    // Every player's weapon moments, for whoever follows them without knowing the player (the
+    // effects); told right after OnWeapon.
+    static inline engine::CallbackList<PlayerAttackSystem&, WeaponMoment> OnAnyWeapon;
 
     // Seconds between attempts: the cooldown, 5 % shorter for each 0.1 of multiplier above 1.
     static float Wait(float cooldown, float multiplier) { return cooldown * (1.0f - (multiplier - 1.0f) * 0.5f); }
 
     bool WeaponInHand() const { return _inHand; }
+    // The thrown weapon's object, or null; good for the call.
+    engine::Transform* Weapon() { return _boomerang.Get(); }
 
     void Reflect(engine::Fields& f) override;
     void Start() override;
@@ -49,6 +54,7 @@ private:
     void Hit(engine::Ref<engine::Transform> target, engine::Vec3 direction);
     engine::Transform* AttackPoint() const;
     void Returned();
+    void Announce(WeaponMoment moment);
 
     engine::Ref<engine::Transform> _boomerang;
     // The hand the weapon leaves from and returns to: one per skin model, the first that is

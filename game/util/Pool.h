@@ -18,11 +18,12 @@ public:
     // The most copies an authored pool may hold.
     static constexpr int32_t MAX_COUNT = 1024;
 
-    void Create(int32_t count, engine::GameObject& prefab)
+    // The copies hang under `holder`, the pool's own object unless given.
+    void Create(int32_t count, engine::GameObject& prefab, engine::Transform* holder = nullptr)
     {
         if (poolObjects.capacity() == 0) poolObjects.reserve(static_cast<size_t>(count > 0 ? count : 0));
         for (int32_t i = 0; i < count; ++i) {
-            engine::GameObject& copy = engine::Instantiate(prefab, &GetTransform());
+            engine::GameObject& copy = engine::Instantiate(prefab, holder ? holder : &GetTransform());
             copy.SetActive(false);
             poolObjects.emplace_back(copy.GetComponent<T>());
         }

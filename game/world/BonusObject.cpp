@@ -33,7 +33,11 @@ void BonusObject::Reflect(engine::Fields& f)
     f("_fx", _fx);
 }
 
-void BonusObject::Start() { StartRoutine(Blinking(GetGameObject().GetComponentInChildren<engine::Outline>())); }
+void BonusObject::Start()
+{
+    StartRoutine(Blinking(GetGameObject().GetComponentInChildren<engine::Outline>()));
+    OnAnyAppear.Invoke(*this);
+}
 
 engine::Routine BonusObject::Blinking(engine::Ref<engine::Outline> outline)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/CallbackList.h"
 #include "engine/reflect/Fields.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -26,6 +27,9 @@ class BonusObject : public engine::Component {
 
 public:
     static constexpr float DEFAULT_LIFE_TIME = 5.0f;
+
+    // Every bonus that appears in the level, when it starts, for whoever shows it (the effects).
+    static inline engine::CallbackList<const BonusObject&> OnAnyAppear;
 
     // Removes the bonus with its pulse and effect; only the first call does anything.
     void DestroyObject();

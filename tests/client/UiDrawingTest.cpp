@@ -2,7 +2,9 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PressSpring.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 using namespace engine;
 using client_test::ClientFixture;
@@ -160,6 +162,48 @@ TEST_F(UiDrawingTest, ButtonThatIsNotInteractableIsShadedButStaysOpaque)
     EXPECT_TRUE(At(130, 130).Near(dim, dim, dim, 3)) << At(130, 130);
     // The images below it are shaded alike.
     EXPECT_TRUE(At(110, 110).Near(dim, dim, dim, 3)) << At(110, 110);
+}
+
+TEST_F(UiDrawingTest, AHeldButtonOrToggleDrawsPushedInAndItsReleaseDrawsItBackAtRest)
+{
+    AddCamera({1, 0, 0, 1});
+    GameObject& canvas = AddCanvas();
+    const auto pushedAndBack = [&](auto& control, GameObject& face) {
+        AddImage(face, 4, 4, 20, 20, {0, 0, 1, 1}); // an icon in its corner
+        const auto atRest = [&] {
+            EXPECT_TRUE(At(150, 130).Near(255, 255, 255)) << At(150, 130);
+            EXPECT_TRUE(At(101, 130).Near(255, 255, 255)) << At(101, 130) << " its edge";
+            EXPECT_TRUE(At(105, 105).Near(0, 0, 255)) << At(105, 105) << " the icon";
+        };
+        Frame();
+        atRest();
+
+        control.SetHeld(true);
+        Frame();
+        // 8 % smaller about its middle: 4 px in from each side, 2.4 px from top and bottom.
+        const int shade = static_cast<int>(255 * 0.8f + 0.5f);
+        EXPECT_TRUE(At(150, 130).Near(shade, shade, shade, 3)) << At(150, 130) << " darker";
+        EXPECT_TRUE(At(101, 130).Near(255, 0, 0)) << At(101, 130) << " the world shows where its edge was";
+        EXPECT_TRUE(At(198, 130).Near(255, 0, 0)) << At(198, 130);
+        EXPECT_TRUE(At(106, 130).Near(shade, shade, shade, 3)) << At(106, 130) << " the face, still opaque";
+        EXPECT_TRUE(At(105, 105).Near(shade, shade, shade, 3)) << At(105, 105) << " the icon moves in with it";
+        EXPECT_TRUE(At(110, 110).Near(0, 0, shade, 3)) << At(110, 110);
+
+        control.SetHeld(false);
+        Frame(static_cast<int>(PressSpring::RELEASE_SECONDS * 60.0f) + 2);
+        atRest();
+    };
+    {
+        SCOPED_TRACE("button");
+        Image& face = AddImage(canvas, 100, 100, 100, 60, {1, 1, 1, 1});
+        pushedAndBack(*face.GetGameObject().AddComponent<Button>(), face.GetGameObject());
+        face.GetGameObject().SetActive(false);
+    }
+    {
+        SCOPED_TRACE("toggle");
+        Image& face = AddImage(canvas, 100, 100, 100, 60, {1, 1, 1, 1});
+        pushedAndBack(*face.GetGameObject().AddComponent<Toggle>(), face.GetGameObject());
+    }
 }
 
 TEST_F(UiDrawingTest, CanvasesDrawInSortingOrderThenTreeOrder)

@@ -1,13 +1,19 @@
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PressSpring.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiRect.h"
 #include "tests/support/TestRuntime.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace engine;
 
@@ -107,4 +113,49 @@ TEST_F(UiEventsTest, EveryTapOnAButtonIsAnnouncedWithWhetherItTookIt)
     UiEvents::OnTap.Remove(token);
     const std::vector<std::pair<const Component*, bool>> expected = {{&live, true}, {&dimmed, false}};
     EXPECT_EQ(taps, expected) << "a tap beside every button is no tap";
+}
+
+TEST_F(UiEventsTest, AHeldButtonOrToggleIsPushedInAndSpringsBackAfterTheReleaseInRealTime)
+{
+    // Paused: menus over a stopped game must answer the same.
+    Time::SetTimeScale(0.0f);
+    GameObject& canvas = AddCanvas(0);
+    Button& button = AddButton(canvas, 100, 100, 100);
+    GameObject& toggleObject = _runtime.Scene().CreateObject("Toggle", &canvas.GetTransform());
+    AddRect(toggleObject, 400, 100, 100, 100);
+    Toggle& toggle = *toggleObject.AddComponent<Toggle>();
+    const auto pressAndLetGo = [&](auto& pressed, auto& other, Vec2 at) {
+        Input::QueuePointerMove(at);
+        Input::QueuePointerButton(true);
+        _runtime.Frames(10);
+        EXPECT_TRUE(pressed.IsHeld());
+        EXPECT_EQ(pressed.PressDepth(), 1.0f) << "in at once, for as long as it is held";
+        EXPECT_FALSE(other.IsHeld());
+        EXPECT_EQ(other.PressDepth(), 0.0f);
+
+        // Let go off it: no click, but it comes back all the same.
+        Input::QueuePointerMove({800, 500});
+        Input::QueuePointerButton(false);
+        std::vector<float> depths;
+        const int frames = static_cast<int>(PressSpring::RELEASE_SECONDS * 60.0f) + 2;
+        for (int i = 0; i < frames; ++i) {
+            _runtime.Frames(1);
+            depths.push_back(pressed.PressDepth());
+        }
+        EXPECT_FALSE(pressed.IsHeld());
+        EXPECT_LT(depths.front(), 1.0f);
+        EXPECT_GT(depths.front(), 0.5f) << "a spring, not a snap";
+        EXPECT_LT(*std::min_element(depths.begin(), depths.end()), -0.05f) << "it swings just past rest";
+        EXPECT_EQ(depths.back(), 0.0f) << "and settles";
+    };
+    {
+        SCOPED_TRACE("button");
+        pressAndLetGo(button, toggle, {150, 150});
+    }
+    {
+        SCOPED_TRACE("toggle");
+        pressAndLetGo(toggle, button, {450, 150});
+        EXPECT_TRUE(toggle.IsOn()) << "let go off it: not flipped";
+    }
+    Time::SetTimeScale(1.0f);
 }

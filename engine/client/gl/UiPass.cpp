@@ -73,14 +73,16 @@ void UiPass::Draw(const DrawList& list, int width, int height)
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     _batch.Begin(PixelProjection(width, height));
-    for (const Canvas* canvas : list.Canvases) DrawTree(canvas->GetGameObject(), canvas->GetGameObject(), false);
+    for (const Canvas* canvas : list.Canvases) DrawTree(canvas->GetGameObject(), canvas->GetGameObject(), Look{});
     _batch.Flush();
 }
 
-void UiPass::DrawTree(const GameObject& object, const GameObject& canvasObject, bool dimmed)
+void UiPass::DrawTree(const GameObject& object, const GameObject& canvasObject, Look look)
 {
     if (!object.ActiveInHierarchy()) return;
     const UiRect* rect = nullptr;
+    float depth = 0.0f;
+    bool dimmed = false;
     for (const auto& owned : object.Components()) {
         const Component* c = owned.get();
         if (!c->IsActiveAndEnabled()) continue;
@@ -88,27 +90,49 @@ void UiPass::DrawTree(const GameObject& object, const GameObject& canvasObject, 
         // A canvas inside this one draws in its own turn.
         if (type == _canvasType && &object != &canvasObject) return;
         if (type == _rectType) rect = static_cast<const UiRect*>(c);
-        else if (type == _buttonType && !static_cast<const Button*>(c)->Interactable) dimmed = true;
-        else if (type == _toggleType && !static_cast<const Toggle*>(c)->Interactable) dimmed = true;
+        else if (type == _buttonType) {
+            const auto* button = static_cast<const Button*>(c);
+            dimmed = dimmed || !button->Interactable;
+            depth = button->PressDepth();
+        } else if (type == _toggleType) {
+            const auto* toggle = static_cast<const Toggle*>(c);
+            dimmed = dimmed || !toggle->Interactable;
+            depth = toggle->PressDepth();
+        }
     }
+    look.Dimmed = look.Dimmed || dimmed;
     if (rect) {
-        const Mat4 world = object.GetTransform().LocalToWorld();
+        const Mat4 placed = object.GetTransform().LocalToWorld();
+        if (depth != 0.0f) Press(look, *rect, placed, depth);
+        const Mat4 world = look.Push * placed;
         for (const auto& owned : object.Components()) {
             const Component* c = owned.get();
             if (!c->IsActiveAndEnabled()) continue;
             const TypeInfo* type = &c->ComponentType();
-            if (type == _imageType) DrawImage(*static_cast<const Image*>(c), *rect, world, dimmed);
+            if (type == _imageType) DrawImage(*static_cast<const Image*>(c), *rect, world, look.Shade * (look.Dimmed ? DIM_SHADE : 1.0f));
             else if (type == _textType) DrawText(*static_cast<const Text*>(c), *rect, world);
         }
     }
     for (const Transform* child : object.GetTransform().Children())
-        DrawTree(child->GetGameObject(), canvasObject, dimmed);
+        DrawTree(child->GetGameObject(), canvasObject, look);
 }
 
-void UiPass::DrawImage(const Image& image, const UiRect& rect, const Mat4& world, bool dimmed)
+void UiPass::Press(Look& look, const UiRect& rect, const Mat4& placed, float depth)
+{
+    // Scaled about the button's middle on screen, so it sinks in place.
+    const LocalRect r = RectOf(rect);
+    const Vec3 middle = (look.Push * placed).MultiplyPoint3x4({(r.X0 + r.X1) * 0.5f, (r.Y0 + r.Y1) * 0.5f, 0.0f});
+    const float scale = 1.0f - (1.0f - PRESS_SHRINK) * depth;
+    const Mat4 push = Mat4::TRS(middle, Quat::Identity(), {scale, scale, 1.0f}) *
+                      Mat4::TRS(-middle, Quat::Identity(), Vec3::One());
+    look.Push = push * look.Push;
+    if (depth > 0.0f) look.Shade *= 1.0f - (1.0f - PRESS_SHADE) * depth;
+}
+
+void UiPass::DrawImage(const Image& image, const UiRect& rect, const Mat4& world, float shade)
 {
     Rgba color = image.Color;
-    if (dimmed) color = {color.r * DIM_SHADE, color.g * DIM_SHADE, color.b * DIM_SHADE, color.a};
+    if (shade != 1.0f) color = {color.r * shade, color.g * shade, color.b * shade, color.a};
     const float amount = std::clamp(image.FillAmount, 0.0f, 1.0f);
     if (color.a <= 0.0f || (image.Fill != FillMethod::None && amount <= 0.0f)) return;
     const GpuTexture& texture = _textures.Get(image.Picture.get());

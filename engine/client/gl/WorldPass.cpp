@@ -888,15 +888,15 @@ void WorldPass::AddParticles(const ParticleEmitter& emitter)
     const Material* m = emitter.SharedMaterial().get();
     const GpuTexture& texture = m && m->MainTexture ? _textures.Get(m->MainTexture.get()) : _textures.Dot();
     _batch.SetTexture(texture.Handle(), _textures.ClampSampler());
-    const Rgba base = Multiply(emitter.StartColor, m ? m->Color : Rgba::White());
+    const Rgba tint = m ? m->Color : Rgba::White();
     const float uv[4] = {0, 0, 1, 1};
     for (const ParticleEmitter::Particle& p : emitter.Particles()) {
-        // A square billboard of side Size lies within Size * 0.71 of its centre.
-        if (!_frustum.SeesSphere(p.Position, p.Size * 0.71f)) continue;
-        // Particles fade out over their life.
-        const float life = p.Lifetime > 0.0f ? std::clamp(1.0f - p.Age / p.Lifetime, 0.0f, 1.0f) : 1.0f;
-        const Rgba color{base.r, base.g, base.b, base.a * life};
-        const Vec3 r = _cameraRight * (p.Size * 0.5f), u = _cameraUp * (p.Size * 0.5f);
+        const float size = emitter.SizeOf(p);
+        // A square billboard of side `size` lies within size * 0.71 of its centre.
+        if (!_frustum.SeesSphere(p.Position, size * 0.71f)) continue;
+        // Particles fade out over their life, their colour moving to the end tint.
+        const Rgba color = Multiply(emitter.ColorOf(p), tint);
+        const Vec3 r = _cameraRight * (size * 0.5f), u = _cameraUp * (size * 0.5f);
         const Vec3 corners[4] = {p.Position - r - u, p.Position + r - u, p.Position + r + u, p.Position - r + u};
         AddQuad(corners, color, uv, 0.0f, QuadBatch::FULL_ARC);
     }

@@ -118,9 +118,9 @@ TEST_F(MapBudgetTest, AMapOverItsBudgetIsRefusedAtTheMarkerThatPassesIt)
          "maps/b.tmj: object 105: the spawners release 6,000 mobs over all their waves, more than the 5,000 a map may have"},
         {"markers on a tile", MapText(Rows(4, 3)).WithObjects(Markers(9, 9, 4, Pot)),
          "maps/b.tmj: object 108: more than 8 markers stand on column 0, row 1; a tile holds at most 8"},
-        // A pot is 11 objects: the 9,091st makes 100,001.
+        // A pot is 11 objects and the exit portal with its swirl 12: the 9,090th pot makes 100,002.
         {"objects", MapText(Rows(40, 30)).WithObjects(Markers(9100, 8, 40, Pot)),
-         "maps/b.tmj: object 9190: the markers make more than 100,000 objects, the most a map may make"},
+         "maps/b.tmj: object 9189: the markers make more than 100,000 objects, the most a map may make"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace engine;
@@ -112,12 +114,27 @@ TEST(TowerCoreTest, TeslaLineGrowsToItsEndThenGoesBackToItsPoolOrAway)
     ASSERT_NE(pooled, nullptr);
     pooled->Initialize({0, 1, 0}, {4, 1, 0}, false);
     auto& renderer = *pooled->GetComponent<LineRenderer>();
-    ASSERT_EQ(renderer.Positions.size(), 2u);
+    ASSERT_EQ(renderer.Positions.size(), static_cast<size_t>(TeslaLine::KINKS + 2));
     EXPECT_EQ(renderer.Positions[0], Vec3(0, 1, 0));
     f.rt.Frames(3);
-    EXPECT_GT(renderer.Positions[1].x, 0.5f) << "the far end flies out";
-    EXPECT_LT(renderer.Positions[1].x, 4.0f);
+    EXPECT_GT(renderer.Positions.back().x, 0.5f) << "the far end flies out";
+    EXPECT_LT(renderer.Positions.back().x, 4.0f);
     EXPECT_EQ(renderer.Positions[0], Vec3(0, 1, 0)) << "the start stays";
+    // A bolt, not a rod: the kinks between the ends stray off the straight line, within the
+    // jag, and go on from the start toward the end in order; they are thrown anew each frame.
+    const float reach = renderer.Positions.back().x;
+    const std::vector<Vec3> before = renderer.Positions;
+    float stray = 0.0f;
+    for (size_t i = 1; i + 1 < before.size(); ++i) {
+        const Vec3 off = before[i] - Vec3(before[i].x, 1, 0);
+        stray = std::max(stray, off.Magnitude());
+        EXPECT_LE(std::fabs(off.y), TeslaLine::JAG * reach + 1e-4f) << i;
+        EXPECT_LE(std::fabs(off.z), TeslaLine::JAG * reach + 1e-4f) << i;
+        EXPECT_GT(before[i].x, before[i - 1].x) << i;
+    }
+    EXPECT_GT(stray, 0.01f * reach);
+    f.rt.Frames(1);
+    EXPECT_NE(renderer.Positions[TeslaLine::KINKS / 2 + 1], before[TeslaLine::KINKS / 2 + 1]) << "it crackles";
     f.rt.Frames(60);
     EXPECT_EQ(pool.Available(), 1u) << "back in its pool";
     EXPECT_FALSE(pooled->GetGameObject().ActiveSelf());
