@@ -54,7 +54,9 @@ Vec3 GroundAt(const Camera& cam, float x, float sy, float y)
 // The stage's camera at every phone size, with the player in each corner of the board: the
 // player stays in view, and the view shows as much board and as little beyond it as it can.
 // Across and along, either the view's edge lies on the board, or the whole board is in view
-// with equal gaps on both sides of the screen. As the stage starts, the essentials are in view.
+// with equal gaps on both sides of the screen. Held upright, the camera stands back until the
+// board's whole width is in view at the player's row, every spawner whole on screen. As the
+// stage starts, the essentials are in view.
 TEST(CameraSceneTest, TheStageCameraKeepsThePlayerAndTheBoardInViewAtEveryPhoneSize)
 {
     struct Size {
@@ -82,6 +84,10 @@ TEST(CameraSceneTest, TheStageCameraKeepsThePlayerAndTheBoardInViewAtEveryPhoneS
         for (GameObject* root : rt.Active().Roots()) root->GetComponentsInChildren<MapHandler>(maps);
         ASSERT_EQ(maps.size(), 1u);
         ASSERT_TRUE(maps[0]->GroundBounds(min, max));
+        std::vector<MobCreator*> spawners;
+        for (GameObject* root : rt.Active().Roots()) root->GetComponentsInChildren<MobCreator>(spawners);
+        ASSERT_FALSE(spawners.empty());
+        const bool portrait = size.Height > size.Width;
         Transform& player = rt.Active().FindObject("Player")->GetTransform();
         const float y = player.Position().y;
         for (const Vec3 corner : {Vec3{min.x + 0.5f, y, min.z + 0.5f}, Vec3{max.x - 0.5f, y, max.z - 0.5f},
@@ -94,6 +100,14 @@ TEST(CameraSceneTest, TheStageCameraKeepsThePlayerAndTheBoardInViewAtEveryPhoneS
             const float row = cam.WorldToScreenPoint(corner).y;
             const Vec3 left = GroundAt(cam, 0, row, y), right = GroundAt(cam, w, row, y);
             const bool boardWider = max.x - min.x >= right.x - left.x;
+            if (portrait) {
+                EXPECT_FALSE(boardWider) << "the board is cut at the sides: " << left.x << " to " << right.x;
+                for (const MobCreator* spawner : spawners) {
+                    const Vec3 at = spawner->GetTransform().Position();
+                    for (const float side : {-0.5f, 0.5f})
+                        EXPECT_TRUE(onScreen(at + Vec3{side, 0.0f, side})) << "a spawner at " << at.x << "," << at.z;
+                }
+            }
             if (boardWider) {
                 EXPECT_GE(left.x, min.x - 0.05f);
                 EXPECT_LE(right.x, max.x + 0.05f);
