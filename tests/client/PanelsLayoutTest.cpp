@@ -191,6 +191,28 @@ protected:
             << "\"" << text->Value << "\" is too small to read";
     }
 
+    // A taken card's check mark lies on none of the card's texts (its name, description,
+    // price and level), which must stay readable under the dimmed cover.
+    void CheckMarkOffTheTexts(const GameObject& card)
+    {
+        SCOPED_TRACE("the check mark on " + card.Name() + " at " + std::to_string(Screen::Width()) + "x" +
+                     std::to_string(Screen::Height()));
+        const Transform* check = card.GetTransform().Find("Taken/Check");
+        ASSERT_NE(check, nullptr);
+        ASSERT_TRUE(check->GetGameObject().ActiveInHierarchy()) << "the card is taken";
+        Vec2 cMin, cMax;
+        Rect(check->GetGameObject(), cMin, cMax);
+        std::vector<Text*> texts;
+        card.GetComponentsInChildren<Text>(texts);
+        ASSERT_GE(texts.size(), 3u);
+        for (const Text* text : texts) {
+            if (!text->IsActiveAndEnabled() || text->Value.empty()) continue;
+            Vec2 min, max;
+            Rect(text->GetGameObject(), min, max);
+            EXPECT_FALSE(Overlap(min, max, cMin, cMax)) << "it covers \"" << text->Value << "\"";
+        }
+    }
+
     fs::path _dir;
     gl::Font _font;
 };
@@ -211,6 +233,7 @@ TEST_F(PanelsLayoutTest, TheTowersPanelAndTheUpgradeListFitPhonesInBothOrientati
         tesla.Click();
         Frame(1);
         CheckLayout({panel}, "towers panel with a choice");
+        CheckMarkOffTheTexts(crossbow.GetGameObject());
         crossbow.Click();
         tesla.Click();
 
