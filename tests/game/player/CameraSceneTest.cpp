@@ -6,12 +6,18 @@
 #include "game/mobs/MobCreator.h"
 #include "game/player/CameraConfig.h"
 #include "game/player/CameraController.h"
+#include "game/services/Progress.h"
 #include "game/widgets/PointerSystem.h"
 #include "game/world/EssentialObject.h"
+#include "game/world/PortalObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
 #include "tests/support/GameTestRuntime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -125,6 +131,79 @@ TEST(CameraSceneTest, TheStageCameraKeepsThePlayerAndTheBoardInViewAtEveryPhoneS
                 EXPECT_NEAR(nearGap, farGap, h * 0.01f) << "the board in the middle up and down";
             }
         }
+    }
+    Screen::SetSize(1280, 720);
+}
+
+} // namespace
+
+namespace {
+
+// The screen box of a standing object: `half` metres each way on the ground, `height` up.
+std::pair<Vec2, Vec2> ScreenBox(const Camera& cam, const Vec3& foot, float half, float height)
+{
+    Vec2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
+    for (const float dx : {-half, half})
+        for (const float dz : {-half, half})
+            for (const float dy : {0.0f, height}) {
+                const Vec3 s = cam.WorldToScreenPoint(foot + Vec3{dx, dy, dz});
+                min = {std::min(min.x, s.x), std::min(min.y, s.y)};
+                max = {std::max(max.x, s.x), std::max(max.y, s.y)};
+            }
+    return {min, max};
+}
+
+bool Overlap(const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b)
+{
+    return std::min(a.second.x, b.second.x) > std::max(a.first.x, b.first.x) &&
+           std::min(a.second.y, b.second.y) > std::max(a.first.y, b.first.y);
+}
+
+// As a stage starts the camera shows its exit portal while the "Protect them!" notice is up:
+// on the first stage of every level and at every phone size the notice covers neither the
+// portal nor the things it asks to protect.
+TEST(CameraSceneTest, TheProtectNoticeCoversNeitherThePortalNorTheEssentialsAtEveryPhoneSize)
+{
+    struct Size {
+        int Width, Height;
+    };
+    for (int level = 0; level < 6; ++level)
+    for (const Size size : {Size{720, 1280}, Size{1280, 720}, Size{1080, 2340}, Size{2340, 1080}}) {
+        SCOPED_TRACE(::testing::Message() << "level " << level + 1 << " at " << size.Width << "x" << size.Height);
+        testing_support::GameTestRuntime rt;
+        Progress::SetCurrentLevel(level);
+        Screen::SetSize(size.Width, size.Height);
+        rt.Runtime().Scenes().LoadSceneNow("LevelScene");
+        rt.Frames(5);
+        std::vector<Button*> buttons;
+        rt.Active().FindObjectsOfType(buttons);
+        const auto start = std::find_if(buttons.begin(), buttons.end(), [](const Button* b) { return b->GetGameObject().Name() == "Start"; });
+        ASSERT_NE(start, buttons.end());
+        (*start)->Click();
+        const Transform* notice = rt.Active().FindObject("Hud")->GetTransform().Find("ProtectPanel");
+        ASSERT_NE(notice, nullptr);
+        int shown = 0;
+        bool covers = false;
+        for (int frame = 0; frame < 300 && !covers; ++frame) {
+            rt.Frames(1);
+            if (!notice->GetGameObject().ActiveInHierarchy()) continue;
+            ++shown;
+            const Camera& cam = *Camera::Main();
+            std::pair<Vec2, Vec2> box;
+            notice->GetGameObject().GetComponent<UiRect>()->ScreenRect(box.first, box.second);
+            std::vector<PortalObject*> portals;
+            std::vector<EssentialObject*> essentials;
+            rt.Active().FindObjectsOfType(portals);
+            rt.Active().FindObjectsOfType(essentials);
+            ASSERT_FALSE(portals.empty());
+            ASSERT_FALSE(essentials.empty());
+            for (const PortalObject* portal : portals)
+                covers = covers || Overlap(box, ScreenBox(cam, portal->GetTransform().Position(), 0.7f, 1.8f));
+            for (const EssentialObject* essential : essentials)
+                covers = covers || Overlap(box, ScreenBox(cam, essential->GetTransform().Position(), 0.5f, 2.0f));
+            EXPECT_FALSE(covers) << "the notice covers the portal or an essential at frame " << frame;
+        }
+        EXPECT_TRUE(covers || shown > 60) << "the notice shows for a while";
     }
     Screen::SetSize(1280, 720);
 }
