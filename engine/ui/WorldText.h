@@ -14,7 +14,8 @@ namespace engine {
 // On screen a line keeps between MinScreenHeight and MaxScreenHeight pixels (on a screen 720
 // pixels high, in proportion on others), so a close-up does not blow a figure up to a quarter
 // of the screen nor a far view shrink it to specks; 0 leaves that side unbounded. A text whose
-// anchor is in view is slid inward to lie wholly on screen.
+// anchor is in view is slid inward to lie wholly on screen; one whose anchor is out of view is
+// not drawn, so no part of it peeks in at the edge.
 class WorldText final : public Component {
     TW_COMPONENT(WorldText)
 

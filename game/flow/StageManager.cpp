@@ -220,7 +220,12 @@ void StageManager::InitializeLevelPoints()
         for (EssentialController* controller : controllers) controller->StartMoving();
     }
 
-    if (GlobalUI* hud = Hud()) hud->ShowProtectPanel();
+    if (GlobalUI* hud = Hud()) {
+        std::vector<engine::Transform*> keepClearOf;
+        for (EssentialObject* essential : essentials) keepClearOf.push_back(&essential->GetTransform());
+        if (_endPortal) keepClearOf.push_back(&_endPortal->GetTransform());
+        hud->ShowProtectPanel(keepClearOf);
+    }
     if (_camera && _player) {
         _camera->GetTransform().SetPosition(_player->GetTransform().Position());
         if (_endPortal) _camera->Show(_endPortal->GetTransform(), PORTAL_SHOW_SECONDS);

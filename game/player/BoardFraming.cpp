@@ -28,6 +28,15 @@ engine::Vec3 BoardFraming::Frame(const View& view, const engine::Vec3& goal, con
     return {across, goal.y, along};
 }
 
+float BoardFraming::HalfWidthSeen(const View& view, const engine::Vec3& rig, float row)
+{
+    const BoardFraming framing(view);
+    engine::Vec3 bottom;
+    if (framing.GroundAt(0.0f, -1.0f, bottom)) row = std::max(row, rig.z + bottom.z);
+    const engine::Vec3 seen = view.Rotation.Inverse() * (engine::Vec3{0.0f, 0.0f, row - rig.z} - view.Offset);
+    return seen.z <= LEVEL_SLOPE ? 0.0f : seen.z * framing._tanHalfX;
+}
+
 bool BoardFraming::GroundAt(float sx, float sy, engine::Vec3& hit) const
 {
     const engine::Vec3 dir = _view.Rotation * engine::Vec3{sx * _tanHalfX, sy * _tanHalfY, 1.0f};

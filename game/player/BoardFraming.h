@@ -26,6 +26,10 @@ public:
     // board's corners on the ground (only x and z are read).
     static engine::Vec3 Frame(const View& view, const engine::Vec3& goal, const engine::Vec3& boardMin,
                               const engine::Vec3& boardMax);
+    // Half the width of ground the view shows at `row`, the z of a ground row, with the rig at
+    // `rig`; measured at the screen's bottom edge instead when that row lies below it. Zero
+    // when the row lies behind the camera.
+    static float HalfWidthSeen(const View& view, const engine::Vec3& rig, float row);
 
 private:
     BoardFraming(const View& view);

@@ -7,6 +7,7 @@
 #include "game/services/GameConfig.h"
 #include "game/services/VibratorWrapper.h"
 #include "game/placeable/WorldObject.h"
+#include "game/ui/NoticePlacement.h"
 #include "game/util/WhileAlive.h"
 
 #include <cmath>
@@ -138,7 +139,12 @@ void GlobalUI::UpdateEndlessTimer(float timer)
     if (_endlessTimerText) _endlessTimerText->SetText(FloatToStringTime(timer));
 }
 
-void GlobalUI::ShowProtectPanel() { SetActive(_protectPanel, true); }
+void GlobalUI::ShowProtectPanel(const std::vector<engine::Transform*>& keepClearOf)
+{
+    SetActive(_protectPanel, true);
+    if (!_protectPanel) return;
+    if (auto* placement = _protectPanel->GetComponent<NoticePlacement>()) placement->KeepClearOf(keepClearOf);
+}
 
 void GlobalUI::ShowCompletePanel(bool isWin)
 {

@@ -46,7 +46,9 @@ public:
     void UpdateStatistics(const std::string& time, const std::string& count, const std::string& money);
     void UpdateBestStatistics(const std::string& time, const std::string& count, const std::string& money);
     void UpdateEndlessTimer(float timer);
-    void ShowProtectPanel();
+    // Shows the notice to protect the essentials, placed off `keepClearOf` (the essentials and
+    // the exit portal) when it has a NoticePlacement.
+    void ShowProtectPanel(const std::vector<engine::Transform*>& keepClearOf = {});
     void ShowCompletePanel(bool isWin);
     void SetActiveTowersPanel(bool active);
     void SetActiveEndlessPanel(bool active);

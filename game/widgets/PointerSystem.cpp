@@ -6,6 +6,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSingleton.h"
 #include "engine/scene/TimeFreeze.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
 #include "game/util/WhileAlive.h"
 
 #include <algorithm>
@@ -31,6 +34,7 @@ void PointerSystem::Reflect(engine::Fields& f)
     f("cam", cam);
     f("_keepClear", _keepClear);
     f("_keepOff", _keepOff);
+    f("_keepOffControlsOf", _keepOffControlsOf);
     f("_edgeMargin", _edgeMargin).Min(0);
 }
 
@@ -128,7 +132,46 @@ void PointerSystem::FindClearAreas()
         area->ScreenRect(min, max);
         _taken.emplace_back(min, max);
     }
+    for (const auto& area : _keepOffControlsOf) {
+        if (area) AddControls(*area);
+    }
     _hudAreas = _taken.size();
+}
+
+bool PointerSystem::Backdrop(const engine::GameObject& o, const engine::UiRect& rect)
+{
+    const auto* image = o.GetComponent<engine::Image>();
+    if (!image || !image->IsActiveAndEnabled() || !image->RaycastTarget) return false;
+    engine::Vec2 min, max;
+    rect.ScreenRect(min, max);
+    constexpr float HALF_PIXEL = 0.5f;
+    return min.x <= HALF_PIXEL && min.y <= HALF_PIXEL && max.x >= static_cast<float>(engine::Screen::Width()) - HALF_PIXEL &&
+           max.y >= static_cast<float>(engine::Screen::Height()) - HALF_PIXEL;
+}
+
+void PointerSystem::AddControls(const engine::GameObject& root)
+{
+    if (!root.ActiveInHierarchy()) return;
+    const auto* button = root.GetComponent<engine::Button>();
+    const auto* toggle = root.GetComponent<engine::Toggle>();
+    const auto* rect = root.GetComponent<engine::UiRect>();
+    if (rect && Backdrop(root, *rect)) return;
+    if (rect && ((button && button->IsActiveAndEnabled()) || (toggle && toggle->IsActiveAndEnabled()))) {
+        engine::Vec2 min, max;
+        rect->ScreenRect(min, max);
+        // Its label and marks belong to it; a label may stand outside its rectangle.
+        for (const engine::Transform* child : root.GetTransform().Children()) {
+            const auto* part = child->GetGameObject().GetComponent<engine::UiRect>();
+            if (!part || !child->GetGameObject().ActiveInHierarchy()) continue;
+            engine::Vec2 a, b;
+            part->ScreenRect(a, b);
+            min = {std::min(min.x, a.x), std::min(min.y, a.y)};
+            max = {std::max(max.x, b.x), std::max(max.y, b.y)};
+        }
+        _taken.emplace_back(min, max);
+        return;
+    }
+    for (const engine::Transform* child : root.GetTransform().Children()) AddControls(child->GetGameObject());
 }
 
 void PointerSystem::ScreenLine(const engine::Vec3& exit, const engine::Vec3& toTarget, engine::Vec2& from,
@@ -173,8 +216,9 @@ void PointerSystem::Place(const PointerInfo& info, const engine::Plane planes[6]
                           extents, _edgeMargin * perReference);
     engine::Vec2 at = edge.Along(start, direction);
     if (shown) {
-        // Half a widget at a time finds the nearest free place closely.
-        const float step = std::max((extents.Left + extents.Right) * 0.5f, 1.0f);
+        // An eighth of a widget at a time finds the nearest free place closely, and packs the
+        // widgets tightly enough along an edge crowded with controls.
+        const float step = std::max((extents.Left + extents.Right) * 0.125f, 1.0f);
         // A ring too full for another widget: it keeps off the HUD at least.
         if (!edge.Free(at, _taken, step)) {
             const std::vector<ScreenEdge::Box> hud(_taken.begin(), _taken.begin() + static_cast<ptrdiff_t>(_hudAreas));

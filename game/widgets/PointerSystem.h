@@ -22,8 +22,10 @@ namespace game {
 // to the object against the view volume.
 //
 // Shown widgets never lie on each other, nor on the screen areas given to `_keepClear` (the
-// inventory strip: the box round its active children) or `_keepOff` (whole rectangles: the
-// HUD's corner widgets), so they never hide a control: a widget whose place is taken slides
+// inventory strip: the box round its active children), `_keepOff` (whole rectangles: the
+// HUD's corner widgets) or `_keepOffControlsOf` (every active button and toggle below those
+// objects, with its active children, such as a toggle's label below its ring), so they
+// never hide a control: a widget whose place is taken slides
 // along the edge to the nearest free one, in the list's order. The tracked object's `Pointer`
 // is the key. Every operation that takes a key acts on the
 // first entry with that key and ignores keys that are not registered; registering a key twice
@@ -66,8 +68,13 @@ public:
 
 private:
     PointerUI* Create(const engine::Ref<engine::GameObject>& prefab);
-    // The screen boxes of `_keepClear` and `_keepOff` this frame, into `_taken`.
+    // The screen boxes of `_keepClear`, `_keepOff` and `_keepOffControlsOf` this frame, into
+    // `_taken`.
     void FindClearAreas();
+    // The controls below `root`, but none on a panel with a backdrop over the whole screen
+    // (an end panel): the widgets lie under that backdrop with everything else.
+    void AddControls(const engine::GameObject& root);
+    static bool Backdrop(const engine::GameObject& o, const engine::UiRect& rect);
     void Place(const PointerInfo& info, const engine::Plane planes[6]);
     // The screen point the widget starts from (the player's) and its direction on screen.
     void ScreenLine(const engine::Vec3& exit, const engine::Vec3& toTarget, engine::Vec2& from,
@@ -84,6 +91,7 @@ private:
     // the rectangle's active children, so an empty strip keeps nothing clear.
     std::vector<engine::Ref<engine::UiRect>> _keepClear;
     std::vector<engine::Ref<engine::UiRect>> _keepOff;
+    std::vector<engine::Ref<engine::GameObject>> _keepOffControlsOf;
     // Pixels between a widget and the screen's edge, on a screen 720 pixels high.
     float _edgeMargin = 16.0f;
     // This frame's areas the next widget keeps off: the HUD's and the widgets placed so far.

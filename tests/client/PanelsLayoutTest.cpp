@@ -191,6 +191,28 @@ protected:
             << "\"" << text->Value << "\" is too small to read";
     }
 
+    // A taken card's check mark lies on none of the card's texts (its name, description,
+    // price and level), which must stay readable under the dimmed cover.
+    void CheckMarkOffTheTexts(const GameObject& card)
+    {
+        SCOPED_TRACE("the check mark on " + card.Name() + " at " + std::to_string(Screen::Width()) + "x" +
+                     std::to_string(Screen::Height()));
+        const Transform* check = card.GetTransform().Find("Taken/Check");
+        ASSERT_NE(check, nullptr);
+        ASSERT_TRUE(check->GetGameObject().ActiveInHierarchy()) << "the card is taken";
+        Vec2 cMin, cMax;
+        Rect(check->GetGameObject(), cMin, cMax);
+        std::vector<Text*> texts;
+        card.GetComponentsInChildren<Text>(texts);
+        ASSERT_GE(texts.size(), 3u);
+        for (const Text* text : texts) {
+            if (!text->IsActiveAndEnabled() || text->Value.empty()) continue;
+            Vec2 min, max;
+            Rect(text->GetGameObject(), min, max);
+            EXPECT_FALSE(Overlap(min, max, cMin, cMax)) << "it covers \"" << text->Value << "\"";
+        }
+    }
+
     fs::path _dir;
     gl::Font _font;
 };
@@ -211,6 +233,7 @@ TEST_F(PanelsLayoutTest, TheTowersPanelAndTheUpgradeListFitPhonesInBothOrientati
         tesla.Click();
         Frame(1);
         CheckLayout({panel}, "towers panel with a choice");
+        CheckMarkOffTheTexts(crossbow.GetGameObject());
         crossbow.Click();
         tesla.Click();
 
@@ -264,10 +287,40 @@ protected:
             CheckPointers(pointers, apart);
         }
     }
+    // The screen boxes of every active control of the scene's other canvases, each with its
+    // active parts (a toggle's label below its ring). A canvas that shows a backdrop over the
+    // whole screen (the towers panel, the end panels) hides the pointers under it.
+    std::vector<std::pair<std::string, std::pair<Vec2, Vec2>>> Controls()
+    {
+        std::vector<std::pair<std::string, std::pair<Vec2, Vec2>>> boxes;
+        for (const GameObject* canvas : Canvases()) {
+            std::vector<UiRect*> rects;
+            canvas->GetComponentsInChildren<UiRect>(rects);
+            if (std::any_of(rects.begin(), rects.end(), [](const UiRect* r) {
+                    return r->GetGameObject().ActiveInHierarchy() && Cover(r->GetGameObject());
+                }))
+                continue;
+            for (const UiRect* rect : rects) {
+                const GameObject& o = rect->GetGameObject();
+                if (!o.ActiveInHierarchy() || !Control(o)) continue;
+                std::vector<UiRect*> parts;
+                o.GetComponentsInChildren<UiRect>(parts);
+                for (const UiRect* part : parts) {
+                    if (!part->GetGameObject().ActiveInHierarchy() || !Draws(part->GetGameObject())) continue;
+                    Vec2 min, max;
+                    part->ScreenRect(min, max);
+                    boxes.push_back({o.Name() + "/" + part->GetGameObject().Name(), {min, max}});
+                }
+            }
+        }
+        return boxes;
+    }
     // Shown pointer widgets are whole on screen, at its edge, off the carried towers' panels
-    // and, while the edge has room for them all (`apart`), off each other.
+    // and every control, and, while the edge has room for them all (`apart`), off each other.
     void CheckPointers(int atLeast, bool apart = true)
     {
+        const auto controls = Controls();
+
         std::vector<game::PointerUI*> widgets;
         Scene().FindObject("Pointers")->GetComponentsInChildren<game::PointerUI>(widgets);
         const float margin = 16.0f * static_cast<float>(Screen::Height()) / 720.0f + 1.0f;
@@ -285,7 +338,9 @@ protected:
                 Rect(panel->GetGameObject(), pMin, pMax);
                 EXPECT_FALSE(Overlap(min, max, pMin, pMax)) << "a pointer lies on " << panel->GetGameObject().Name();
             }
-            for (const auto& [oMin, oMax] : placed) EXPECT_FALSE(apart && Overlap(min, max, oMin, oMax)) << "pointers stacked";
+            for (const auto& [name, box] : controls)
+                EXPECT_FALSE(Overlap(min, max, box.first, box.second)) << "a pointer lies on " << name;
+            for (const auto& [oMin, oMax] : placed) EXPECT_FALSE(apart && Overlap(min, max, oMin, oMax)) << "pointers stacked " << min.x << "," << min.y << " " << max.x << "," << max.y << " on " << oMin.x << "," << oMin.y;
             placed.emplace_back(min, max);
         }
         EXPECT_GE(static_cast<int>(placed.size()), atLeast);

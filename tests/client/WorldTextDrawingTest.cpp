@@ -87,9 +87,14 @@ TEST_F(WorldTextDrawingTest, ALabelAnchoredInViewIsDrawnWhollyOnScreen)
         EXPECT_NEAR(count, whole, whole / 12) << "every letter drawn";
         EXPECT_NEAR(x1 - x0, width, 2);
     }
-    // An anchor out of view takes its label along.
-    Place(W + 400.0f, H / 2.0f, 13.0f);
-    EXPECT_FALSE(Drawn(x0, y0, x1, y1, whole));
+    // An anchor out of view takes its label along: none of it peeks in, even with the anchor
+    // just beyond an edge (a label over an object near the top of the view).
+    for (const Case c : {Case{W + 400.0f, H / 2.0f}, Case{W / 2.0f, H + 3.0f}, Case{-3.0f, H / 2.0f},
+                         Case{W + 3.0f, H / 2.0f}, Case{W / 2.0f, -3.0f}}) {
+        SCOPED_TRACE(::testing::Message() << "anchor at " << c.X << "," << c.Y);
+        Place(c.X, c.Y, 13.0f);
+        EXPECT_FALSE(Drawn(x0, y0, x1, y1, whole)) << whole << " pixels of it drawn";
+    }
 }
 
 } // namespace

@@ -915,7 +915,7 @@ void WorldPass::AddWorldText(const WorldText& text)
     const Transform& t = text.GetTransform();
     Vec3 origin = t.Position();
     const float depth = DepthOf(origin);
-    if (depth <= 0.0f) return;
+    if (depth <= 0.0f || !InView(origin)) return;
     // Pixels per metre across the view at the text's depth.
     const float pixelsPerMetre = static_cast<float>(_height) / (2.0f * _tanHalfFov * depth);
     const Vec3 scale = t.LossyScale();
@@ -934,14 +934,18 @@ void WorldPass::AddWorldText(const WorldText& text)
     }
 }
 
+bool WorldPass::InView(const Vec3& origin) const
+{
+    const Vec3 ndc = _viewProjection.MultiplyPoint(origin);
+    return ndc.x >= -1.0f && ndc.x <= 1.0f && ndc.y >= -1.0f && ndc.y <= 1.0f;
+}
+
 Vec3 WorldPass::KeepOnScreen(const TextLayout& layout, const Vec3& origin, float pixelsAcross, float pixelsUp) const
 {
-    // The caller has made sure the anchor lies in front of the camera.
+    // The caller has made sure the anchor lies in view, in front of the camera.
     const Vec3 ndc = _viewProjection.MultiplyPoint(origin);
     const float x = (ndc.x + 1.0f) * 0.5f * static_cast<float>(_width);
     const float y = (ndc.y + 1.0f) * 0.5f * static_cast<float>(_height);
-    // A text whose anchor is out of view goes with its object.
-    if (x < 0.0f || y < 0.0f || x > static_cast<float>(_width) || y > static_cast<float>(_height)) return {};
     float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
     for (const PlacedGlyph& g : layout.Glyphs()) {
         left = std::min(left, g.Left);

@@ -89,6 +89,9 @@ private:
     void AddLine(const LineRenderer& line);
     void AddParticles(const ParticleEmitter& emitter);
     void AddWorldText(const WorldText& text);
+    // Whether a point in front of the camera lies within the view's edges. A world text whose
+    // anchor does not is left out whole, so no part of it peeks in at the screen's edge.
+    bool InView(const Vec3& origin) const;
     // The shift in the world that slides a text anchored in view wholly onto the screen;
     // `pixelsAcross` and `pixelsUp` are screen pixels per unit of the layout.
     Vec3 KeepOnScreen(const TextLayout& layout, const Vec3& origin, float pixelsAcross, float pixelsUp) const;
