@@ -1,13 +1,15 @@
 // The physics step (every FixedUpdate, then the physics world's step: what `--stats` calls the
-// physics step) with a crowd out on the 48 x 48 stress map: `StressScene` (1,000 mobs) and
-// `CrowdStressScene` (the same map with five times the mobs, 5,000). Each scene runs until its
-// spawners have sent everything, then one iteration is one fixed step of a frame of 20 ms,
-// the mobs walking and fighting as in play. `--verify-only` checks that each crowd is out and
-// alive, and exits 1 otherwise.
+// physics step) with a crowd out on the 48 x 48 stress map: `StressScene` as it is (1,000
+// mobs), and the same scene with five times each of its spawners' waves (5,000 mobs; a map
+// that size would be beyond what a shipped map may hold). Each crowd runs until its spawners
+// have sent everything, then one iteration is one fixed step of a frame of 20 ms, the mobs
+// walking and fighting as in play. `--verify-only` checks that each crowd is out and alive,
+// and exits 1 otherwise.
 
 #include "bench/CheckedMain.h"
 #include "engine/scene/SceneManager.h"
 #include "game/mobs/MobBase.h"
+#include "game/mobs/MobCreator.h"
 #include "tests/support/GameTestRuntime.h"
 
 #include <benchmark/benchmark.h>
@@ -28,9 +30,17 @@ struct Crowd {
     testing_support::GameTestRuntime Runtime;
     size_t Mobs = 0;
 
-    explicit Crowd(const char* scene)
+    explicit Crowd(int times)
     {
-        Runtime.Runtime().Scenes().LoadSceneNow(scene);
+        Runtime.Runtime().Scenes().LoadSceneNow("StressScene");
+        // The level is built by now; its spawners start on the first frame.
+        std::vector<game::MobCreator*> spawners;
+        Runtime.Active().FindObjectsOfType<game::MobCreator>(spawners);
+        for (game::MobCreator* spawner : spawners) {
+            std::vector<game::WaveData> waves = spawner->Waves();
+            for (game::WaveData& wave : waves) wave.CountMobs *= times;
+            spawner->SetWaves(std::move(waves));
+        }
         Runtime.Frames(WARM_UP_STEPS, STEP_SECONDS);
         Mobs = CountMobs();
         Runtime.Runtime().Loop().SetRecording(true);
@@ -47,21 +57,22 @@ struct Crowd {
 // One crowd at a time (the runtime is the process's one), let go before main returns, while
 // everything its scene refers to is still there.
 std::unique_ptr<Crowd> world;
-const char* loaded = nullptr;
+int loaded = 0;
 
-Crowd& World(const char* scene)
+// StressScene with `times` as many mobs in each wave.
+Crowd& World(int times)
 {
-    if (loaded != scene) {
+    if (loaded != times) {
         world.reset();
-        world = std::make_unique<Crowd>(scene);
-        loaded = scene;
+        world = std::make_unique<Crowd>(times);
+        loaded = times;
     }
     return *world;
 }
 
-void PhysicsStep(benchmark::State& state, const char* scene)
+void PhysicsStep(benchmark::State& state, int times)
 {
-    Crowd& crowd = World(scene);
+    Crowd& crowd = World(times);
     const std::vector<double>& steps = crowd.Runtime.Runtime().Loop().FixedStepDurations();
     for (auto _ : state) {
         crowd.Runtime.Frames(1, STEP_SECONDS);
@@ -73,15 +84,16 @@ void PhysicsStep(benchmark::State& state, const char* scene)
     state.counters["median_ms"] = last.empty() ? 0.0 : last[last.size() / 2] * 1000.0;
     state.counters["mobs"] = static_cast<double>(crowd.CountMobs());
 }
-BENCHMARK_CAPTURE(PhysicsStep, Mobs1000, "StressScene")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
-BENCHMARK_CAPTURE(PhysicsStep, Mobs5000, "CrowdStressScene")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK_CAPTURE(PhysicsStep, Mobs1000, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK_CAPTURE(PhysicsStep, Mobs5000, 5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
 
 bool Verify()
 {
     bool ok = true;
-    for (const auto& [scene, least] : {std::pair{"StressScene", size_t{950}}, std::pair{"CrowdStressScene", size_t{4750}}}) {
-        const size_t mobs = World(scene).Mobs;
-        std::printf("%s: %zu mobs out after %d steps (at least %zu wanted)\n", scene, mobs, WARM_UP_STEPS, least);
+    for (const auto& [times, least] : {std::pair{1, size_t{950}}, std::pair{5, size_t{4750}}}) {
+        const size_t mobs = World(times).Mobs;
+        std::printf("StressScene, waves times %d: %zu mobs out after %d steps (at least %zu wanted)\n", times, mobs,
+                    WARM_UP_STEPS, least);
         ok = ok && mobs >= least;
     }
     return ok;
