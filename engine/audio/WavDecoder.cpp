@@ -39,16 +39,38 @@ struct Format {
     uint16_t Bits = 0;
 };
 
-// One IMA ADPCM nibble: the predictor and step index move on.
-int16_t DecodeNibble(int nibble, int& predictor, int& index)
+// What one IMA ADPCM nibble does at each step index: the predictor's change and the next
+// index. Worked out once, so decoding a sample is a look-up, an add and a clamp (the music
+// loops are decoded as a stage starts, some 700,000 samples each).
+struct NibbleStep {
+    int32_t Diff;
+    uint8_t Next;
+};
+
+constexpr NibbleStep StepOf(int index, int nibble)
 {
     const int step = STEPS[static_cast<size_t>(index)];
     int diff = step >> 3;
     if (nibble & 1) diff += step >> 2;
     if (nibble & 2) diff += step >> 1;
     if (nibble & 4) diff += step;
-    predictor = std::clamp(predictor + ((nibble & 8) ? -diff : diff), -32768, 32767);
-    index = std::clamp(index + INDEX_STEPS[static_cast<size_t>(nibble)], 0, 88);
+    return {(nibble & 8) ? -diff : diff, static_cast<uint8_t>(std::clamp(index + INDEX_STEPS[static_cast<size_t>(nibble)], 0, 88))};
+}
+
+constexpr auto NIBBLE_STEPS = [] {
+    std::array<std::array<NibbleStep, 16>, 89> table{};
+    for (int index = 0; index < 89; ++index) {
+        for (int nibble = 0; nibble < 16; ++nibble) table[static_cast<size_t>(index)][static_cast<size_t>(nibble)] = StepOf(index, nibble);
+    }
+    return table;
+}();
+
+// One nibble: the predictor and step index move on.
+int16_t DecodeNibble(int nibble, int& predictor, int& index)
+{
+    const NibbleStep& step = NIBBLE_STEPS[static_cast<size_t>(index)][static_cast<size_t>(nibble)];
+    predictor = std::clamp(predictor + step.Diff, -32768, 32767);
+    index = step.Next;
     return static_cast<int16_t>(predictor);
 }
 
@@ -58,15 +80,22 @@ bool DecodeAdpcm(std::string_view data, uint16_t blockAlign, std::vector<int16_t
         error = "IMA ADPCM block size too small";
         return false;
     }
+    // Each block (the last may be cut short) is a header sample and two per byte after it.
+    size_t count = 0;
+    for (size_t block = 0; block + 4 <= data.size(); block += blockAlign)
+        count += 1 + 2 * (std::min<size_t>(blockAlign, data.size() - block) - 4);
+    const size_t first = samples.size();
+    samples.resize(first + count);
+    int16_t* out = samples.data() + first;
     for (size_t block = 0; block + 4 <= data.size(); block += blockAlign) {
         const std::string_view b = data.substr(block, blockAlign);
         int predictor = static_cast<int16_t>(U16(b, 0));
         int index = std::clamp(static_cast<int>(static_cast<uint8_t>(b[2])), 0, 88);
-        samples.push_back(static_cast<int16_t>(predictor));
+        *out++ = static_cast<int16_t>(predictor);
         for (size_t i = 4; i < b.size(); ++i) {
             const int byte = static_cast<uint8_t>(b[i]);
-            samples.push_back(DecodeNibble(byte & 0x0f, predictor, index));
-            samples.push_back(DecodeNibble(byte >> 4, predictor, index));
+            *out++ = DecodeNibble(byte & 0x0f, predictor, index);
+            *out++ = DecodeNibble(byte >> 4, predictor, index);
         }
     }
     return true;

@@ -161,14 +161,13 @@ void TellListeners(Collider& self, const Tell& tell)
     // The world knows the body while the collider is in it; one that left has to look.
     Rigidbody* body = self.Backend() ? self.Backend()->Attached.Get() : self.AttachedRigidbody();
     const auto deliver = [&](GameObject& target) {
-        if (!target.ActiveInHierarchy() || target.IsDestroyRequested()) return;
+        if (!target.HearsContacts() || !target.ActiveInHierarchy() || target.IsDestroyRequested()) return;
         // Components a handler adds now hear from the next event on.
         const auto& components = target.Components();
         const size_t count = components.size();
         for (size_t i = 0; i < count; ++i) {
             Component& c = *components[i];
-            const TypeInfo& type = c.ComponentType();
-            if (type.HearsContacts || type.Class != &typeid(c)) tell(c);
+            if (GameObject::HearsContacts(c)) tell(c);
         }
     };
     deliver(object);

@@ -115,8 +115,29 @@ float PointBoxSqr(const WorldShape& box, const Vec3& p)
 
 bool SphereBox(const WorldShape& s, const WorldShape& box) { return PointBoxSqr(box, s.Center) <= s.Radius * s.Radius; }
 
+// Whether the capsule is surely clear of the box: in the box's frame, the segment's distance
+// from the box on each axis is at least its interval's gap to the box's on that axis, so the
+// distance is at least the length of those gaps together. A margin far above the rounding of
+// the search below keeps this to capsules the search would find clear as well (a capsule
+// beside a box's corner, which the box test of the broadphase lets through).
+bool ClearOfBox(const WorldShape& c, const WorldShape& box)
+{
+    const Quat toBox = box.Rotation.Inverse();
+    const Vec3 a = toBox * (c.SegmentA - box.Center), b = toBox * (c.SegmentB - box.Center);
+    float gaps = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float h = box.HalfExtents[i];
+        const float gap = std::max({std::min(a[i], b[i]) - h, -h - std::max(a[i], b[i]), 0.0f});
+        gaps += gap * gap;
+    }
+    const float margin = 1e-3f + 1e-5f * (c.SegmentA.Magnitude() + c.SegmentB.Magnitude() + box.Center.Magnitude());
+    const float clear = c.Radius + margin;
+    return gaps > clear * clear;
+}
+
 bool CapsuleBox(const WorldShape& c, const WorldShape& box)
 {
+    if (ClearOfBox(c, box)) return false;
     // Distance from a point running along the segment to a box is convex in the running
     // parameter, so a golden-section search finds its minimum.
     const auto distance = [&](float t) { return PointBoxSqr(box, c.SegmentA + (c.SegmentB - c.SegmentA) * t); };

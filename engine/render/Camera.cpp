@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -77,9 +78,27 @@ Camera* Camera::Main()
 
 float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
 
-Mat4 Camera::ViewMatrix() const { return Mat4::View(GetTransform().Position(), GetTransform().Rotation()); }
+Mat4 Camera::ViewMatrix() const
+{
+    const ViewKey key{GetTransform().Position(), GetTransform().Rotation()};
+    if (!_hasView || std::memcmp(&key, &_viewKey, sizeof key) != 0) {
+        _view = Mat4::View(key.Position, key.Rotation);
+        _viewKey = key;
+        _hasView = true;
+    }
+    return _view;
+}
 
-Mat4 Camera::ProjectionMatrix() const { return Mat4::Perspective(FieldOfView, Aspect(), NearClip, FarClip); }
+Mat4 Camera::ProjectionMatrix() const
+{
+    const ProjectionKey key{FieldOfView, Aspect(), NearClip, FarClip};
+    if (!_hasProjection || std::memcmp(&key, &_projectionKey, sizeof key) != 0) {
+        _projection = Mat4::Perspective(key.FieldOfView, key.Aspect, key.NearClip, key.FarClip);
+        _projectionKey = key;
+        _hasProjection = true;
+    }
+    return _projection;
+}
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const
 {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Mat4.h"
 #include "engine/core/Plane.h"
+#include "engine/core/Quat.h"
 #include "engine/core/Rgba.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/Component.h"
@@ -49,6 +50,25 @@ public:
     void Reflect(Fields& f) override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The last view and projection worked out, with what they were worked out from: a frame
+    // asks for them many times (every screen pointer, billboard and marker) and the camera
+    // stands still between.
+    // Compared bit for bit, so a kept matrix is exactly the one the same inputs would give.
+    struct ViewKey {
+        Vec3 Position;
+        Quat Rotation;
+    };
+    struct ProjectionKey {
+        float FieldOfView, Aspect, NearClip, FarClip;
+    };
+    mutable ViewKey _viewKey{};
+    mutable bool _hasView = false;
+    mutable Mat4 _view;
+    mutable ProjectionKey _projectionKey{};
+    mutable bool _hasProjection = false;
+    mutable Mat4 _projection;
 };
 
 } // namespace engine

@@ -116,6 +116,7 @@ private:
     bool _enabledDispatched = false;
     bool _destroyRequested = false;
     UpdatePhases _phases = 0; // the update phases it runs in, set when it joins its object
+    bool _hearsContacts = false; // whether contact callbacks reach it, set when it joins its object
 };
 
 } // namespace engine

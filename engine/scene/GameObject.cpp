@@ -44,6 +44,13 @@ UpdatePhases PhasesOf(const Component& c)
     return type.Class && typeid(c) == *type.Class ? type.Phases : ALL_PHASES;
 }
 
+// The same for the contact callbacks.
+bool HearsContactsOf(const Component& c)
+{
+    const TypeInfo& type = c.ComponentType();
+    return type.HearsContacts || !type.Class || typeid(c) != *type.Class;
+}
+
 } // namespace
 
 Component& GameObject::Attach(std::unique_ptr<Component> component)
@@ -52,6 +59,8 @@ Component& GameObject::Attach(std::unique_ptr<Component> component)
     c._gameObject = this;
     c._phases = PhasesOf(c);
     _updatePhases |= c._phases;
+    c._hearsContacts = HearsContactsOf(c);
+    _hearsContacts = _hearsContacts || c._hearsContacts;
     _components.push_back(std::move(component));
     return c;
 }
@@ -59,7 +68,11 @@ Component& GameObject::Attach(std::unique_ptr<Component> component)
 void GameObject::RefreshUpdatePhases()
 {
     _updatePhases = 0;
-    for (const auto& c : _components) _updatePhases |= c->_phases;
+    _hearsContacts = false;
+    for (const auto& c : _components) {
+        _updatePhases |= c->_phases;
+        _hearsContacts = _hearsContacts || c->_hearsContacts;
+    }
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component)

@@ -99,6 +99,10 @@ public:
     // In order, the Transform first. The list grows when a component is added (also during
     // a walk over it) and shrinks only at the end of a frame step.
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // Whether one of its components overrides a contact callback (the physics world's trigger
+    // and collision events pass over an object with none), and whether `c` of it does.
+    bool HearsContacts() const { return _hearsContacts; }
+    static bool HearsContacts(const Component& c) { return c._hearsContacts; }
 
 private:
     friend class Scene;
@@ -129,6 +133,7 @@ private:
     // Every update phase one of its components runs in: the scene passes over the components
     // of an object that has none when it lists who runs in each phase.
     UpdatePhases _updatePhases = 0;
+    bool _hearsContacts = false;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -32,7 +32,13 @@ void HintSystem::Reflect(engine::Fields& f)
 
 bool HintSystem::Seen(Hint hint) { return engine::Runtime::Instance().Store().HasKey(KEYS[static_cast<size_t>(hint)]); }
 
-void HintSystem::Start() { Hide(); }
+void HintSystem::Start()
+{
+    // Read once: only Show marks a hint seen while the stage lives (a reset of the progress
+    // goes back to the hub), and each look in the store is a query of its file.
+    for (int32_t h = 0; h < COUNT; ++h) _seen[static_cast<size_t>(h)] = Seen(static_cast<Hint>(h));
+    Hide();
+}
 
 void HintSystem::Update()
 {
@@ -46,7 +52,7 @@ void HintSystem::Update()
     }
     for (int32_t h = 0; h < COUNT; ++h) {
         const auto hint = static_cast<Hint>(h);
-        if (!Seen(hint) && Due(hint)) {
+        if (!_seen[static_cast<size_t>(h)] && Due(hint)) {
             Show(hint);
             return;
         }
@@ -99,6 +105,7 @@ bool HintSystem::Done(Hint hint) const
 void HintSystem::Show(Hint hint)
 {
     engine::Runtime::Instance().Store().SetInt(KEYS[static_cast<size_t>(hint)], 1);
+    _seen[static_cast<size_t>(hint)] = true;
     _current = hint;
     _shownFor = 0.0f;
     _gemsAtShow = Gems();

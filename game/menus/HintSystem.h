@@ -54,6 +54,7 @@ private:
     std::vector<engine::Ref<engine::GameObject>> _coveredBy;
 
     std::optional<Hint> _current;
+    std::array<bool, COUNT> _seen{};
     float _shownFor = 0.0f;
     int32_t _gemsAtShow = 0;
 };

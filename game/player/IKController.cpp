@@ -130,7 +130,10 @@ void IKController::FixedUpdate()
     RecentreOnParent();
     const IKFootBase* gait = _currentWalkType.Get();
     const float radius = gait ? gait->RadiusStep() : 0.0f;
-    CalculateGroundPoints(radius);
+    // The probes are cast when a step or a caller of Hits() needs them: most steps try no step.
+    _probeRadius = radius;
+    _probeCentre = GetTransform().Position();
+    _probesDue = true;
     const Vec3 position = GetTransform().Position();
     const Vec3 d = (_lastPosition - position).Normalized();
     const Vec3 direction{-d.x, 0.0f, -d.z}; // where the body went during the last step
@@ -189,11 +192,20 @@ void IKController::TurnFeet()
     }
 }
 
-void IKController::CalculateGroundPoints(float radius)
+const std::vector<Vec3>& IKController::Hits() const
 {
+    if (_probesDue) ProbeAround(_probeCentre, _probeRadius);
+    return _hits;
+}
+
+void IKController::CalculateGroundPoints(float radius) { ProbeAround(GetTransform().Position(), radius); }
+
+void IKController::ProbeAround(Vec3 body, float radius) const
+{
+    _probesDue = false;
     _hits.clear();
     if (_accuracy <= 0) return;
-    const Vec3 centre = GetTransform().Position() + Vec3::Up() * _stepHeight;
+    const Vec3 centre = body + Vec3::Up() * _stepHeight;
     // The angle is accumulated in single precision and compared with 2 pi as a float, so some
     // counts get one probe more, a hair below 2 pi (8 probes give 9).
     const float step = TWO_PI / static_cast<float>(_accuracy);
@@ -219,7 +231,7 @@ void IKController::TryStep(Vec3 direction)
 {
     IKFootBase* gait = _currentWalkType.Get();
     Transform* foot = CurrentFootTransform();
-    if (!gait || !foot || !gait->Step(*foot, _hits, direction)) return;
+    if (!gait || !foot || !gait->Step(*foot, Hits(), direction)) return;
     MoveArm(_currentArm, _currentFoot);
     _lastPoint = GetTransform().Position();
     NextFoot();

@@ -16,9 +16,9 @@ namespace game {
 
 // The procedural body of the player: it places the feet on the ground instead of playing a
 // walk cycle. The feet are free objects (detached from the body when it is created) that stay
-// where they were put; each physics step while moving, the body casts short rays down on a
-// circle one step length around itself, and once it has moved 0.8 of a step length from where
-// it last stepped, the current gait sends the next foot in turn to a ground point ahead
+// where they were put; once the body, moving, has gone 0.8 of a step length from where it
+// last stepped, it casts short rays down on a circle one step length around where it stood at
+// that physics step, and the current gait sends the next foot in turn to a ground point ahead
 // (IKFootBase) and the arm style swings the arms (IKArmBase). The body floats above the feet
 // at a height taken from them and bobs slightly; the feet turn with it. On a stop the feet and
 // arms come back to rest and the body settles between the first two feet.
@@ -93,7 +93,9 @@ public:
     int32_t CurrentArm() const { return _currentArm; }
     float PlayerHeight() const { return _playerHeight; }
     float HeightDelta() const { return _heightDelta; }
-    const std::vector<engine::Vec3>& Hits() const { return _hits; }
+    // The ground points around the body where it stood at the last physics step while moving
+    // (or at the last CalculateGroundPoints call, whichever came later).
+    const std::vector<engine::Vec3>& Hits() const;
     IKFootBase* CurrentWalkType() const { return _currentWalkType.Get(); }
     IKArmBase* CurrentArmType() const { return _currentArmType.Get(); }
     engine::Transform* Foot(size_t index) const { return index < _foots.size() ? _foots[index].Get() : nullptr; }
@@ -108,6 +110,7 @@ public:
     void FixedUpdate() override;
 
 private:
+    void ProbeAround(engine::Vec3 body, float radius) const;
     void FollowTeleport();
     bool FeetOnGround() const;
     void RecentreOnParent();
@@ -140,7 +143,11 @@ private:
     engine::Vec3 _lastPoint;
     engine::Vec3 _lastPosition;
     float _currentLength = 0.0f;
-    std::vector<engine::Vec3> _hits;
+    // Filled on demand (Hits()), from the place and radius the last physics step saw.
+    mutable std::vector<engine::Vec3> _hits;
+    mutable bool _probesDue = false;
+    engine::Vec3 _probeCentre;
+    float _probeRadius = 0.0f;
     std::vector<engine::Vec3> _armStartPositions;
     std::vector<engine::Vec3> _footStartPositions;
     engine::Ref<IKFootBase> _currentWalkType;

@@ -83,6 +83,19 @@ private:
 };
 TW_REGISTER_COMPONENT(EventProbe)
 
+// Overrides no contact callback, so the world passes it by.
+class Deaf : public Component {
+    TW_COMPONENT(Deaf)
+};
+TW_REGISTER_COMPONENT(Deaf)
+
+// Not registered itself: it reports Deaf's type, yet it hears.
+class UnregisteredListener : public Deaf {
+public:
+    int Stays = 0;
+    void OnTriggerStay(Collider&) override { ++Stays; }
+};
+
 const Mutation MUTATIONS[] = {Mutation::Kinematic, Mutation::Layer, Mutation::Trigger,
                               Mutation::Size,      Mutation::Material, Mutation::Disable};
 
@@ -173,4 +186,32 @@ TEST(PhysicsEventTest, ACollisionHandlerMayChangeTheOtherSide)
         EXPECT_GT(groundLog.Collisions[0].ContactCount(), 0u);
         rt.Frames(30, 0.02f);
     }
+}
+
+TEST(PhysicsEventTest, EveryComponentThatOverridesACallbackHearsItAndOnlyWhileItIsThere)
+{
+    testing_support::TestRuntime rt;
+    Scene& scene = rt.Runtime().Scenes().CreateEmptyScene("Listeners");
+    GameObject& zone = scene.CreateObject("zone");
+    zone.AddComponent<BoxCollider>()->SetTrigger(true);
+    zone.AddComponent<Deaf>();
+    auto& unregistered = *zone.AddComponent<UnregisteredListener>();
+    GameObject& mover = scene.CreateObject("mover");
+    auto* body = mover.AddComponent<Rigidbody>();
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+    mover.AddComponent<SphereCollider>();
+    mover.AddComponent<Deaf>();
+
+    rt.Frames(3, 0.02f);
+    EXPECT_EQ(unregistered.Stays, 2) << "a subclass of a deaf type that did not register hears";
+    // The mover had no one to tell; one that joins it hears from the next step on.
+    auto* late = mover.AddComponent<EventProbe>();
+    rt.Frames(2, 0.02f);
+    EXPECT_EQ(late->Heard, (std::vector<std::string>{"stay", "stay"}));
+    const Ref<Component> gone = late;
+    scene.Destroy(*late);
+    rt.Frames(2, 0.02f);
+    EXPECT_FALSE(gone) << "the listener left, and the stays go on without it";
+    EXPECT_EQ(unregistered.Stays, 6);
 }

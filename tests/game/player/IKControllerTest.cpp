@@ -96,6 +96,17 @@ TEST(IKControllerTest, ABodyThatStandsStillWhileMovingTakesNoStepsAndKeepsProbin
     EXPECT_EQ(f.ik->Hits().size(), 9u);
 }
 
+TEST(IKControllerTest, TheGroundPointsAreThoseAroundWhereTheBodyStoodAtTheLastPhysicsStep)
+{
+    BodyFixture f(8);
+    f.ik->StartMoving(false);
+    f.Steps(1);
+    const Vec3 stood = f.Body().Position();
+    f.Body().SetPosition(stood + Vec3{3.0f, 0.0f, 0.0f}); // moved after the step, none since
+    ASSERT_EQ(f.ik->Hits().size(), 9u);
+    for (const Vec3& hit : f.ik->Hits()) EXPECT_NEAR(Horizontal(hit, stood), BodyFixture::WALK_RADIUS, 1e-4f);
+}
+
 TEST(IKControllerTest, StepsOnceTheBodyIsEightTenthsOfAStepFromTheLastOne)
 {
     BodyFixture f;
