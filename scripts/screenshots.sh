@@ -71,7 +71,13 @@ JOBS="$JOBS" ./scripts/build.sh release tidewell >/dev/null 2>"$build_log" \
 rm -f "$build_log"
 
 work="$(mktemp -d -t screenshots.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+# The X servers and lock holders the pictures started, written to $work/pids, go with the
+# script however it ends (background jobs of a script ignore Ctrl-C).
+stop_helpers() {
+  [[ -f "$work/pids" ]] && xargs kill <"$work/pids" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap stop_helpers EXIT
 
 # Starts an X server on a free display (the server picks it, so parallel runs never race for
 # one) and prints "DISPLAY PID".
@@ -80,6 +86,7 @@ start_display() {
   : >"$dir/display"
   Xvfb -displayfd 3 -screen 0 "${size}x${size}x24" -nolisten tcp 3>"$dir/display" >/dev/null 2>"$dir/xvfb.log" &
   local pid=$! tries=0
+  echo "$pid" >>"$work/pids"
   until [[ -s "$dir/display" ]]; do
     ((++tries < 200)) && kill -0 "$pid" 2>/dev/null || { kill "$pid" 2>/dev/null; return 1; }
     sleep 0.05
@@ -128,6 +135,7 @@ shoot() {
     # The store's lock, held as a second game holds it, until the picture is taken.
     ( exec 9>"$dir/data/progress.db.lock"; flock 9; : >"$dir/locked"; exec sleep 3600 ) &
     holder=$!
+    echo "$holder" >>"$work/pids"
     until [[ -e "$dir/locked" ]]; do sleep 0.05; done
   fi
   local w="${size%x*}" h="${size#*x}" display status=0
