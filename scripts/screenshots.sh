@@ -80,7 +80,7 @@ stop_helpers() {
 trap stop_helpers EXIT
 
 # Starts an X server on a free display (the server picks it, so parallel runs never race for
-# one) and prints "DISPLAY PID".
+# one) and prints "DISPLAY PID"; gives up after 30 seconds (a loaded machine is slow to start).
 start_display() {
   local size="$1" dir="$2"
   : >"$dir/display"
@@ -88,7 +88,7 @@ start_display() {
   local pid=$! tries=0
   echo "$pid" >>"$work/pids"
   until [[ -s "$dir/display" ]]; do
-    ((++tries < 200)) && kill -0 "$pid" 2>/dev/null || { kill "$pid" 2>/dev/null; return 1; }
+    ((++tries < 600)) && kill -0 "$pid" 2>/dev/null || { kill "$pid" 2>/dev/null; return 1; }
     sleep 0.05
   done
   echo ":$(head -n1 "$dir/display") $pid"
