@@ -141,24 +141,31 @@
     checkDamage();
   }
 
+  // The safe area's insets in CSS pixels (the notch, the rounded corners, the home bar).
+  const SIDES = ['top', 'right', 'bottom', 'left'];
+  const inset = (side) => $('inset-' + side).getBoundingClientRect().width;
+
   // The canvas fills the visual viewport (what is on screen when a keyboard or browser bar
-  // takes part of it) inside the safe area; the game sizes its drawing to the canvas.
+  // takes part of it) inside the safe area; the game sizes its drawing to the canvas. Done
+  // again when the viewport changes and when an inset does: a phone turned half round
+  // keeps its viewport and moves its notch to the other side.
   function fitToViewport() {
     const vv = window.visualViewport;
     const stage = $('stage');
     if (!vv) return;
-    const inset = getComputedStyle($('safe-area'));
-    const px = (value) => parseFloat(value) || 0;
-    const top = px(inset.paddingTop);
-    const right = px(inset.paddingRight);
-    const bottom = px(inset.paddingBottom);
-    const left = px(inset.paddingLeft);
+    const [top, right, bottom, left] = SIDES.map(inset);
     stage.style.left = vv.offsetLeft + left + 'px';
     stage.style.top = vv.offsetTop + top + 'px';
     stage.style.width = Math.max(1, vv.width - left - right) + 'px';
     stage.style.height = Math.max(1, vv.height - top - bottom) + 'px';
     stage.style.right = 'auto';
     stage.style.bottom = 'auto';
+  }
+
+  function followSafeArea() {
+    if (!window.ResizeObserver) return;
+    const watch = new ResizeObserver(fitToViewport);
+    for (const side of SIDES) watch.observe($('inset-' + side));
   }
 
   // No page gesture may take the game's input: scrolling, zooming, pull-to-refresh, the
@@ -244,6 +251,7 @@
       visualViewport.addEventListener('scroll', fitToViewport);
     }
     window.addEventListener('orientationchange', fitToViewport);
+    followSafeArea();
     document.addEventListener('pointerdown', onFirstTap, { once: true });
     startSoundOnTaps();
     backIsEscape();
