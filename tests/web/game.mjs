@@ -8,10 +8,17 @@ export async function openGame(browser, url, { landscape = false, pixelRatio, be
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
+  // Leaving a page the player touched asks first: the test leaves, and counts the asking.
+  const game = { context, page, lines, leaveAsked: 0 };
+  page.on('dialog', (d) => {
+    if (d.type() !== 'beforeunload') return d.dismiss();
+    ++game.leaveAsked;
+    return d.accept();
+  });
   if (beforeLoad) await beforeLoad(page);
   await page.goto(url);
-  const cdp = await context.newCDPSession(page);
-  return { context, page, lines, touch: new Touch(cdp) };
+  game.touch = new Touch(await context.newCDPSession(page));
+  return game;
 }
 
 // Polls `check` (in the test) until it gives a truthy value; fails after `seconds`.

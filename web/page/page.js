@@ -4,7 +4,8 @@
 // page's own gestures away from the game, and gives tests a few hooks (window.tidewell).
 //
 // URL options: ?autoplay[=passive]  ?seed=N  ?scene=NAME  ?events (the game events as
-// JSON lines in the console)  ?ticks=N (N fixed steps a frame in autoplayed runs, for tests).
+// JSON lines in the console)  ?ticks=N (N fixed steps a frame in autoplayed runs, for tests)
+// ?frames=N (the game stops after N frames, as the desktop's --frames).
 (function () {
   const params = new URLSearchParams(location.search);
   const DATA_DIR = '/data';
@@ -57,6 +58,7 @@
     if (params.has('seed')) args.push('--seed', params.get('seed'));
     if (params.has('scene')) args.push('--scene', params.get('scene'));
     if (params.has('events')) args.push('--events', '/dev/stdout');
+    if (params.has('frames')) args.push('--frames', params.get('frames'));
     return args;
   }
 
@@ -233,6 +235,19 @@
     document.addEventListener('pointerup', arm, { capture: true, once: true });
   }
 
+  // Leaving the page once the player has touched it (a back past the page's own entry,
+  // closing the tab, another address) asks first, in the browser's own words. A phone's
+  // browser may skip the entry the page made again after a back, since no tap made it (the
+  // rule that keeps pages from trapping the back button), and that second back would end
+  // the stage without a word.
+  function confirmLeaving() {
+    const ask = (e) => {
+      e.preventDefault();
+      e.returnValue = ''; // older browsers ask only when this is set
+    };
+    document.addEventListener('pointerup', () => window.addEventListener('beforeunload', ask), { capture: true, once: true });
+  }
+
   function registerServiceWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('tidewell: no offline start: ' + e));
@@ -255,6 +270,7 @@
     document.addEventListener('pointerdown', onFirstTap, { once: true });
     startSoundOnTaps();
     backIsEscape();
+    confirmLeaving();
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'visible' && document.fullscreenElement) keepAwake();
     });
