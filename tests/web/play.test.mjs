@@ -47,7 +47,8 @@ test('boots to the towers panel; towers chosen and Start pressed by touch; the j
   try {
     await waitForElement(game.page, `${PANEL}/Start`, 30);
     await chooseTowersAndStart(game);
-    assert.ok(events(game.lines).some((e) => e.event === 'stage_start'), 'the stage started');
+    // The joystick's area is there under the panel too: the stage's start is its event.
+    await waitFor(() => events(game.lines).some((e) => e.event === 'stage_start'), 10, 'the stage started');
     assert.deepEqual(
       await game.page.evaluate(() => ({ fullScreen: !!document.fullscreenElement, awake: tidewell.awake })),
       { fullScreen: true, awake: true },
