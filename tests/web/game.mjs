@@ -8,10 +8,17 @@ export async function openGame(browser, url, { landscape = false, pixelRatio, be
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
+  // Leaving a page the player touched asks first: the test leaves, and counts the asking.
+  const game = { context, page, lines, leaveAsked: 0 };
+  page.on('dialog', (d) => {
+    if (d.type() !== 'beforeunload') return d.dismiss();
+    ++game.leaveAsked;
+    return d.accept();
+  });
   if (beforeLoad) await beforeLoad(page);
   await page.goto(url);
-  const cdp = await context.newCDPSession(page);
-  return { context, page, lines, touch: new Touch(cdp) };
+  game.touch = new Touch(await context.newCDPSession(page));
+  return game;
 }
 
 // Polls `check` (in the test) until it gives a truthy value; fails after `seconds`.
@@ -27,8 +34,9 @@ export async function waitFor(check, seconds, what) {
 
 export const probe = (page, query) => page.evaluate((q) => (window.tidewell && window.Module && Module.calledRun ? tidewell.probe(q) : { found: false }), query);
 
-// The centre of a UI element in CSS pixels of the page, while it is shown; null otherwise.
-export async function centreOf(page, path) {
+// A UI element's box in CSS pixels of the page ({ left, top, right, bottom }), while it is
+// shown; null otherwise.
+export async function boxOf(page, path) {
   const r = await probe(page, 'rect ' + path);
   if (r.found === false || !r.active) return null;
   return page.evaluate((r) => {
@@ -36,8 +44,14 @@ export async function centreOf(page, path) {
     const box = canvas.getBoundingClientRect();
     const sx = box.width / canvas.width;
     const sy = box.height / canvas.height;
-    return { x: box.left + ((r.x0 + r.x1) / 2) * sx, y: box.top + ((r.y0 + r.y1) / 2) * sy };
+    return { left: box.left + r.x0 * sx, right: box.left + r.x1 * sx, top: box.top + r.y0 * sy, bottom: box.top + r.y1 * sy };
   }, r);
+}
+
+// The centre of a UI element in CSS pixels of the page, while it is shown; null otherwise.
+export async function centreOf(page, path) {
+  const b = await boxOf(page, path);
+  return b && { x: (b.left + b.right) / 2, y: (b.top + b.bottom) / 2 };
 }
 
 export async function waitForElement(page, path, seconds = 60) {

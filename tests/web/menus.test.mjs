@@ -74,11 +74,15 @@ test('the HUD\'s pause button opens the menu, which stops the game and its sound
   }
 });
 
-test('the browser\'s back opens the pause menu and closes it without leaving the page; a hidden page opens it and is silent', { timeout: 120_000 }, async () => {
+test('the browser\'s back opens the pause menu and closes it without leaving the page, on one history entry of its own; leaving asks first; a hidden page opens the menu and is silent', { timeout: 120_000 }, async () => {
   const game = await openGame(site.browser, site.server.url + '?seed=1');
   const address = () => game.page.url();
   try {
+    const entries = () => game.page.evaluate(() => history.length);
+    await waitForElement(game.page, `${PANEL}/Start`, 30);
+    const untouched = await entries();
     await startStage(game);
+    assert.equal(await entries(), untouched + 1, 'one history entry of the page\'s own, however many taps');
     const url = address();
     await game.page.goBack({ waitUntil: 'commit' });
     await waitForElement(game.page, RESUME, 5);
@@ -87,6 +91,7 @@ test('the browser\'s back opens the pause menu and closes it without leaving the
     await waitFor(async () => !(await frozen(game.page)), 5, 'a second back going on with the game');
     assert.equal(await shown(game.page, RESUME), false, 'the second back closed the menu');
     assert.equal(address(), url, 'still on the game\'s page');
+    assert.equal(await entries(), untouched + 1, 'no more entries after the backs');
     assert.ok((await probe(game.page, 'scene')).scene, 'the game still runs');
 
     await listen(game.page);
@@ -99,6 +104,12 @@ test('the browser\'s back opens the pause menu and closes it without leaving the
     await game.touch.tap(await waitForElement(game.page, RESUME));
     await waitFor(async () => !(await frozen(game.page)), 5, 'the game going on');
     assert.deepEqual(game.lines.filter((l) => l.startsWith('pageerror')), []);
+
+    // A back that gets past the page's entry (a phone's browser may skip it) leaves for
+    // another page: the browser asks first.
+    assert.equal(game.leaveAsked, 0);
+    await game.page.goto(site.server.url + 'page.css');
+    assert.equal(game.leaveAsked, 1, 'leaving the played page asked first');
   } finally {
     await game.context.close();
   }

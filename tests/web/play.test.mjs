@@ -47,7 +47,8 @@ test('boots to the towers panel; towers chosen and Start pressed by touch; the j
   try {
     await waitForElement(game.page, `${PANEL}/Start`, 30);
     await chooseTowersAndStart(game);
-    assert.ok(events(game.lines).some((e) => e.event === 'stage_start'), 'the stage started');
+    // The joystick's area is there under the panel too: the stage's start is its event.
+    await waitFor(() => events(game.lines).some((e) => e.event === 'stage_start'), 10, 'the stage started');
     assert.deepEqual(
       await game.page.evaluate(() => ({ fullScreen: !!document.fullscreenElement, awake: tidewell.awake })),
       { fullScreen: true, awake: true },
@@ -209,7 +210,7 @@ test('a browser without WebGL 2 gets a message instead of a blank page', { timeo
   }
 });
 
-test('turning the phone re-lays the canvas and the HUD at the capped pixel ratio', { timeout: 120_000 }, async () => {
+test('turning the phone re-lays the canvas and the HUD at the capped pixel ratio; a tablet\'s canvas keeps to the pixel cap', { timeout: 120_000 }, async () => {
   const game = await openGame(site.browser, site.server.url + '?seed=1');
   try {
     await waitForElement(game.page, `${PANEL}/Start`, 30);
@@ -229,6 +230,17 @@ test('turning the phone re-lays the canvas and the HUD at the capped pixel ratio
       const r = await probe(game.page, `rect ${PANEL}/Start`);
       return r.active && r.x1 <= drawable.width && r.y1 <= drawable.height && r.x1 > drawable.width / 2;
     }, 10, 'Start inside the turned screen, on its right half');
+
+    // A tablet's screen: no more pixels than the cap (WebCanvas::MAX_PIXELS), the shape kept.
+    const MAX_PIXELS = 1_500_000;
+    await game.page.setViewportSize({ width: 1024, height: 1366 });
+    const tablet = await waitFor(() => game.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return c.clientWidth === 1024 && c.width !== 2048 && [c.width, c.height];
+    }), 10, 'the canvas at the tablet\'s size');
+    const pixels = tablet[0] * tablet[1];
+    assert.ok(pixels <= MAX_PIXELS && pixels > 0.99 * MAX_PIXELS, `${tablet.join('x')}: at the pixel cap`);
+    assert.ok(Math.abs(tablet[0] / tablet[1] - 1024 / 1366) < 0.002, `${tablet.join('x')}: the screen's shape`);
   } finally {
     await game.context.close();
   }

@@ -4,7 +4,8 @@
 // page's own gestures away from the game, and gives tests a few hooks (window.tidewell).
 //
 // URL options: ?autoplay[=passive]  ?seed=N  ?scene=NAME  ?events (the game events as
-// JSON lines in the console)  ?ticks=N (N fixed steps a frame in autoplayed runs, for tests).
+// JSON lines in the console)  ?ticks=N (N fixed steps a frame in autoplayed runs, for tests)
+// ?frames=N (the game stops after N frames, as the desktop's --frames).
 (function () {
   const params = new URLSearchParams(location.search);
   const DATA_DIR = '/data';
@@ -57,6 +58,7 @@
     if (params.has('seed')) args.push('--seed', params.get('seed'));
     if (params.has('scene')) args.push('--scene', params.get('scene'));
     if (params.has('events')) args.push('--events', '/dev/stdout');
+    if (params.has('frames')) args.push('--frames', params.get('frames'));
     return args;
   }
 
@@ -141,24 +143,31 @@
     checkDamage();
   }
 
+  // The safe area's insets in CSS pixels (the notch, the rounded corners, the home bar).
+  const SIDES = ['top', 'right', 'bottom', 'left'];
+  const inset = (side) => $('inset-' + side).getBoundingClientRect().width;
+
   // The canvas fills the visual viewport (what is on screen when a keyboard or browser bar
-  // takes part of it) inside the safe area; the game sizes its drawing to the canvas.
+  // takes part of it) inside the safe area; the game sizes its drawing to the canvas. Done
+  // again when the viewport changes and when an inset does: a phone turned half round
+  // keeps its viewport and moves its notch to the other side.
   function fitToViewport() {
     const vv = window.visualViewport;
     const stage = $('stage');
     if (!vv) return;
-    const inset = getComputedStyle($('safe-area'));
-    const px = (value) => parseFloat(value) || 0;
-    const top = px(inset.paddingTop);
-    const right = px(inset.paddingRight);
-    const bottom = px(inset.paddingBottom);
-    const left = px(inset.paddingLeft);
+    const [top, right, bottom, left] = SIDES.map(inset);
     stage.style.left = vv.offsetLeft + left + 'px';
     stage.style.top = vv.offsetTop + top + 'px';
     stage.style.width = Math.max(1, vv.width - left - right) + 'px';
     stage.style.height = Math.max(1, vv.height - top - bottom) + 'px';
     stage.style.right = 'auto';
     stage.style.bottom = 'auto';
+  }
+
+  function followSafeArea() {
+    if (!window.ResizeObserver) return;
+    const watch = new ResizeObserver(fitToViewport);
+    for (const side of SIDES) watch.observe($('inset-' + side));
   }
 
   // No page gesture may take the game's input: scrolling, zooming, pull-to-refresh, the
@@ -226,6 +235,19 @@
     document.addEventListener('pointerup', arm, { capture: true, once: true });
   }
 
+  // Leaving the page once the player has touched it (a back past the page's own entry,
+  // closing the tab, another address) asks first, in the browser's own words. A phone's
+  // browser may skip the entry the page made again after a back, since no tap made it (the
+  // rule that keeps pages from trapping the back button), and that second back would end
+  // the stage without a word.
+  function confirmLeaving() {
+    const ask = (e) => {
+      e.preventDefault();
+      e.returnValue = ''; // older browsers ask only when this is set
+    };
+    document.addEventListener('pointerup', () => window.addEventListener('beforeunload', ask), { capture: true, once: true });
+  }
+
   function registerServiceWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('tidewell: no offline start: ' + e));
@@ -244,9 +266,11 @@
       visualViewport.addEventListener('scroll', fitToViewport);
     }
     window.addEventListener('orientationchange', fitToViewport);
+    followSafeArea();
     document.addEventListener('pointerdown', onFirstTap, { once: true });
     startSoundOnTaps();
     backIsEscape();
+    confirmLeaving();
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'visible' && document.fullscreenElement) keepAwake();
     });

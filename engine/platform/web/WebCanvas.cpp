@@ -120,7 +120,7 @@ void WebCanvas::UpdateSize()
     emscripten_get_element_css_size(_selector.c_str(), &_cssWidth, &_cssHeight);
     _cssWidth = std::max(_cssWidth, 1.0);
     _cssHeight = std::max(_cssHeight, 1.0);
-    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MAX_PIXEL_RATIO);
+    const double ratio = PixelRatio(emscripten_get_device_pixel_ratio(), _cssWidth, _cssHeight);
     const int width = static_cast<int>(std::lround(_cssWidth * ratio));
     const int height = static_cast<int>(std::lround(_cssHeight * ratio));
     if (width != _drawableWidth || height != _drawableHeight) {
@@ -129,6 +129,12 @@ void WebCanvas::UpdateSize()
         _drawableHeight = height;
     }
     Screen::SetSize(_drawableWidth, _drawableHeight);
+}
+
+double WebCanvas::PixelRatio(double devicePixelRatio, double cssWidth, double cssHeight)
+{
+    const double ratio = std::clamp(devicePixelRatio, 1.0, MAX_PIXEL_RATIO);
+    return std::min(ratio, std::sqrt(MAX_PIXELS / (cssWidth * cssHeight)));
 }
 
 Vec2 WebCanvas::ToDrawable(double x, double y) const

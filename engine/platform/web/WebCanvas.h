@@ -16,7 +16,8 @@ namespace engine::web {
 
 // The page's canvas as the game's window: a WebGL 2 context (OpenGL ES 3.0 in the
 // browser), sized to the canvas's place on the page at the device pixel ratio (capped, so
-// a phone's 3x screen does not triple the pixels to fill), with the browser's touch,
+// a phone's 3x screen does not triple the pixels to fill, and a large screen does not fill
+// more than a phone), with the browser's touch,
 // mouse and keys as the engine's input (the first finger, or the left button, as the one
 // pointer). A touch that the browser cancels, and anything held while the page is hidden
 // or loses the focus, is released. Every event it takes is kept from the browser, so no
@@ -26,6 +27,10 @@ class WebCanvas : public PlatformWindow {
 public:
     // Device pixels per CSS pixel at most.
     static constexpr double MAX_PIXEL_RATIO = 2.0;
+    // Drawn pixels at most, whatever the screen: a tablet or a desktop window fills no more
+    // than a tall phone does at the ratio above (Pixel 7: 824 x 1678), and a larger canvas
+    // is drawn at a lower ratio and scaled up by the browser.
+    static constexpr double MAX_PIXELS = 1'500'000.0;
 
     explicit WebCanvas(std::string selector = "#canvas");
     ~WebCanvas() override;
@@ -51,6 +56,10 @@ public:
     void ReleaseEverything();
     // The page was hidden or shown again.
     void SetVisible(bool visible);
+
+    // Drawn pixels per CSS pixel for a canvas of that many CSS pixels on a screen of that
+    // device pixel ratio: the device's, within both caps.
+    static double PixelRatio(double devicePixelRatio, double cssWidth, double cssHeight);
 
 private:
     void UpdateSize();
