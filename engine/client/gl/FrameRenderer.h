@@ -9,6 +9,7 @@ namespace engine::gl {
 
 class DrawList;
 class MeshCache;
+class PassTimer;
 class QuadBatch;
 class TextCache;
 class TextureCache;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<WorldPass> _world;
     std::unique_ptr<UiPass> _ui;
     std::unique_ptr<DrawList> _list;
+    std::unique_ptr<PassTimer> _timer; // TIDEWELL_PASS_TIMES: each pass timed
     Counters _counters;
     int _width = 0;
     int _height = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/Rgba.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine::gl {
@@ -64,8 +65,18 @@ public:
     static void PackColor(const Rgba& color, uint8_t out[4]);
 
 private:
-    ShaderProgram _program;
-    GLint _viewProjection = -1;
+    // The shader made for a draw of `textures` textures, with or without arcs.
+    struct Variant {
+        std::unique_ptr<ShaderProgram> Program;
+        GLint ViewProjection = -1;
+        uint32_t MatrixVersion = 0; // the matrix it was last given, 0 for none
+    };
+    static constexpr int VariantIndex(int textures, bool arc) { return (textures - 1) * 2 + (arc ? 1 : 0); }
+
+    Variant _variants[TEXTURES * 2];
+    Mat4 _matrix;
+    uint32_t _matrixVersion = 0;
+    bool _arcs = false; // a pending quad is cut to an arc
     GLuint _vao = 0;
     GLuint _vertexBuffer = 0;
     GLuint _indexBuffer = 0;
