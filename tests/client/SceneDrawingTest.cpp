@@ -3,6 +3,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/SeaRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
@@ -69,6 +70,32 @@ TEST_F(SceneDrawingTest, NothingButBackgroundWithoutAMainCamera)
     AddShape(PrimitiveMesh::Cube, {0, 0, 0}, Surface({1, 0, 0, 1}));
     Frame();
     EXPECT_TRUE(At(CX, CY).Near(0, 0, 0)) << At(CX, CY);
+}
+
+TEST_F(SceneDrawingTest, TheSkyFillsOnlyWhatTheSeaAndTheWorldLeaveBare)
+{
+    // Looking level over the sea: sky above the horizon, water below, a cube in front of both.
+    Camera& camera = AddCamera({0, 0, 1, 1}, {0, 2, -5});
+    camera.Horizon = {1, 1, 0, 1};
+    AddShape(PrimitiveMesh::Cube, {0, 2, 0}, Surface({1, 0, 0, 1}));
+    Scene().CreateObject("Sea").AddComponent<SeaRenderer>();
+    Frame();
+    EXPECT_TRUE(At(CX, CY).Near(255, 0, 0)) << At(CX, CY);
+    // Just over the horizon the sky has the horizon's colour; higher up it turns to the top's.
+    EXPECT_TRUE(At(20, CY + 8).Near(255, 255, 0, 40)) << At(20, CY + 8);
+    EXPECT_LT(At(20, HEIGHT - 3).R, At(20, CY + 8).R - 60) << At(20, HEIGHT - 3);
+    EXPECT_GT(At(20, HEIGHT - 3).B, 60) << At(20, HEIGHT - 3);
+    // The water near the camera is its own colour, neither sky's.
+    const client_test::Pixel water = At(20, 3);
+    EXPECT_FALSE(water.Near(255, 255, 0, 60)) << water;
+    EXPECT_FALSE(water.Near(0, 0, 255, 60)) << water;
+    EXPECT_GT(water.G, 40) << water;
+
+    // Looking down on the water, nothing is left for the sky.
+    camera.GetTransform().SetEulerAngles({60, 0, 0});
+    Frame();
+    EXPECT_EQ(CountNear(Frame(), 0, 0, WIDTH - 1, HEIGHT - 1, 255, 255, 0, 60), 0);
+    EXPECT_EQ(CountNear(Frame(), 0, 0, WIDTH - 1, HEIGHT - 1, 0, 0, 255, 30), 0);
 }
 
 TEST_F(SceneDrawingTest, InactiveObjectsAndDisabledRenderersAreNotDrawn)

@@ -143,9 +143,16 @@ void QuadBatch::PackColor(const Rgba& c, uint8_t out[4])
     out[3] = pack(c.a);
 }
 
-void QuadBatch::Begin(const Mat4& viewProjection)
+void QuadBatch::Begin(const Mat4& viewProjection, int textures)
 {
     Flush();
+    _limit = std::clamp(textures, 1, TEXTURES);
+    // What stays bound from before counts against the new limit.
+    if (_boundCount > _limit) {
+        _bound[0] = _bound[_slot];
+        _boundCount = 1;
+        _slot = 0;
+    }
     _matrix = viewProjection;
     ++_matrixVersion;
 }
@@ -158,7 +165,7 @@ void QuadBatch::SetTexture(GLuint texture, GLuint sampler)
             return;
         }
     }
-    if (_boundCount == TEXTURES) {
+    if (_boundCount == _limit) {
         Flush();
         _boundCount = 0;
     }

@@ -30,7 +30,7 @@ struct BatchVertex {
 // Textured, tinted quads streamed to the GPU in as few draws as the textures allow: sprites,
 // particles, lines, text and the whole UI. Quads are drawn in the order they are added; one
 // draw takes up to TEXTURES textures (each quad says which), so health bars, numbers and
-// icons far to near need not draw one by one. A fifth texture or a change of matrix draws
+// icons far to near need not draw one by one; the UI, whose quads are large, asks for one. A fifth texture or a change of matrix draws
 // what is pending first.
 class QuadBatch {
 public:
@@ -47,8 +47,10 @@ public:
     QuadBatch(const QuadBatch&) = delete;
     QuadBatch& operator=(const QuadBatch&) = delete;
 
-    // Starts drawing with a view-projection matrix (drawing what is pending first).
-    void Begin(const Mat4& viewProjection);
+    // Starts drawing with a view-projection matrix (drawing what is pending first), each
+    // draw taking up to `textures` textures: fewer make more draws, but each pixel looks up
+    // only as many (a software renderer reads every texture a shader may choose).
+    void Begin(const Mat4& viewProjection, int textures = TEXTURES);
     // The texture and sampler for the quads added next; a change draws what is pending first.
     void SetTexture(GLuint texture, GLuint sampler);
     // Corners a, b, c, d in order around the quad.
@@ -87,6 +89,7 @@ private:
     Bound _bound[TEXTURES];
     int _boundCount = 0; // textures the pending quads use
     int _slot = 0;       // the one the next quads use
+    int _limit = TEXTURES; // textures a draw may take, from Begin
     std::vector<BatchVertex> _vertices;
     int _drawCalls = 0;
 };

@@ -60,8 +60,11 @@ out vec3 vShadow;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
-    // The inverse transpose keeps normals square to the surface under uneven scale.
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // The cofactor matrix is the inverse transpose times the determinant: it keeps normals
+    // square to the surface under uneven scale, and is cheaper (the length is set later).
+    mat3 m = mat3(aModel);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cofactor * aNormal * sign(determinant(m));
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vLocal = aUv;
     // Looked up a little off the surface, so that it does not shadow itself.
@@ -74,7 +77,8 @@ void main() {
 // brighter on what faces the sky; the arc cut (RadialArc) uses the mesh's own texture
 // coordinates, clockwise from the top. A software renderer works through every branch for
 // every pixel, and a shader that may discard cannot have hidden pixels rejected before it
-// runs, so the shadow lookups come only in the SHADOWS variant and the arc cut only in ARC.
+// runs, so the shadow lookups come only in the SHADOWS variant, the arc cut only in ARC and
+// the texture only in TEXTURED (a plain colour needs no lookup of a white texel).
 const char* const MESH_FRAGMENT = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
@@ -101,7 +105,10 @@ void main() {
         if (mod(degrees(atan(p.x, p.y)) - uArc.x + 720.0, 360.0) > uArc.y) discard;
     }
 #endif
-    vec4 color = texture(uTexture, vUv) * vec4(uColor.rgb * uColor.a, uColor.a);
+    vec4 color = vec4(uColor.rgb * uColor.a, uColor.a);
+#ifdef TEXTURED
+    color *= texture(uTexture, vUv);
+#endif
     if (uLit) {
         vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
         float direct = max(dot(n, uToLight), 0.0);
@@ -321,21 +328,20 @@ WorldPass::WorldPass(TextureCache& textures, MeshCache& meshes, QuadBatch& batch
       _depthProgram("depth", DEPTH_VERTEX, DEPTH_FRAGMENT), _skyProgram("sky", SKY_VERTEX, SKY_FRAGMENT),
       _seaProgram("sea", SEA_VERTEX, SEA_FRAGMENT), _seaMesh(SeaGrid())
 {
-    for (const bool arc : {false, true}) {
-        for (const bool shadows : {false, true}) {
-            const std::string defines =
-                std::string(arc ? "#define ARC 1\n" : "") + (shadows ? "#define SHADOWS 1\n" : "");
-            MeshVariant& v = _meshVariants[MeshVariantIndex(arc, shadows)];
-            v.Program = std::make_unique<ShaderProgram>("mesh", MESH_VERTEX, MESH_FRAGMENT, defines);
-            const ShaderProgram& m = *v.Program;
-            v.U = {m.Uniform("uViewProjection"), m.Uniform("uUvTransform"), m.Uniform("uColor"),
-                   m.Uniform("uLit"),            m.Uniform("uToLight"),     m.Uniform("uLightColor"),
-                   m.Uniform("uAmbient"),        m.Uniform("uArc"),         m.Uniform("uSkyShare"),
-                   m.Uniform("uShadow"),         m.Uniform("uShadowMatrix"), m.Uniform("uShadowOffset")};
-            m.Use();
-            glUniform1i(m.Uniform("uTexture"), 0);
-            glUniform1i(m.Uniform("uShadowMap"), SHADOW_UNIT);
-        }
+    for (int index = 0; index < MESH_VARIANTS; ++index) {
+        const bool arc = index & 4, shadows = index & 2, textured = index & 1;
+        const std::string defines = std::string(arc ? "#define ARC 1\n" : "") + (shadows ? "#define SHADOWS 1\n" : "") +
+                                    (textured ? "#define TEXTURED 1\n" : "");
+        MeshVariant& v = _meshVariants[index];
+        v.Program = std::make_unique<ShaderProgram>("mesh", MESH_VERTEX, MESH_FRAGMENT, defines);
+        const ShaderProgram& m = *v.Program;
+        v.U = {m.Uniform("uViewProjection"), m.Uniform("uUvTransform"), m.Uniform("uColor"),
+               m.Uniform("uLit"),            m.Uniform("uToLight"),     m.Uniform("uLightColor"),
+               m.Uniform("uAmbient"),        m.Uniform("uArc"),         m.Uniform("uSkyShare"),
+               m.Uniform("uShadow"),         m.Uniform("uShadowMatrix"), m.Uniform("uShadowOffset")};
+        m.Use();
+        glUniform1i(m.Uniform("uTexture"), 0);
+        glUniform1i(m.Uniform("uShadowMap"), SHADOW_UNIT);
     }
     const ShaderProgram& o = _outlineProgram;
     _outline = {o.Uniform("uViewProjection"), o.Uniform("uPixelToClip"), o.Uniform("uWidth"), o.Uniform("uColor")};
@@ -385,7 +391,7 @@ void WorldPass::Draw(const DrawList& list, int width, int height, PassTimer& tim
     timer.Mark("opaque");
     DrawSea(list);
     timer.Mark("sea");
-    DrawSky(*list.MainCamera);
+    if (!SeaHidesSky(list)) DrawSky(*list.MainCamera);
     timer.Mark("sky");
     DrawOutlines(width, height);
     timer.Mark("outlines");
@@ -575,6 +581,7 @@ void WorldPass::UploadInstances(const DrawList& list)
             if (along > 0.0f) aim = _cameraPosition + _cameraForward * along;
         }
         const Vec3 at{std::round(aim.x / step) * step, list.Sea->Level, std::round(aim.z / step) * step};
+        _seaCentre = at;
         _seaInstance = static_cast<uint32_t>(_instances.size());
         _instances.push_back(Mat4::TRS(at, Quat::Identity(), Vec3::One() * list.Sea->Reach));
     }
@@ -673,6 +680,25 @@ void WorldPass::DrawSky(const Camera& camera)
     glDepthMask(GL_TRUE);
 }
 
+bool WorldPass::SeaHidesSky(const DrawList& list) const
+{
+    // Looking down over the water, the top corners of the view reach the sea within its grid
+    // and the far plane: every pixel below them shows the sea or the board.
+    if (!list.Sea || _cameraPosition.y <= list.Sea->Level) return false;
+    const float halfHeight = _tanHalfFov, halfWidth = halfHeight * _aspect;
+    const float inside = list.Sea->Reach * 0.9f;
+    for (const float sx : {-1.0f, 1.0f}) {
+        const Vec3 ray = _cameraForward + _cameraRight * (sx * halfWidth) + _cameraUp * halfHeight;
+        if (ray.y >= -1e-4f) return false;
+        const float along = (list.Sea->Level - _cameraPosition.y) / ray.y;
+        const Vec3 hit = _cameraPosition + ray * along;
+        if (std::abs(hit.x - _seaCentre.x) > inside || std::abs(hit.z - _seaCentre.z) > inside) return false;
+        // `along` is the depth along the view: the ray's forward part is 1.
+        if (along > _farClip * 0.95f) return false;
+    }
+    return true;
+}
+
 void WorldPass::DrawSea(const DrawList& list)
 {
     if (!list.Sea) return;
@@ -737,7 +763,8 @@ void WorldPass::SetSurface(const MeshDraw& draw)
     const Rgba color = Multiply(m ? m->Color : Rgba::White(), part.BaseColor);
     float arcStart, arcSweep;
     ArcOf(m, arcStart, arcSweep);
-    const MeshVariant& v = _meshVariants[MeshVariantIndex(arcSweep < QuadBatch::FULL_ARC, _shadowsDrawn)];
+    const MeshVariant& v =
+        _meshVariants[MeshVariantIndex(arcSweep < QuadBatch::FULL_ARC, _shadowsDrawn, texture != &_textures.White())];
     v.Program->Use();
     glUniform4f(v.U.UvTransform, scale.x, scale.y, offset.x, offset.y);
     glUniform4f(v.U.Color, color.r, color.g, color.b, color.a);

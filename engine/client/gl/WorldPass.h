@@ -85,6 +85,8 @@ private:
     void DrawShadows(int width, int height);
     void DrawSky(const Camera& camera);
     void DrawSea(const DrawList& list);
+    // True when the sea covers the whole background, so the sky would show nowhere.
+    bool SeaHidesSky(const DrawList& list) const;
     // The radius on screen, in pixels, of a sphere in the world.
     float PixelsAt(const Vec3& centre, float radius) const;
     void SortOpaque();
@@ -110,7 +112,7 @@ private:
     QuadBatch& _batch;
     TextCache& _text;
 
-    // The surface shader, made with and without the arc cut and the shadow lookups.
+    // The surface shader, made with and without the arc cut, the shadow lookups and the texture.
     struct MeshVariant {
         std::unique_ptr<ShaderProgram> Program;
         struct {
@@ -118,8 +120,12 @@ private:
                 ShadowMatrix, ShadowOffset;
         } U{};
     };
-    static constexpr int MeshVariantIndex(bool arc, bool shadows) { return (arc ? 2 : 0) + (shadows ? 1 : 0); }
-    MeshVariant _meshVariants[4];
+    static constexpr int MESH_VARIANTS = 8;
+    static constexpr int MeshVariantIndex(bool arc, bool shadows, bool textured)
+    {
+        return (arc ? 4 : 0) + (shadows ? 2 : 0) + (textured ? 1 : 0);
+    }
+    MeshVariant _meshVariants[MESH_VARIANTS];
     bool _shadowsDrawn = false; // the shadow map holds this frame's casters
     ShaderProgram _outlineProgram;
     struct {
@@ -137,6 +143,7 @@ private:
     } _sea{};
     GpuMesh _seaMesh;
     uint32_t _seaInstance = 0;
+    Vec3 _seaCentre; // where this frame's sea grid lies
     GLuint _skyVao = 0;
     std::unique_ptr<ShadowMap> _shadowMap; // none where depth textures cannot be drawn into
     ViewFrustum _shadowFrustum;
