@@ -194,6 +194,37 @@ TEST_F(SceneDrawingTest, MeshesCastShadowsOnLitSurfacesUnlessTheyAreToldNot)
     EXPECT_TRUE(At(shadowX, CY).Near(At(litX, CY).R, At(litX, CY).G, At(litX, CY).B, 6)) << At(shadowX, CY);
 }
 
+TEST_F(SceneDrawingTest, AShadowFollowsItsCasterAndTheLight)
+{
+    // The floor and the floating cube of the test above; the shadow map is only drawn again
+    // when something in it moved, and then it must be.
+    Camera& camera = AddCamera(BLUE, {0, 10, 0});
+    camera.GetTransform().SetEulerAngles({90, 0, 0});
+    AddShape(PrimitiveMesh::Cube, {0, 0, 0}, Surface({1, 1, 1, 1}, "Standard"))
+        .GetTransform()
+        .SetLocalScale({12, 0.2f, 12});
+    MeshRenderer& cube = AddShape(PrimitiveMesh::Cube, {-1.5f, 3, 0}, Surface({1, 0, 0, 1}, "Standard"));
+    GameObject& sun = Scene().CreateObject("Sun");
+    sun.GetTransform().SetEulerAngles({70, 90, 0});
+    auto* light = sun.AddComponent<Light>();
+    light->Ambient = {0.3f, 0.3f, 0.3f, 1};
+    light->ShadowStrength = 1.0f;
+    const float shade = 0.3f * 1.3f * 255;
+    // Where the shadow is first and where it is once the cube is three metres further left.
+    const int first = CX - 10, moved = CX - 73;
+    Frame();
+    ASSERT_TRUE(At(first, CY).Near(shade, shade, shade, 12)) << At(first, CY);
+    ASSERT_GT(At(moved, CY).R, 200) << At(moved, CY);
+    cube.GetTransform().SetPosition({-4.5f, 3, 0});
+    Frame(1);
+    EXPECT_GT(At(first, CY).R, 200) << At(first, CY);
+    EXPECT_TRUE(At(moved, CY).Near(shade, shade, shade, 12)) << At(moved, CY);
+    // The light turns to shine from the other side: the shadow falls to the cube's left.
+    sun.GetTransform().SetEulerAngles({70, -90, 0});
+    Frame(1);
+    EXPECT_GT(At(moved, CY).R, 200) << At(moved, CY);
+}
+
 TEST_F(SceneDrawingTest, OutlineRingsTheMeshAndNotItsInside)
 {
     AddCamera(BLUE);

@@ -298,8 +298,9 @@ Rgba LerpColor(const Rgba& a, const Rgba& b, float t)
 }
 
 // The sea's grid: a square of side 2 in the XZ plane, facing up, scaled to its reach. Grid
-// lines are spaced by the cube of their place, so cells are a few centimetres across at the
-// middle (under what the camera looks at) and grow towards the edge.
+// lines are spaced mostly by the cube of their place, so cells are about a metre across at
+// the middle (under what the camera looks at, mostly hidden by the board: finer cells there
+// would only be tiny triangles to set up) and grow towards the edge.
 MeshGeometry SeaGrid()
 {
     constexpr int CELLS = 64;
@@ -307,7 +308,7 @@ MeshGeometry SeaGrid()
     const Vec3 up{0, 1, 0};
     const auto at = [](int i) {
         const float u = static_cast<float>(i) / (CELLS / 2) - 1.0f;
-        return u * u * u;
+        return u * (0.1f + 0.9f * u * u);
     };
     for (int z = 0; z <= CELLS; ++z)
         for (int x = 0; x <= CELLS; ++x) g.AddVertex({at(x), 0, at(z)}, up, {0, 0});
@@ -621,10 +622,41 @@ void WorldPass::ResolveCasters(const DrawList& list)
                      [](const MeshDraw& a, const MeshDraw& b) { return std::less<>{}(a.Part, b.Part); });
 }
 
+uint64_t WorldPass::CasterSignature() const
+{
+    // FNV-1a over the light's view and every caster's shape and placement.
+    uint64_t hash = 1469598103934665603ull;
+    const auto add = [&hash](const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+    };
+    add(&_shadowMap->ViewProjection().m[0][0], sizeof(Mat4));
+    for (const MeshDraw& d : _casters) {
+        add(&d.Part, sizeof(d.Part));
+        add(&d.Item->World.m[0][0], sizeof(Mat4));
+    }
+    return hash;
+}
+
+bool WorldPass::ShadowMapDue()
+{
+    if (!_shadowsOn || _casters.empty()) {
+        _shadowKept = false;
+        return false;
+    }
+    const uint64_t signature = CasterSignature();
+    // Nothing moved: the map drawn before still holds (a hub, a menu over a still board).
+    if (_shadowKept && signature == _shadowSignature) return false;
+    _shadowSignature = signature;
+    return true;
+}
+
 void WorldPass::DrawShadows(int width, int height)
 {
-    const bool drawn = _shadowsOn && !_casters.empty();
-    if (drawn) {
+    if (ShadowMapDue()) {
+        _shadowKept = true;
+        _keptShadowMatrix = _shadowMap->ViewProjection();
+        _keptShadowTexel = _shadowMap->TexelSize();
         _shadowMap->Begin();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -644,9 +676,11 @@ void WorldPass::DrawShadows(int width, int height)
         glDisable(GL_POLYGON_OFFSET_FILL);
         _shadowMap->End(width, height);
     }
+    // The map is read with the light's view it was drawn with, which may be last frame's.
+    const bool drawn = _shadowKept;
     const float on = drawn ? 1.0f : 0.0f;
-    const Mat4 matrix = drawn ? _shadowMap->ViewProjection() : Mat4::Identity();
-    const float offset = drawn ? _shadowMap->TexelSize() * 1.5f : 0.0f;
+    const Mat4 matrix = drawn ? _keptShadowMatrix : Mat4::Identity();
+    const float offset = drawn ? _keptShadowTexel * 1.5f : 0.0f;
     _shadowsDrawn = drawn;
     for (const MeshVariant& v : _meshVariants) {
         v.Program->Use();

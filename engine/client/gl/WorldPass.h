@@ -82,6 +82,9 @@ private:
     void Resolve(const DrawList& list, int height);
     void ResolveCasters(const DrawList& list);
     static void BoundsOf(const DrawList::MeshItem& item, const MeshCache::Model& model, Vec3& centre, float& radius);
+    // Whether the shadow map must be drawn again this frame (its casters or view changed).
+    bool ShadowMapDue();
+    uint64_t CasterSignature() const;
     void DrawShadows(int width, int height);
     void DrawSky(const Camera& camera);
     void DrawSea(const DrawList& list);
@@ -126,7 +129,11 @@ private:
         return (arc ? 4 : 0) + (shadows ? 2 : 0) + (textured ? 1 : 0);
     }
     MeshVariant _meshVariants[MESH_VARIANTS];
-    bool _shadowsDrawn = false; // the shadow map holds this frame's casters
+    bool _shadowsDrawn = false; // the shadow map is read this frame
+    bool _shadowKept = false;   // the map holds casters drawn with _keptShadowMatrix
+    uint64_t _shadowSignature = 0;
+    Mat4 _keptShadowMatrix;
+    float _keptShadowTexel = 0.0f;
     ShaderProgram _outlineProgram;
     struct {
         GLint ViewProjection, PixelToClip, Width, Color;
