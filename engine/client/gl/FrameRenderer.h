@@ -52,8 +52,9 @@ public:
     void Render(int width, int height);
     // The most pixels the 3D scene is drawn at (0: always the screen's own); for tests.
     void SetMaxScenePixels(long pixels) { _maxScenePixels = pixels; }
-    // The size the last frame's 3D scene was drawn at.
+    // The width the last frame's 3D scene was drawn at, in pixels.
     int SceneWidth() const { return _sceneWidth; }
+    // The height the last frame's 3D scene was drawn at, in pixels.
     int SceneHeight() const { return _sceneHeight; }
     // The pixels drawn so far this frame (the back buffer), bottom row first.
     ImagePixels ReadPixels() const;

@@ -13,11 +13,14 @@ namespace engine::gl {
 // above a frame's real time; without the variable, marks cost one test.
 class PassTimer {
 public:
+    // Reads TIDEWELL_PASS_TIMES once.
     PassTimer();
+    // Prints the medians, when on.
     ~PassTimer();
     PassTimer(const PassTimer&) = delete;
     PassTimer& operator=(const PassTimer&) = delete;
 
+    // Whether passes are being timed.
     bool On() const { return _on; }
     // Waits for the work so far and starts the clock for the next pass.
     void Start();
