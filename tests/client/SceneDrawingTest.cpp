@@ -3,6 +3,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/SeaRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
@@ -69,6 +70,32 @@ TEST_F(SceneDrawingTest, NothingButBackgroundWithoutAMainCamera)
     AddShape(PrimitiveMesh::Cube, {0, 0, 0}, Surface({1, 0, 0, 1}));
     Frame();
     EXPECT_TRUE(At(CX, CY).Near(0, 0, 0)) << At(CX, CY);
+}
+
+TEST_F(SceneDrawingTest, TheSkyFillsOnlyWhatTheSeaAndTheWorldLeaveBare)
+{
+    // Looking level over the sea: sky above the horizon, water below, a cube in front of both.
+    Camera& camera = AddCamera({0, 0, 1, 1}, {0, 2, -5});
+    camera.Horizon = {1, 1, 0, 1};
+    AddShape(PrimitiveMesh::Cube, {0, 2, 0}, Surface({1, 0, 0, 1}));
+    Scene().CreateObject("Sea").AddComponent<SeaRenderer>();
+    Frame();
+    EXPECT_TRUE(At(CX, CY).Near(255, 0, 0)) << At(CX, CY);
+    // Just over the horizon the sky has the horizon's colour; higher up it turns to the top's.
+    EXPECT_TRUE(At(20, CY + 8).Near(255, 255, 0, 40)) << At(20, CY + 8);
+    EXPECT_LT(At(20, HEIGHT - 3).R, At(20, CY + 8).R - 60) << At(20, HEIGHT - 3);
+    EXPECT_GT(At(20, HEIGHT - 3).B, 60) << At(20, HEIGHT - 3);
+    // The water near the camera is its own colour, neither sky's.
+    const client_test::Pixel water = At(20, 3);
+    EXPECT_FALSE(water.Near(255, 255, 0, 60)) << water;
+    EXPECT_FALSE(water.Near(0, 0, 255, 60)) << water;
+    EXPECT_GT(water.G, 40) << water;
+
+    // Looking down on the water, nothing is left for the sky.
+    camera.GetTransform().SetEulerAngles({60, 0, 0});
+    Frame();
+    EXPECT_EQ(CountNear(Frame(), 0, 0, WIDTH - 1, HEIGHT - 1, 255, 255, 0, 60), 0);
+    EXPECT_EQ(CountNear(Frame(), 0, 0, WIDTH - 1, HEIGHT - 1, 0, 0, 255, 30), 0);
 }
 
 TEST_F(SceneDrawingTest, InactiveObjectsAndDisabledRenderersAreNotDrawn)
@@ -165,6 +192,37 @@ TEST_F(SceneDrawingTest, MeshesCastShadowsOnLitSurfacesUnlessTheyAreToldNot)
     light->Shadows = false;
     Frame();
     EXPECT_TRUE(At(shadowX, CY).Near(At(litX, CY).R, At(litX, CY).G, At(litX, CY).B, 6)) << At(shadowX, CY);
+}
+
+TEST_F(SceneDrawingTest, AShadowFollowsItsCasterAndTheLight)
+{
+    // The floor and the floating cube of the test above; the shadow map is only drawn again
+    // when something in it moved, and then it must be.
+    Camera& camera = AddCamera(BLUE, {0, 10, 0});
+    camera.GetTransform().SetEulerAngles({90, 0, 0});
+    AddShape(PrimitiveMesh::Cube, {0, 0, 0}, Surface({1, 1, 1, 1}, "Standard"))
+        .GetTransform()
+        .SetLocalScale({12, 0.2f, 12});
+    MeshRenderer& cube = AddShape(PrimitiveMesh::Cube, {-1.5f, 3, 0}, Surface({1, 0, 0, 1}, "Standard"));
+    GameObject& sun = Scene().CreateObject("Sun");
+    sun.GetTransform().SetEulerAngles({70, 90, 0});
+    auto* light = sun.AddComponent<Light>();
+    light->Ambient = {0.3f, 0.3f, 0.3f, 1};
+    light->ShadowStrength = 1.0f;
+    const float shade = 0.3f * 1.3f * 255;
+    // Where the shadow is first and where it is once the cube is three metres further left.
+    const int first = CX - 10, moved = CX - 73;
+    Frame();
+    ASSERT_TRUE(At(first, CY).Near(shade, shade, shade, 12)) << At(first, CY);
+    ASSERT_GT(At(moved, CY).R, 200) << At(moved, CY);
+    cube.GetTransform().SetPosition({-4.5f, 3, 0});
+    Frame(1);
+    EXPECT_GT(At(first, CY).R, 200) << At(first, CY);
+    EXPECT_TRUE(At(moved, CY).Near(shade, shade, shade, 12)) << At(moved, CY);
+    // The light turns to shine from the other side: the shadow falls to the cube's left.
+    sun.GetTransform().SetEulerAngles({70, -90, 0});
+    Frame(1);
+    EXPECT_GT(At(moved, CY).R, 200) << At(moved, CY);
 }
 
 TEST_F(SceneDrawingTest, OutlineRingsTheMeshAndNotItsInside)

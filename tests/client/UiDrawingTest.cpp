@@ -1,5 +1,6 @@
 #include "ClientFixture.h"
 
+#include "engine/render/Light.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PressSpring.h"
@@ -63,6 +64,47 @@ TEST_F(UiDrawingTest, LabelAndImageDrawInTheirRectanglesOverTheWorld)
     EXPECT_TRUE(At(273, 25).Near(0, 0, 255)) << At(273, 25);
     EXPECT_TRUE(At(295, 47).Near(0, 0, 255)) << At(295, 47);
     EXPECT_EQ(CountNear(frame, 0, 0, WIDTH - 1, HEIGHT - 1, 0, 255, 0, 10), 40 * 40);
+}
+
+TEST_F(UiDrawingTest, OnABigScreenTheWorldIsStretchedFromFewerPixelsAndTheUiDrawnAtFull)
+{
+    // A screen of more pixels than the scene may have: the world is drawn at half the width
+    // and height, shadow and all, and stretched over the screen; the UI is not.
+    Renderer().SetMaxScenePixels(WIDTH * HEIGHT / 4);
+    Camera& camera = AddCamera({0, 0, 1, 1}, {0, 10, 0});
+    camera.GetTransform().SetEulerAngles({90, 0, 0});
+    AddShape(PrimitiveMesh::Cube, {0, 0, 0}, Surface({1, 1, 1, 1}, "Standard")).GetTransform().SetLocalScale({12, 0.2f, 12});
+    AddShape(PrimitiveMesh::Cube, {-1.5f, 3, 0}, Surface({1, 0, 0, 1}, "Standard"));
+    GameObject& sun = Scene().CreateObject("Sun");
+    sun.GetTransform().SetEulerAngles({70, 90, 0});
+    auto* light = sun.AddComponent<Light>();
+    light->Ambient = {0.3f, 0.3f, 0.3f, 1};
+    light->ShadowStrength = 1.0f;
+    GameObject& canvas = AddCanvas();
+    // On odd pixels, where a stretched edge would fall between the scene's pixels.
+    AddImage(canvas, 11, 11, 41, 41, {0, 1, 0, 1});
+    const gl::ImagePixels frame = Frame();
+
+    EXPECT_EQ(Renderer().SceneWidth(), WIDTH / 2);
+    EXPECT_EQ(Renderer().SceneHeight(), HEIGHT / 2);
+    // The world fills the screen where it would unstretched: the red cube in the middle, its
+    // shadow on the floor to its right (ambient light only), the lit floor beyond.
+    const int cx = WIDTH / 2, cy = HEIGHT / 2;
+    EXPECT_GT(At(cx - 40, cy).R, 150) << At(cx - 40, cy);
+    EXPECT_LT(At(cx - 40, cy).G, 60) << At(cx - 40, cy);
+    EXPECT_TRUE(At(cx - 10, cy).Near(0.3f * 1.3f * 255, 0.3f * 1.3f * 255, 0.3f * 1.3f * 255, 16)) << At(cx - 10, cy);
+    EXPECT_GT(At(cx + 60, cy).R, 200) << At(cx + 60, cy);
+    EXPECT_TRUE(At(2, HEIGHT - 3).Near(0, 0, 255)) << At(2, HEIGHT - 3);
+    // The image keeps its exact rectangle, edges sharp.
+    EXPECT_EQ(CountNear(frame, 0, 0, WIDTH - 1, HEIGHT - 1, 0, 255, 0, 10), 41 * 41);
+    EXPECT_TRUE(At(11, 11).Near(0, 255, 0)) << At(11, 11);
+    EXPECT_TRUE(At(51, 51).Near(0, 255, 0)) << At(51, 51);
+
+    // Within the limit every pixel is drawn.
+    Renderer().SetMaxScenePixels(WIDTH * HEIGHT);
+    Frame();
+    EXPECT_EQ(Renderer().SceneWidth(), WIDTH);
+    EXPECT_EQ(Renderer().SceneHeight(), HEIGHT);
 }
 
 TEST_F(UiDrawingTest, ColourMarkupColoursItsRun)

@@ -3,7 +3,9 @@
 #include "engine/client/gl/DrawList.h"
 #include "engine/client/gl/GlApi.h"
 #include "engine/client/gl/MeshCache.h"
+#include "engine/client/gl/PassTimer.h"
 #include "engine/client/gl/QuadBatch.h"
+#include "engine/client/gl/SceneTarget.h"
 #include "engine/client/gl/TextCache.h"
 #include "engine/client/gl/TextureCache.h"
 #include "engine/client/gl/UiPass.h"
@@ -18,7 +20,8 @@ FrameRenderer::FrameRenderer()
     : _textures(std::make_unique<TextureCache>()), _meshes(std::make_unique<MeshCache>(*_textures)),
       _text(std::make_unique<TextCache>()), _batch(std::make_unique<QuadBatch>()),
       _world(std::make_unique<WorldPass>(*_textures, *_meshes, *_batch, *_text)),
-      _ui(std::make_unique<UiPass>(*_textures, *_batch, *_text)), _list(std::make_unique<DrawList>())
+      _ui(std::make_unique<UiPass>(*_textures, *_batch, *_text)), _list(std::make_unique<DrawList>()),
+      _timer(std::make_unique<PassTimer>()), _target(std::make_unique<SceneTarget>())
 {
 }
 
@@ -28,7 +31,11 @@ void FrameRenderer::Render(int width, int height)
 {
     _width = width > 0 ? width : 1;
     _height = height > 0 ? height : 1;
-    glViewport(0, 0, _width, _height);
+    SceneTarget::SceneSize(_width, _height, _maxScenePixels, _sceneWidth, _sceneHeight);
+    const bool stretched = _sceneWidth != _width || _sceneHeight != _height;
+    if (stretched) _target->Bind(_sceneWidth, _sceneHeight);
+    glViewport(0, 0, _sceneWidth, _sceneHeight);
+    _timer->Start();
     _list->Clear();
     if (SceneManager::Instance().HasActive()) _list->Collect(SceneManager::Instance().Active());
 
@@ -42,10 +49,18 @@ void FrameRenderer::Render(int width, int height)
     glStencilMask(0xFF);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
+    _timer->Mark("clear");
     _batch->ResetCounters();
     DrawCounter::Reset();
-    _world->Draw(*_list, _width, _height);
+    _world->Draw(*_list, _sceneWidth, _sceneHeight, *_timer);
+    if (stretched) {
+        _target->StretchToScreen(_width, _height);
+        DrawCounter::Add(2);
+        glViewport(0, 0, _width, _height);
+        _timer->Mark("stretch");
+    }
     _ui->Draw(*_list, _width, _height);
+    _timer->Mark("ui");
     _text->EndFrame();
     _counters = {_list->Meshes.size(), _list->Canvases.size(), _batch->DrawCalls(), DrawCounter::Calls,
                  DrawCounter::Triangles};

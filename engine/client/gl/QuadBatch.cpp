@@ -36,7 +36,9 @@ void main() {
 
 // Textures hold premultiplied alpha, and so does the output (blend: one, one minus source
 // alpha). The arc test keeps the sector from vArc.x clockwise through vArc.y degrees,
-// measured from the top of the quad.
+// measured from the top of the quad. A software renderer runs every branch of a shader for
+// every pixel, so each draw uses the variant made for what it holds: TEXTURES lookups and
+// the arc test only with ARC.
 const char* const FRAGMENT_SHADER = R"(#version 300 es
 precision highp float;
 uniform sampler2D uTexture0;
@@ -50,16 +52,23 @@ flat in vec2 vArc;
 flat in float vSlot;
 out vec4 fragColor;
 void main() {
+#ifdef ARC
     if (vArc.y < 360.0) {
         vec2 p = vLocal - vec2(0.5);
         float angle = degrees(atan(p.x, p.y));
         if (mod(angle - vArc.x + 720.0, 360.0) > vArc.y) discard;
     }
-    vec4 t;
-    if (vSlot < 0.5) t = texture(uTexture0, vUv);
-    else if (vSlot < 1.5) t = texture(uTexture1, vUv);
-    else if (vSlot < 2.5) t = texture(uTexture2, vUv);
-    else t = texture(uTexture3, vUv);
+#endif
+    vec4 t = texture(uTexture0, vUv);
+#if TEXTURES > 1
+    if (vSlot > 0.5) t = texture(uTexture1, vUv);
+#endif
+#if TEXTURES > 2
+    if (vSlot > 1.5) t = texture(uTexture2, vUv);
+#endif
+#if TEXTURES > 3
+    if (vSlot > 2.5) t = texture(uTexture3, vUv);
+#endif
     fragColor = t * vColor;
 }
 )";
@@ -76,13 +85,21 @@ constexpr GLint UNITS[QuadBatch::TEXTURES] = {0, 2, 3, 4};
 
 } // namespace
 
-QuadBatch::QuadBatch() : _program("sprite", VERTEX_SHADER, FRAGMENT_SHADER)
+QuadBatch::QuadBatch()
 {
-    _viewProjection = _program.Uniform("uViewProjection");
-    _program.Use();
-    for (int i = 0; i < TEXTURES; ++i) {
-        const std::string name = "uTexture" + std::to_string(i);
-        glUniform1i(_program.Uniform(name.c_str()), UNITS[i]);
+    for (int textures = 1; textures <= TEXTURES; ++textures) {
+        for (const bool arc : {false, true}) {
+            const std::string defines =
+                "#define TEXTURES " + std::to_string(textures) + "\n" + (arc ? "#define ARC 1\n" : "");
+            Variant& v = _variants[VariantIndex(textures, arc)];
+            v.Program = std::make_unique<ShaderProgram>("sprite", VERTEX_SHADER, FRAGMENT_SHADER, defines);
+            v.ViewProjection = v.Program->Uniform("uViewProjection");
+            v.Program->Use();
+            for (int i = 0; i < TEXTURES; ++i) {
+                const std::string name = "uTexture" + std::to_string(i);
+                glUniform1i(v.Program->Uniform(name.c_str()), UNITS[i]);
+            }
+        }
     }
     _vertices.reserve(MAX_QUADS * 4);
 
@@ -126,11 +143,18 @@ void QuadBatch::PackColor(const Rgba& c, uint8_t out[4])
     out[3] = pack(c.a);
 }
 
-void QuadBatch::Begin(const Mat4& viewProjection)
+void QuadBatch::Begin(const Mat4& viewProjection, int textures)
 {
     Flush();
-    _program.Use();
-    glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, &viewProjection.m[0][0]);
+    _limit = std::clamp(textures, 1, TEXTURES);
+    // What stays bound from before counts against the new limit.
+    if (_boundCount > _limit) {
+        _bound[0] = _bound[_slot];
+        _boundCount = 1;
+        _slot = 0;
+    }
+    _matrix = viewProjection;
+    ++_matrixVersion;
 }
 
 void QuadBatch::SetTexture(GLuint texture, GLuint sampler)
@@ -141,7 +165,7 @@ void QuadBatch::SetTexture(GLuint texture, GLuint sampler)
             return;
         }
     }
-    if (_boundCount == TEXTURES) {
+    if (_boundCount == _limit) {
         Flush();
         _boundCount = 0;
     }
@@ -156,13 +180,19 @@ void QuadBatch::Add(const BatchVertex& a, const BatchVertex& b, const BatchVerte
     for (const BatchVertex* v : {&a, &b, &c, &d}) {
         _vertices.push_back(*v);
         _vertices.back().Slot = slot;
+        if (v->Arc[1] < FULL_ARC) _arcs = true;
     }
 }
 
 void QuadBatch::Flush()
 {
     if (_vertices.empty()) return;
-    _program.Use();
+    Variant& v = _variants[VariantIndex(std::max(_boundCount, 1), _arcs)];
+    v.Program->Use();
+    if (v.MatrixVersion != _matrixVersion) {
+        glUniformMatrix4fv(v.ViewProjection, 1, GL_FALSE, &_matrix.m[0][0]);
+        v.MatrixVersion = _matrixVersion;
+    }
     for (int i = 0; i < _boundCount; ++i) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(UNITS[i]));
         glBindTexture(GL_TEXTURE_2D, _bound[i].Texture);
@@ -178,6 +208,7 @@ void QuadBatch::Flush()
     ++_drawCalls;
     DrawCounter::Add(_vertices.size() / 2);
     _vertices.clear();
+    _arcs = false;
     // The texture in use stays bound for what comes next; the others are free again.
     if (_boundCount > 0) {
         _bound[0] = _bound[_slot];

@@ -6,6 +6,7 @@
 #include "engine/core/Rgba.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine::gl {
@@ -29,7 +30,7 @@ struct BatchVertex {
 // Textured, tinted quads streamed to the GPU in as few draws as the textures allow: sprites,
 // particles, lines, text and the whole UI. Quads are drawn in the order they are added; one
 // draw takes up to TEXTURES textures (each quad says which), so health bars, numbers and
-// icons far to near need not draw one by one. A fifth texture or a change of matrix draws
+// icons far to near need not draw one by one; the UI, whose quads are large, asks for one. A fifth texture or a change of matrix draws
 // what is pending first.
 class QuadBatch {
 public:
@@ -46,8 +47,10 @@ public:
     QuadBatch(const QuadBatch&) = delete;
     QuadBatch& operator=(const QuadBatch&) = delete;
 
-    // Starts drawing with a view-projection matrix (drawing what is pending first).
-    void Begin(const Mat4& viewProjection);
+    // Starts drawing with a view-projection matrix (drawing what is pending first), each
+    // draw taking up to `textures` textures: fewer make more draws, but each pixel looks up
+    // only as many (a software renderer reads every texture a shader may choose).
+    void Begin(const Mat4& viewProjection, int textures = TEXTURES);
     // The texture and sampler for the quads added next; a change draws what is pending first.
     void SetTexture(GLuint texture, GLuint sampler);
     // Corners a, b, c, d in order around the quad.
@@ -64,8 +67,18 @@ public:
     static void PackColor(const Rgba& color, uint8_t out[4]);
 
 private:
-    ShaderProgram _program;
-    GLint _viewProjection = -1;
+    // The shader made for a draw of `textures` textures, with or without arcs.
+    struct Variant {
+        std::unique_ptr<ShaderProgram> Program;
+        GLint ViewProjection = -1;
+        uint32_t MatrixVersion = 0; // the matrix it was last given, 0 for none
+    };
+    static constexpr int VariantIndex(int textures, bool arc) { return (textures - 1) * 2 + (arc ? 1 : 0); }
+
+    Variant _variants[TEXTURES * 2];
+    Mat4 _matrix;
+    uint32_t _matrixVersion = 0;
+    bool _arcs = false; // a pending quad is cut to an arc
     GLuint _vao = 0;
     GLuint _vertexBuffer = 0;
     GLuint _indexBuffer = 0;
@@ -76,6 +89,7 @@ private:
     Bound _bound[TEXTURES];
     int _boundCount = 0; // textures the pending quads use
     int _slot = 0;       // the one the next quads use
+    int _limit = TEXTURES; // textures a draw may take, from Begin
     std::vector<BatchVertex> _vertices;
     int _drawCalls = 0;
 };

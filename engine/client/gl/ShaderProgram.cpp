@@ -25,15 +25,26 @@ std::string ProgramLog(GLuint program)
     return text.data();
 }
 
+// The source with `defines` after its first line, where GLSL wants the #version.
+std::string WithDefines(const char* source, const std::string& defines)
+{
+    std::string text = source;
+    if (defines.empty()) return text;
+    const size_t end = text.find('\n');
+    text.insert(end == std::string::npos ? text.size() : end + 1, defines);
+    return text;
+}
+
 } // namespace
 
-ShaderProgram::ShaderProgram(const std::string& name, const char* vertexSource, const char* fragmentSource)
+ShaderProgram::ShaderProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
+                             const std::string& defines)
     : _name(name)
 {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, WithDefines(vertexSource, defines));
     GLuint fragment = 0;
     try {
-        fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+        fragment = Compile(GL_FRAGMENT_SHADER, WithDefines(fragmentSource, defines));
     } catch (...) {
         glDeleteShader(vertex);
         throw;
@@ -56,10 +67,11 @@ ShaderProgram::ShaderProgram(const std::string& name, const char* vertexSource, 
 
 ShaderProgram::~ShaderProgram() { glDeleteProgram(_program); }
 
-GLuint ShaderProgram::Compile(GLenum type, const char* source) const
+GLuint ShaderProgram::Compile(GLenum type, const std::string& source) const
 {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);

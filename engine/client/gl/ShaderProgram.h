@@ -11,7 +11,10 @@ namespace engine::gl {
 class ShaderProgram {
 public:
     // Compiles and links; throws std::runtime_error with the driver's log when that fails.
-    ShaderProgram(const std::string& name, const char* vertexSource, const char* fragmentSource);
+    // `defines` (lines such as "#define ARC 1\n") go into both stages right after their
+    // #version line, so one source can make several cheaper variants of a shader.
+    ShaderProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
+                  const std::string& defines = {});
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
@@ -24,7 +27,7 @@ public:
     GLuint Handle() const { return _program; }
 
 private:
-    GLuint Compile(GLenum type, const char* source) const;
+    GLuint Compile(GLenum type, const std::string& source) const;
 
     std::string _name;
     GLuint _program = 0;

@@ -59,8 +59,11 @@ void ShadowMap::Fit(const Quat& lightRotation, const Vec3& centre, float radius,
     _viewProjection = projection * view;
 }
 
-void ShadowMap::Begin() const
+void ShadowMap::Begin()
 {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    _previous = static_cast<GLuint>(previous);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glViewport(0, 0, SIZE, SIZE);
     glDepthMask(GL_TRUE);
@@ -70,7 +73,7 @@ void ShadowMap::Begin() const
 
 void ShadowMap::End(int width, int height) const
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, _previous);
     glViewport(0, 0, width, height);
 }
 

@@ -26,14 +26,15 @@ public:
     float TexelSize() const { return _texel; }
 
     // Binds the map as the target for the casters' depth and clears it; End goes back to the
-    // screen at the given size.
-    void Begin() const;
+    // target bound before (the screen or the scene's off-screen one) at the given size.
+    void Begin();
     void End(int width, int height) const;
     GLuint Texture() const { return _texture; }
 
 private:
     GLuint _texture = 0;
     GLuint _framebuffer = 0;
+    GLuint _previous = 0; // the draw target Begin found
     Mat4 _viewProjection;
     float _texel = 1.0f;
 };

@@ -72,7 +72,9 @@ void UiPass::Draw(const DrawList& list, int width, int height)
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    _batch.Begin(PixelProjection(width, height));
+    // One texture a draw: UI quads cover much of the screen, and a draw that may choose among
+    // several textures pays for reading all of them at every pixel on a software renderer.
+    _batch.Begin(PixelProjection(width, height), 1);
     for (const Canvas* canvas : list.Canvases) DrawTree(canvas->GetGameObject(), canvas->GetGameObject(), Look{});
     _batch.Flush();
 }

@@ -1,5 +1,6 @@
 #include "engine/client/gl/WorldPass.h"
 
+#include "engine/client/gl/PassTimer.h"
 #include "engine/client/gl/QuadBatch.h"
 #include "engine/client/gl/TextCache.h"
 #include "engine/client/gl/TextureCache.h"
@@ -34,7 +35,7 @@ namespace {
 // uShadow.z texels off, so an edge fades over a few texels at the cost of two lookups.
 #define SHADOW_LOOKUP                                                                              \
     "float Sunlit(vec3 p) {\n"                                                                     \
-    "    if (uShadow.x < 0.5 || p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) ||\n"               \
+    "    if (p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) ||\n"                                   \
     "        any(greaterThan(p.xy, vec2(1.0)))) return 1.0;\n"                                    \
     "    float step = uShadow.z / float(textureSize(uShadowMap, 0).x);\n"                         \
     "    float sum = 0.0;\n"                                                                       \
@@ -59,8 +60,11 @@ out vec3 vShadow;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
-    // The inverse transpose keeps normals square to the surface under uneven scale.
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // The cofactor matrix is the inverse transpose times the determinant: it keeps normals
+    // square to the surface under uneven scale, and is cheaper (the length is set later).
+    mat3 m = mat3(aModel);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cofactor * aNormal * sign(determinant(m));
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vLocal = aUv;
     // Looked up a little off the surface, so that it does not shadow itself.
@@ -71,7 +75,10 @@ void main() {
 
 // Lambert lighting from one directional light, cut by its shadows, plus an ambient that is
 // brighter on what faces the sky; the arc cut (RadialArc) uses the mesh's own texture
-// coordinates, clockwise from the top.
+// coordinates, clockwise from the top. A software renderer works through every branch for
+// every pixel, and a shader that may discard cannot have hidden pixels rejected before it
+// runs, so the shadow lookups come only in the SHADOWS variant, the arc cut only in ARC and
+// the texture only in TEXTURED (a plain colour needs no lookup of a white texel).
 const char* const MESH_FRAGMENT = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
@@ -83,7 +90,7 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uSkyShare;
-uniform vec3 uShadow; // on (1 or 0), strength, texel step of the soft edge
+uniform vec3 uShadow; // unused, strength, texel step of the soft edge
 uniform vec2 uArc;
 in vec3 vNormal;
 in vec2 vUv;
@@ -92,15 +99,22 @@ in vec3 vShadow;
 out vec4 fragColor;
 )" SHADOW_LOOKUP R"(
 void main() {
+#ifdef ARC
     if (uArc.y < 360.0) {
         vec2 p = vLocal - vec2(0.5);
         if (mod(degrees(atan(p.x, p.y)) - uArc.x + 720.0, 360.0) > uArc.y) discard;
     }
-    vec4 color = texture(uTexture, vUv) * vec4(uColor.rgb * uColor.a, uColor.a);
+#endif
+    vec4 color = vec4(uColor.rgb * uColor.a, uColor.a);
+#ifdef TEXTURED
+    color *= texture(uTexture, vUv);
+#endif
     if (uLit) {
         vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
         float direct = max(dot(n, uToLight), 0.0);
+#ifdef SHADOWS
         if (direct > 0.0) direct *= Sunlit(vShadow);
+#endif
         color.rgb *= uAmbient * (1.0 + uSkyShare * n.y) + uLightColor * direct;
     }
     fragColor = color;
@@ -148,27 +162,29 @@ void main() {}
 )";
 
 // The sky: one triangle over the whole screen at the far plane, coloured by how high each
-// pixel's view ray points, from the horizon colour up to the colour overhead.
+// pixel's view ray points, from the horizon colour up to the colour overhead. It is drawn
+// after the opaque world, so the depth test leaves it only the pixels nothing covers. The
+// far point, in homogeneous coordinates, varies linearly across the screen, so the vertices
+// work it out and each pixel only divides.
 const char* const SKY_VERTEX = R"(#version 300 es
-out vec2 vClip;
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vClip = p;
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const SKY_FRAGMENT = R"(#version 300 es
 precision highp float;
-uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
-in vec2 vClip;
+in vec4 vFar;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vClip, 1.0, 1.0);
-    vec3 ray = normalize(far.xyz / far.w - uEye);
+    vec3 ray = normalize(vFar.xyz / vFar.w - uEye);
     float up = clamp(ray.y, 0.0, 1.0);
     fragColor = vec4(mix(uHorizon, uTop, pow(up, 0.6)), 1.0);
 }
@@ -282,8 +298,9 @@ Rgba LerpColor(const Rgba& a, const Rgba& b, float t)
 }
 
 // The sea's grid: a square of side 2 in the XZ plane, facing up, scaled to its reach. Grid
-// lines are spaced by the cube of their place, so cells are a few centimetres across at the
-// middle (under what the camera looks at) and grow towards the edge.
+// lines are spaced mostly by the cube of their place, so cells are about a metre across at
+// the middle (under what the camera looks at, mostly hidden by the board: finer cells there
+// would only be tiny triangles to set up) and grow towards the edge.
 MeshGeometry SeaGrid()
 {
     constexpr int CELLS = 64;
@@ -291,7 +308,7 @@ MeshGeometry SeaGrid()
     const Vec3 up{0, 1, 0};
     const auto at = [](int i) {
         const float u = static_cast<float>(i) / (CELLS / 2) - 1.0f;
-        return u * u * u;
+        return u * (0.1f + 0.9f * u * u);
     };
     for (int z = 0; z <= CELLS; ++z)
         for (int x = 0; x <= CELLS; ++x) g.AddVertex({at(x), 0, at(z)}, up, {0, 0});
@@ -308,18 +325,25 @@ MeshGeometry SeaGrid()
 
 WorldPass::WorldPass(TextureCache& textures, MeshCache& meshes, QuadBatch& batch, TextCache& text)
     : _textures(textures), _meshes(meshes), _batch(batch), _text(text),
-      _meshProgram("mesh", MESH_VERTEX, MESH_FRAGMENT), _outlineProgram("outline", OUTLINE_VERTEX, OUTLINE_FRAGMENT),
+      _outlineProgram("outline", OUTLINE_VERTEX, OUTLINE_FRAGMENT),
       _depthProgram("depth", DEPTH_VERTEX, DEPTH_FRAGMENT), _skyProgram("sky", SKY_VERTEX, SKY_FRAGMENT),
       _seaProgram("sea", SEA_VERTEX, SEA_FRAGMENT), _seaMesh(SeaGrid())
 {
-    const ShaderProgram& m = _meshProgram;
-    _mesh = {m.Uniform("uViewProjection"), m.Uniform("uUvTransform"), m.Uniform("uColor"),
-             m.Uniform("uLit"),            m.Uniform("uToLight"),     m.Uniform("uLightColor"),
-             m.Uniform("uAmbient"),        m.Uniform("uArc"),         m.Uniform("uSkyShare"),
-             m.Uniform("uShadow"),         m.Uniform("uShadowMatrix"), m.Uniform("uShadowOffset")};
-    m.Use();
-    glUniform1i(m.Uniform("uTexture"), 0);
-    glUniform1i(m.Uniform("uShadowMap"), SHADOW_UNIT);
+    for (int index = 0; index < MESH_VARIANTS; ++index) {
+        const bool arc = index & 4, shadows = index & 2, textured = index & 1;
+        const std::string defines = std::string(arc ? "#define ARC 1\n" : "") + (shadows ? "#define SHADOWS 1\n" : "") +
+                                    (textured ? "#define TEXTURED 1\n" : "");
+        MeshVariant& v = _meshVariants[index];
+        v.Program = std::make_unique<ShaderProgram>("mesh", MESH_VERTEX, MESH_FRAGMENT, defines);
+        const ShaderProgram& m = *v.Program;
+        v.U = {m.Uniform("uViewProjection"), m.Uniform("uUvTransform"), m.Uniform("uColor"),
+               m.Uniform("uLit"),            m.Uniform("uToLight"),     m.Uniform("uLightColor"),
+               m.Uniform("uAmbient"),        m.Uniform("uArc"),         m.Uniform("uSkyShare"),
+               m.Uniform("uShadow"),         m.Uniform("uShadowMatrix"), m.Uniform("uShadowOffset")};
+        m.Use();
+        glUniform1i(m.Uniform("uTexture"), 0);
+        glUniform1i(m.Uniform("uShadowMap"), SHADOW_UNIT);
+    }
     const ShaderProgram& o = _outlineProgram;
     _outline = {o.Uniform("uViewProjection"), o.Uniform("uPixelToClip"), o.Uniform("uWidth"), o.Uniform("uColor")};
     _depthViewProjection = _depthProgram.Uniform("uViewProjection");
@@ -345,7 +369,7 @@ WorldPass::~WorldPass()
     glDeleteBuffers(1, &_instanceBuffer);
 }
 
-void WorldPass::Draw(const DrawList& list, int width, int height)
+void WorldPass::Draw(const DrawList& list, int width, int height, PassTimer& timer)
 {
     if (!list.MainCamera) return;
     _width = width > 0 ? width : 1;
@@ -356,21 +380,28 @@ void WorldPass::Draw(const DrawList& list, int width, int height)
     ResolveCasters(list);
     SortTransparent(list);
     UploadInstances(list);
+    timer.Mark("gather");
     DrawShadows(width, height);
+    timer.Mark("shadows");
 
     glDisable(GL_BLEND);
-    DrawSky(*list.MainCamera);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     DrawOpaque();
+    timer.Mark("opaque");
     DrawSea(list);
+    timer.Mark("sea");
+    if (!SeaHidesSky(list)) DrawSky(*list.MainCamera);
+    timer.Mark("sky");
     DrawOutlines(width, height);
+    timer.Mark("outlines");
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawTransparent(list);
+    timer.Mark("transparent");
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
 }
@@ -391,8 +422,10 @@ void WorldPass::SetCamera(const Camera& camera, int height)
     _cameraUp = t.Up();
     _cameraForward = t.Forward();
     _tanHalfFov = std::tan(camera.FieldOfView * 0.5f * DEG2RAD);
-    _meshProgram.Use();
-    glUniformMatrix4fv(_mesh.ViewProjection, 1, GL_FALSE, &_viewProjection.m[0][0]);
+    for (const MeshVariant& v : _meshVariants) {
+        v.Program->Use();
+        glUniformMatrix4fv(v.U.ViewProjection, 1, GL_FALSE, &_viewProjection.m[0][0]);
+    }
     _outlineProgram.Use();
     glUniformMatrix4fv(_outline.ViewProjection, 1, GL_FALSE, &_viewProjection.m[0][0]);
 }
@@ -409,11 +442,13 @@ void WorldPass::SetLight(const Light* sun)
     _toLight = toLight;
     _lightColor = color;
     _ambient = ambient;
-    _meshProgram.Use();
-    glUniform3f(_mesh.ToLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(_mesh.LightColor, color.x, color.y, color.z);
-    glUniform3f(_mesh.Ambient, ambient.x, ambient.y, ambient.z);
-    glUniform1f(_mesh.SkyShare, sun ? sun->SkyShare : 0.0f);
+    for (const MeshVariant& v : _meshVariants) {
+        v.Program->Use();
+        glUniform3f(v.U.ToLight, toLight.x, toLight.y, toLight.z);
+        glUniform3f(v.U.LightColor, color.x, color.y, color.z);
+        glUniform3f(v.U.Ambient, ambient.x, ambient.y, ambient.z);
+        glUniform1f(v.U.SkyShare, sun ? sun->SkyShare : 0.0f);
+    }
     _shadowsOn = sun && sun->Shadows && _shadowMap;
     if (_shadowsOn) FitShadows(*sun);
     _shadowStrength = sun ? sun->ShadowStrength : 0.0f;
@@ -483,24 +518,48 @@ void WorldPass::Resolve(const DrawList& list, int height)
             seen += item.Outlined->Width() * outlineScale * std::max(DepthOf(centre), _nearClip) / _pixelsPerUnitAtOne;
         if (!_frustum.SeesSphere(centre, seen)) continue;
         const MeshCache::Model* model = _meshes.Find(*item.Shape, PixelsAt(centre, radius));
+        // The far side of its bounds: a large mesh behind others (the ground under the
+        // board's objects) goes after them.
+        const float depth = DepthOf(centre) + radius;
         for (const MeshCache::Part& part : *model) {
-            const MeshDraw draw{&item, &part};
+            const MeshDraw draw{&item, &part, 0, depth};
             (IsTransparent(item.Surface, part) ? _transparent : _opaque).push_back(draw);
             if (item.Outlined) _outlined.push_back(draw);
         }
     }
-    // Equal shapes with equal surfaces side by side (tree order kept among them): each run
-    // becomes one instanced draw. The depth buffer makes the order of opaque draws moot.
-    std::stable_sort(_opaque.begin(), _opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-        if (a.Part != b.Part) return std::less<>{}(a.Part, b.Part);
-        return std::less<>{}(a.Item->Surface, b.Item->Surface);
-    });
+    SortOpaque();
     // Outlines likewise by shape and then look, so that each run is one draw of marks and
     // one of shells.
     std::stable_sort(_outlined.begin(), _outlined.end(), [](const MeshDraw& a, const MeshDraw& b) {
         if (a.Part != b.Part) return std::less<>{}(a.Part, b.Part);
         return OutlineKey(*a.Item->Outlined) < OutlineKey(*b.Item->Outlined);
     });
+}
+
+void WorldPass::SortOpaque()
+{
+    // Equal shapes with equal surfaces side by side, near to far among them: each run
+    // becomes one instanced draw.
+    std::stable_sort(_opaque.begin(), _opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        if (a.Part != b.Part) return std::less<>{}(a.Part, b.Part);
+        if (a.Item->Surface != b.Item->Surface) return std::less<>{}(a.Item->Surface, b.Item->Surface);
+        return a.Depth < b.Depth;
+    });
+    // The runs near to far by their nearest member, so that the depth test turns away the
+    // hidden pixels of what comes later before they are shaded.
+    _runs.clear();
+    for (size_t i = 0; i < _opaque.size();) {
+        size_t end = i + 1;
+        while (end < _opaque.size() && _opaque[end].Part == _opaque[i].Part &&
+               _opaque[end].Item->Surface == _opaque[i].Item->Surface)
+            ++end;
+        _runs.push_back({_opaque[i].Depth, static_cast<uint32_t>(i), static_cast<uint32_t>(end)});
+        i = end;
+    }
+    std::stable_sort(_runs.begin(), _runs.end(), [](const Run& a, const Run& b) { return a.Depth < b.Depth; });
+    _reordered.clear();
+    for (const Run& r : _runs) _reordered.insert(_reordered.end(), _opaque.begin() + r.First, _opaque.begin() + r.End);
+    _opaque.swap(_reordered);
 }
 
 void WorldPass::UploadInstances(const DrawList& list)
@@ -523,6 +582,7 @@ void WorldPass::UploadInstances(const DrawList& list)
             if (along > 0.0f) aim = _cameraPosition + _cameraForward * along;
         }
         const Vec3 at{std::round(aim.x / step) * step, list.Sea->Level, std::round(aim.z / step) * step};
+        _seaCentre = at;
         _seaInstance = static_cast<uint32_t>(_instances.size());
         _instances.push_back(Mat4::TRS(at, Quat::Identity(), Vec3::One() * list.Sea->Reach));
     }
@@ -562,10 +622,41 @@ void WorldPass::ResolveCasters(const DrawList& list)
                      [](const MeshDraw& a, const MeshDraw& b) { return std::less<>{}(a.Part, b.Part); });
 }
 
+uint64_t WorldPass::CasterSignature() const
+{
+    // FNV-1a over the light's view and every caster's shape and placement.
+    uint64_t hash = 1469598103934665603ull;
+    const auto add = [&hash](const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+    };
+    add(&_shadowMap->ViewProjection().m[0][0], sizeof(Mat4));
+    for (const MeshDraw& d : _casters) {
+        add(&d.Part, sizeof(d.Part));
+        add(&d.Item->World.m[0][0], sizeof(Mat4));
+    }
+    return hash;
+}
+
+bool WorldPass::ShadowMapDue()
+{
+    if (!_shadowsOn || _casters.empty()) {
+        _shadowKept = false;
+        return false;
+    }
+    const uint64_t signature = CasterSignature();
+    // Nothing moved: the map drawn before still holds (a hub, a menu over a still board).
+    if (_shadowKept && signature == _shadowSignature) return false;
+    _shadowSignature = signature;
+    return true;
+}
+
 void WorldPass::DrawShadows(int width, int height)
 {
-    const bool drawn = _shadowsOn && !_casters.empty();
-    if (drawn) {
+    if (ShadowMapDue()) {
+        _shadowKept = true;
+        _keptShadowMatrix = _shadowMap->ViewProjection();
+        _keptShadowTexel = _shadowMap->TexelSize();
         _shadowMap->Begin();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -585,13 +676,18 @@ void WorldPass::DrawShadows(int width, int height)
         glDisable(GL_POLYGON_OFFSET_FILL);
         _shadowMap->End(width, height);
     }
+    // The map is read with the light's view it was drawn with, which may be last frame's.
+    const bool drawn = _shadowKept;
     const float on = drawn ? 1.0f : 0.0f;
-    const Mat4 matrix = drawn ? _shadowMap->ViewProjection() : Mat4::Identity();
-    const float offset = drawn ? _shadowMap->TexelSize() * 1.5f : 0.0f;
-    _meshProgram.Use();
-    glUniform3f(_mesh.Shadow, on, _shadowStrength, _softness);
-    glUniformMatrix4fv(_mesh.ShadowMatrix, 1, GL_FALSE, &matrix.m[0][0]);
-    glUniform1f(_mesh.ShadowOffset, offset);
+    const Mat4 matrix = drawn ? _keptShadowMatrix : Mat4::Identity();
+    const float offset = drawn ? _keptShadowTexel * 1.5f : 0.0f;
+    _shadowsDrawn = drawn;
+    for (const MeshVariant& v : _meshVariants) {
+        v.Program->Use();
+        glUniform3f(v.U.Shadow, on, _shadowStrength, _softness);
+        glUniformMatrix4fv(v.U.ShadowMatrix, 1, GL_FALSE, &matrix.m[0][0]);
+        glUniform1f(v.U.ShadowOffset, offset);
+    }
     glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
     glBindTexture(GL_TEXTURE_2D, _shadowMap ? _shadowMap->Texture() : 0);
     glBindSampler(SHADOW_UNIT, 0); // the texture's own comparison and filtering
@@ -601,7 +697,9 @@ void WorldPass::DrawShadows(int width, int height)
 void WorldPass::DrawSky(const Camera& camera)
 {
     if (camera.Horizon.a <= 0.0f) return;
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, where the cleared depth is: only the pixels nothing covers pass.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     _skyProgram.Use();
@@ -614,6 +712,25 @@ void WorldPass::DrawSky(const Camera& camera)
     glDrawArrays(GL_TRIANGLES, 0, 3);
     DrawCounter::Add(1);
     glDepthMask(GL_TRUE);
+}
+
+bool WorldPass::SeaHidesSky(const DrawList& list) const
+{
+    // Looking down over the water, the top corners of the view reach the sea within its grid
+    // and the far plane: every pixel below them shows the sea or the board.
+    if (!list.Sea || _cameraPosition.y <= list.Sea->Level) return false;
+    const float halfHeight = _tanHalfFov, halfWidth = halfHeight * _aspect;
+    const float inside = list.Sea->Reach * 0.9f;
+    for (const float sx : {-1.0f, 1.0f}) {
+        const Vec3 ray = _cameraForward + _cameraRight * (sx * halfWidth) + _cameraUp * halfHeight;
+        if (ray.y >= -1e-4f) return false;
+        const float along = (list.Sea->Level - _cameraPosition.y) / ray.y;
+        const Vec3 hit = _cameraPosition + ray * along;
+        if (std::abs(hit.x - _seaCentre.x) > inside || std::abs(hit.z - _seaCentre.z) > inside) return false;
+        // `along` is the depth along the view: the ray's forward part is 1.
+        if (along > _farClip * 0.95f) return false;
+    }
+    return true;
 }
 
 void WorldPass::DrawSea(const DrawList& list)
@@ -642,7 +759,6 @@ void WorldPass::DrawSea(const DrawList& list)
 
 void WorldPass::DrawOpaque()
 {
-    _meshProgram.Use();
     glActiveTexture(GL_TEXTURE0);
     for (size_t i = 0; i < _opaque.size();) {
         size_t end = i + 1;
@@ -681,10 +797,13 @@ void WorldPass::SetSurface(const MeshDraw& draw)
     const Rgba color = Multiply(m ? m->Color : Rgba::White(), part.BaseColor);
     float arcStart, arcSweep;
     ArcOf(m, arcStart, arcSweep);
-    glUniform4f(_mesh.UvTransform, scale.x, scale.y, offset.x, offset.y);
-    glUniform4f(_mesh.Color, color.r, color.g, color.b, color.a);
-    glUniform1i(_mesh.Lit, !m || m->Shader == "Standard" ? 1 : 0);
-    glUniform2f(_mesh.Arc, arcStart, arcSweep);
+    const MeshVariant& v =
+        _meshVariants[MeshVariantIndex(arcSweep < QuadBatch::FULL_ARC, _shadowsDrawn, texture != &_textures.White())];
+    v.Program->Use();
+    glUniform4f(v.U.UvTransform, scale.x, scale.y, offset.x, offset.y);
+    glUniform4f(v.U.Color, color.r, color.g, color.b, color.a);
+    glUniform1i(v.U.Lit, !m || m->Shader == "Standard" ? 1 : 0);
+    glUniform2f(v.U.Arc, arcStart, arcSweep);
 }
 
 void WorldPass::DrawOutlines(int width, int height)
@@ -788,7 +907,6 @@ void WorldPass::DrawTransparent(const DrawList& list)
                    _transparent[_sorted[end].Index].Item->Surface == first.Item->Surface)
                 ++end;
             _batch.Flush();
-            _meshProgram.Use();
             DrawMesh(first, static_cast<GLsizei>(end - i));
             glDisable(GL_CULL_FACE);
             i = end - 1;

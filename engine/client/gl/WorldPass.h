@@ -22,6 +22,7 @@ class WorldText;
 
 namespace engine::gl {
 
+class PassTimer;
 class QuadBatch;
 class TextCache;
 class TextureCache;
@@ -31,16 +32,17 @@ struct BatchVertex;
 // the view are left out, and the curved built-in shapes come at the level of detail their
 // size on screen asks for.
 //   1. opaque meshes (depth written; back faces culled unless a part is double-sided), sorted
-//      by shape and material so that each run of equal ones is one instanced draw,
+//      by shape and material so that each run of equal ones is one instanced draw, the runs
+//      near to far so that hidden pixels fail the depth test before they are shaded,
 //   2. outline marks: the outlined meshes into the stencil buffer (instanced like 1),
 //   3. outline shells: the outlined meshes pushed out along their smoothed normals by the
 //      outline's width in pixels, drawn only where the stencil is unmarked,
 //   4. everything transparent, far to near: transparent meshes (a run of equal ones in that
 //      order is one instanced draw), sprites (RadialArc ones cut to their arc), lines,
 //      particles and world texts, with premultiplied alpha blending.
-// Before them the casters' depth goes into the light's shadow map, and with a horizon colour
-// the camera's sky gradient fills the background; the sea, if the scene has one, is drawn
-// after the opaque meshes. Standard surfaces are lit by the scene's light (Lambert, cut by
+// Before them the casters' depth goes into the light's shadow map. The sea, if the scene has
+// one, is drawn after the opaque meshes, and then, with a horizon colour, the camera's sky
+// gradient at the far plane, where nothing else is (without one the clear colour is the sky). Standard surfaces are lit by the scene's light (Lambert, cut by
 // the shadows) plus its ambient colour, stronger on faces turned to the sky.
 class WorldPass {
 public:
@@ -52,13 +54,20 @@ public:
     WorldPass& operator=(const WorldPass&) = delete;
 
     // Draws the list's world for a `width` x `height` drawable (pixels); nothing without a main camera.
-    void Draw(const DrawList& list, int width, int height);
+    // `timer` books each pass's time when it is on.
+    void Draw(const DrawList& list, int width, int height, PassTimer& timer);
 
 private:
     struct MeshDraw {
         const DrawList::MeshItem* Item;
         const MeshCache::Part* Part;
         uint32_t Instance = 0; // its matrix in the frame's instance buffer
+        float Depth = 0.0f;    // opaque ones: the far side of its bounds along the view
+    };
+    // Opaque draws First to End (one shape, one surface), Depth the nearest of them.
+    struct Run {
+        float Depth;
+        uint32_t First, End;
     };
     enum class Kind : uint8_t { Mesh, Sprite, Line, Emitter, Text };
     struct Sorted {
@@ -73,11 +82,17 @@ private:
     void Resolve(const DrawList& list, int height);
     void ResolveCasters(const DrawList& list);
     static void BoundsOf(const DrawList::MeshItem& item, const MeshCache::Model& model, Vec3& centre, float& radius);
+    // Whether the shadow map must be drawn again this frame (its casters or view changed).
+    bool ShadowMapDue();
+    uint64_t CasterSignature() const;
     void DrawShadows(int width, int height);
     void DrawSky(const Camera& camera);
     void DrawSea(const DrawList& list);
+    // True when the sea covers the whole background, so the sky would show nowhere.
+    bool SeaHidesSky(const DrawList& list) const;
     // The radius on screen, in pixels, of a sphere in the world.
     float PixelsAt(const Vec3& centre, float radius) const;
+    void SortOpaque();
     void UploadInstances(const DrawList& list);
     void DrawOpaque();
     void SetSurface(const MeshDraw& draw);
@@ -103,11 +118,25 @@ private:
     QuadBatch& _batch;
     TextCache& _text;
 
-    ShaderProgram _meshProgram;
-    struct {
-        GLint ViewProjection, UvTransform, Color, Lit, ToLight, LightColor, Ambient, Arc, SkyShare, Shadow,
-            ShadowMatrix, ShadowOffset;
-    } _mesh{};
+    // The surface shader, made with and without the arc cut, the shadow lookups and the texture.
+    struct MeshVariant {
+        std::unique_ptr<ShaderProgram> Program;
+        struct {
+            GLint ViewProjection, UvTransform, Color, Lit, ToLight, LightColor, Ambient, Arc, SkyShare, Shadow,
+                ShadowMatrix, ShadowOffset;
+        } U{};
+    };
+    static constexpr int MESH_VARIANTS = 8;
+    static constexpr int MeshVariantIndex(bool arc, bool shadows, bool textured)
+    {
+        return (arc ? 4 : 0) + (shadows ? 2 : 0) + (textured ? 1 : 0);
+    }
+    MeshVariant _meshVariants[MESH_VARIANTS];
+    bool _shadowsDrawn = false; // the shadow map is read this frame
+    bool _shadowKept = false;   // the map holds casters drawn with _keptShadowMatrix
+    uint64_t _shadowSignature = 0;
+    Mat4 _keptShadowMatrix;
+    float _keptShadowTexel = 0.0f;
     ShaderProgram _outlineProgram;
     struct {
         GLint ViewProjection, PixelToClip, Width, Color;
@@ -124,6 +153,7 @@ private:
     } _sea{};
     GpuMesh _seaMesh;
     uint32_t _seaInstance = 0;
+    Vec3 _seaCentre; // where this frame's sea grid lies
     GLuint _skyVao = 0;
     std::unique_ptr<ShadowMap> _shadowMap; // none where depth textures cannot be drawn into
     ViewFrustum _shadowFrustum;
@@ -151,7 +181,8 @@ private:
     std::vector<MeshDraw> _transparent;
     std::vector<MeshDraw> _outlined;
     std::vector<MeshDraw> _casters;
-    std::vector<MeshDraw> _reordered; // the transparent meshes' storage while they are sorted
+    std::vector<MeshDraw> _reordered; // the opaque or transparent meshes' storage while they are sorted
+    std::vector<Run> _runs;
     std::vector<Sorted> _sorted;
 };
 
