@@ -417,13 +417,18 @@ def arrow(z0, z1, y, shaft, head, colour, head_colour, fletch_colour, head_lengt
 
 # ---- the towers ----------------------------------------------------------------------------
 
+def stone_plinth():
+    """The stepped stone the crossbow, axe, saw and tesla stand on: one model for all four, so
+    they share its draw; it lies flat and throws no shadow worth drawing."""
+    return plinth(0.45, -0.5, -0.36, "stoneDark", "stone")
+
+
 def crossbow_mount():
-    part = plinth(0.45, -0.5, -0.32, "stone", "stoneLight")
-    part += box((0.15, 0.36, 0.15), "wood", at=(0, -0.14, 0))
+    part = box((0.15, 0.4, 0.15), "wood", at=(0, -0.16, 0))
     for a in (45, 225):
         part += placed(beam([0, 0, 0.05], [0, -0.2, 0.3], 0.06, 0.05, "woodDark"), at=(0, -0.12, 0),
                        turns=(("y", a),))
-    part += cylinder(0.13, 0.03, 0.08, "iron", 8, 0.015)
+    part += cylinder(0.13, 0.03, 0.08, "iron", 8)
     return part
 
 
@@ -440,7 +445,6 @@ def crossbow_head():
             part += beam(a, b, 0.06, 0.08, "woodDark")
         part += box((0.07, 0.1, 0.07), "gold", at=(pts[-1][0], 0.02, pts[-1][2]), under=True)
         part += beam([pts[-1][0], 0.06, pts[-1][2]], [0.02 * side, 0.06, -0.06], 0.014, 0.014, "white", under=False)
-    part += box((0.2, 0.08, 0.08), "iron", at=(0, 0.02, 0.34), under=True)
     part += arrow(-0.08, 0.52, 0.085, 0.032, 0.05, "wood", "steel", "red", 0.11)
     return part
 
@@ -478,29 +482,29 @@ def ballista_head():
 
 
 def axe_stump():
-    part = plinth(0.45, -0.5, -0.36, "stoneDark", "stone")
-    part += lathe([(0.25, -0.37, "woodDark"), (0.23, -0.3, "woodDark"),
+    part = lathe([(0.25, -0.37, "woodDark"), (0.23, -0.3, "woodDark"),
                    (0.21, -0.2, "woodDark", "crease"), (0.15, -0.2, "woodLight"), (0, -0.2, "wood")], 9)
     return part
 
 
 def axe_arm():
-    """The axe, swung forward about the head: a long handle, a broad red bit with a steel edge
-    towards +Z and an iron spike behind."""
+    """The axe, swung forward about the head: a long handle and a broad double bit across it,
+    steel round red cheeks, so its face shows from behind and in front."""
     part = cylinder(0.05, 0.0, 0.82, "wood", 6)
     part += cylinder(0.056, 0.02, 0.2, "rope", 6)
-    bit = [(0.02, -0.1), (0.18, -0.18), (0.34, -0.32), (0.46, -0.14), (0.49, 0.0), (0.46, 0.14), (0.34, 0.32),
-           (0.18, 0.18), (0.02, 0.1)]
-    cheek = [(z * 0.72 + 0.01, y * 0.72) for z, y in bit]
-    # The outlines are (forward, up); the prism's X becomes -up and its Y the thickness.
-    flat = lambda outline, half, colour, bevel: turned(
-        prism([(-y, z) for z, y in outline], -half, half, colour, bevel=bevel, bevel_under=bevel > 0, under=True,
-              centre=(0.0, 0.2)), "z", -90)
-    part += moved(flat(bit, 0.028, "steel", 0.016), [0, 0.64, 0])
-    part += moved(flat(cheek, 0.036, "red", 0.0), [0, 0.64, 0])
-    part += placed(pyramid(0.05, 0.2, "iron", 4, turn=math.pi / 4), at=(0, 0.64, -0.04), turns=(("x", -90),))
-    part += box((0.12, 0.16, 0.12), "redDark", 0.025, at=(0, 0.64, 0), under=True)
-    part += placed(pyramid(0.06, 0.1, "gold", 4), at=(0, 0.72, 0))
+    half = [(0.04, 0.1), (0.18, 0.19), (0.32, 0.31), (0.42, 0.13), (0.45, 0.0), (0.42, -0.13), (0.32, -0.31),
+            (0.18, -0.19), (0.04, -0.1)]
+    bit = [(-x, -y) for x, y in half] + half
+    cheek = [(x * 0.72, y * 0.72) for x, y in bit]
+    # The outlines are (across, up); turned so the prism's Z becomes up and its Y the thickness.
+    flat = lambda outline, half_thick, colour, bevel: turned(
+        prism(outline, -half_thick, half_thick, colour, bevel=bevel, under=True), "x", -90)
+    part += moved(flat(bit, 0.028, "steel", 0.016), [0, 0.62, 0])
+    # The red cheeks are painted on: a flat face just proud of each side.
+    cheeks = cap(cheek, 0.03, 1, "red", (0.0, 0.0)) + cap(cheek, -0.03, -1, "red", (0.0, 0.0))
+    part += moved(turned(cheeks, "x", -90), [0, 0.62, 0])
+    part += box((0.12, 0.2, 0.12), "redDark", at=(0, 0.62, 0), under=True)
+    part += placed(pyramid(0.065, 0.1, "gold", 4), at=(0, 0.82, 0))
     return part
 
 
@@ -510,7 +514,7 @@ SPIKE_SPOTS = [(0, 0)] + [(0.33 * math.sin(math.radians(a)), 0.33 * math.cos(mat
 
 def spike_plate():
     part = prism(polygon(8, 0.48, math.pi / 8), -0.5, -0.38, "purpleDark", bevel=0.035, top="purple")
-    part += [t for x, z in SPIKE_SPOTS for t in moved(prism(polygon(4, 0.085, math.pi / 4), -0.385, -0.378, "black"), [x, 0, z])]
+    part += [t for x, z in SPIKE_SPOTS for t in moved(cap(polygon(4, 0.085, math.pi / 4), -0.379, 1, "black", (0, 0)), [x, 0, z])]
     return part
 
 
@@ -527,20 +531,21 @@ def dummy():
     """A straw training dummy on a post: barrel body bound with rope, straw arms, a sack head,
     a red and white target on the chest."""
     part = lathe([(0.42, -0.5, "woodDark"), (0.42, -0.44, "woodDark", "crease"), (0.36, -0.4, "wood"),
-                  (0, -0.4, "wood")], 10)
+                  (0, -0.4, "wood")], 8)
     part += box((0.09, 0.4, 0.09), "wood", at=(0, -0.2, 0))
     part += lathe([(0.15, -0.02, "straw"), (0.22, 0.12, "strawDark"), (0.23, 0.18, "straw"), (0.2, 0.44, "strawDark"),
-                   (0.18, 0.48, "straw"), (0.08, 0.56, "straw"), (0, 0.57, "straw")], 9, smooth=True)
-    part += placed(cylinder(0.06, -0.43, 0.43, "straw", 6, 0.02, top="strawDark", under=True, bevel_under=True),
+                   (0.12, 0.54, "straw"), (0, 0.57, "straw")], 8, smooth=True)
+    part += placed(cylinder(0.06, -0.43, 0.43, "straw", 6, top="strawDark", under=True),
                    at=(0, 0.38, 0), turns=(("z", 90),))
-    part += moved(ball(0.15, "strawDark", 8, 4), [0, 0.72, 0])
-    for r, z, colour in ((0.15, 0.222, "red"), (0.1, 0.232, "white"), (0.05, 0.242, "red")):
-        part += placed(cylinder(r, -0.01, 0.01, colour, 12), at=(0, 0.27, z), turns=(("x", 90),))
+    part += moved(ball(0.15, "strawDark", 7, 3), [0, 0.72, 0])
+    # The target's rings are flat discs, each a little in front of the last.
+    for r, z, colour in ((0.15, 0.232, "red"), (0.1, 0.236, "white"), (0.05, 0.24, "red")):
+        part += placed(cap(polygon(12, r), 0.0, 1, colour, (0.0, 0.0)), at=(0, 0.27, z), turns=(("x", 90),))
     return part
 
 
 def saw_frame():
-    part = plinth(0.45, -0.5, -0.36, "stoneDark", "stone")
+    part = []
     for z in (-0.11, 0.11):
         part += box((0.24, 0.5, 0.06), "hazard", 0.02, at=(0, -0.12, z))
         for y in (-0.26, -0.06):
@@ -558,8 +563,8 @@ def saw_blade():
         outline.append((0.36 * math.cos(a), 0.36 * math.sin(a)))
         outline.append((0.47 * math.cos(a + 0.2), 0.47 * math.sin(a + 0.2)))
     part = turned(prism(outline, -0.022, 0.022, "steel", under=True), "x", 90)
-    part += turned(cylinder(0.25, -0.03, 0.03, "hazard", 12, under=True), "x", 90)
-    part += turned(cylinder(0.11, -0.05, 0.05, "iron", 8, 0.02, under=True, bevel_under=True), "x", 90)
+    part += turned(cylinder(0.25, -0.03, 0.03, "hazard", 10, under=True), "x", 90)
+    part += turned(cylinder(0.11, -0.05, 0.05, "iron", 8, under=True), "x", 90)
     return part
 
 
@@ -568,10 +573,10 @@ def swamp():
     with cattails and a lily pad."""
     part = lathe([(0.44, -0.5, "mud"), (0.42, -0.45, "mud", "crease"), (0.36, -0.45, "slime"),
                   (0, -0.45, "slime")], 12)
-    part += ring_of(8, 0.42, lambda: box((0.18, 0.1, 0.12), "stone", 0.03, at=(0, -0.45, 0), top="moss"), 10)
-    for x, z, r in ((0.14, 0.08, 0.1), (-0.16, -0.12, 0.075), (-0.04, 0.2, 0.055), (0.08, -0.2, 0.045)):
+    part += ring_of(8, 0.42, lambda: box((0.18, 0.1, 0.12), "stone", at=(0, -0.45, 0), top="moss"), 10)
+    for x, z, r in ((0.14, 0.08, 0.1), (-0.16, -0.12, 0.075), (-0.03, 0.2, 0.06)):
         part += moved(lathe([(r, -0.45, "slimeLight"), (r * 0.8, -0.45 + r * 0.6, "slimeLight"),
-                             (0, -0.45 + r * 0.9, "slimeLight")], 7, smooth=True), [x, 0, z])
+                             (0, -0.45 + r * 0.9, "slimeLight")], 6, smooth=True), [x, 0, z])
     for x, z, h in ((0.3, -0.26, 0.42), (-0.33, 0.22, 0.38), (0.34, 0.2, 0.28)):
         part += moved(cylinder(0.015, -0.48, -0.48 + h, "moss", 4), [x, 0, z])
         part += moved(cylinder(0.032, -0.48 + h * 0.72, -0.48 + h * 0.92, "woodDark", 5, under=True), [x, 0, z])
@@ -582,14 +587,13 @@ def swamp():
 
 def tesla_coil():
     """A copper-wound coil on an insulator, a steel crown at the top and a rod up into the orb."""
-    part = plinth(0.45, -0.5, -0.36, "stoneDark", "stone")
     coil = [(0.2, -0.37, "blueDark"), (0.2, -0.3, "blueDark", "crease"), (0.11, -0.26, "blue", "crease")]
-    for i in range(5):
-        y = -0.23 + i * 0.12
-        coil += [(0.16, y + 0.03, "copper", "crease"), (0.16, y + 0.07, "copper", "crease"), (0.11, y + 0.1, "blue", "crease")]
+    for i in range(4):
+        y = -0.23 + i * 0.15
+        coil += [(0.165, y + 0.04, "copper", "crease"), (0.165, y + 0.09, "copper", "crease"), (0.11, y + 0.13, "blue", "crease")]
     coil += [(0.11, 0.38, "blue", "crease"), (0.0, 0.38, "blue")]
-    part += lathe(coil, 8, turn=math.pi / 8)
-    part += moved(torus(0.16, 0.07, "steel", 8, 4), [0, 0.4, 0])
+    part = lathe(coil, 6, turn=math.pi / 6)
+    part += moved(torus(0.16, 0.07, "steel", 8, 3), [0, 0.4, 0])
     part += cylinder(0.03, 0.38, 0.55, "steel", 5)
     return part
 
@@ -601,10 +605,7 @@ def trap_plate():
     part = prism(polygon(8, 0.44, math.pi / 8), -0.5, -0.44, "iron", bevel=0.02, top="stoneDark")
     part += box((0.8, 0.04, 0.06), "black", at=(0, -0.43, 0))
     part += lathe([(0.17, -0.44, "iron"), (0.17, -0.415, "iron", "crease"),
-                   (0.14, -0.41, "red"), (0, -0.41, "red")], 10)
-    for k in range(3):
-        part += placed(torus(0.035, 0.016, "steel", 6, 3), at=(0.2 + k * 0.055, -0.432, -0.26 - k * 0.02),
-                       turns=(("x", 90 if k % 2 else 0),))
+                   (0.14, -0.41, "red"), (0, -0.41, "red")], 8)
     return part
 
 
@@ -699,6 +700,7 @@ def pot():
 
 
 MODELS = {
+    "Plinth": stone_plinth,
     "CrossbowMount": crossbow_mount, "CrossbowHead": crossbow_head,
     "BallistaMount": ballista_mount, "BallistaHead": ballista_head,
     "AxeStump": axe_stump, "AxeArm": axe_arm,
