@@ -11,12 +11,14 @@ model of its own under the object its animation moves.
 Coordinates here are the game's (+X right, +Y up, +Z forward, metres); the writer mirrors X
 into glTF's right-handed space, which the loader mirrors back. Standard library only, and the
 output is the same byte for byte on every run: python3 scripts/tower_models.py
+(--check only compares, for the tests).
 """
 import base64
 import json
 import math
 import os
 import struct
+import sys
 import zlib
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "models", "towers")
@@ -369,10 +371,7 @@ def write(name, part):
                      "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(data)).decode()}],
         "bufferViews": views, "accessors": accessors,
     }
-    with open(os.path.join(OUT, name + ".gltf"), "w") as f:
-        json.dump(model, f, indent=1)
-        f.write("\n")
-    return len(positions) // 3
+    return json.dumps(model, indent=1) + "\n", len(positions) // 3
 
 
 # ---- shared pieces -------------------------------------------------------------------------
@@ -715,11 +714,32 @@ MODELS = {
 }
 
 
-def main():
+def main(args):
+    """Writes every model, or with --check only says (exit 1) which files differ from what
+    this script makes, so a shape changed here without running it again is caught."""
+    check = args == ["--check"]
+    if args and not check:
+        sys.stderr.write("usage: tower_models.py [--check]\n")
+        return 2
     os.makedirs(OUT, exist_ok=True)
+    stale = []
     for name, make in MODELS.items():
-        print("%s: %d triangles" % (name, write(name, make())))
+        text, triangles = write(name, make())
+        path = os.path.join(OUT, name + ".gltf")
+        if check:
+            old = open(path).read() if os.path.exists(path) else None
+            if old != text:
+                stale.append(name + ".gltf")
+            continue
+        with open(path, "w") as f:
+            f.write(text)
+        print("%s: %d triangles" % (name, triangles))
+    if stale:
+        sys.stderr.write("assets/models/towers: not what scripts/tower_models.py makes: %s "
+                         "(run python3 scripts/tower_models.py)\n" % ", ".join(stale))
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))
