@@ -327,7 +327,8 @@ def clean(v):
 
 
 def write(name, part):
-    positions, normals, uvs = [], [], []
+    positions, normals, uvs, indices = [], [], [], []
+    shared = {}
     for a, b, c, outward, colour, shading in part:
         # Into glTF's space: X mirrored (the loader mirrors it back).
         a, b, c = ([-p[0], p[1], p[2]] for p in (a, b, c))
@@ -343,9 +344,15 @@ def write(name, part):
                 shading = [shading[0], shading[2], shading[1]]
         flat = unit(face if dot(face, outward) >= 0 else [-f for f in face])
         for k, p in enumerate((a, b, c)):
-            positions.append(clean(p))
-            normals.append(clean(unit(shading[k]) if shading is not None else flat))
-            uvs.append(cell_uv(colour))
+            # Corners alike in place, normal and colour are one vertex, so a flat face's
+            # triangles (a quad's halves, a cap's fan) share theirs and the GPU shades fewer.
+            key = (tuple(clean(p)), tuple(clean(unit(shading[k]) if shading is not None else flat)), colour)
+            if key not in shared:
+                shared[key] = len(positions)
+                positions.append(list(key[0]))
+                normals.append(list(key[1]))
+                uvs.append(cell_uv(colour))
+            indices.append(shared[key])
     data = bytearray()
     views, accessors = [], []
     for values, kind in ((positions, "VEC3"), (normals, "VEC3"), (uvs, "VEC2")):
@@ -359,10 +366,19 @@ def write(name, part):
             accessor["min"] = [min(v[i] for v in values) for i in range(3)]
             accessor["max"] = [max(v[i] for v in values) for i in range(3)]
         accessors.append(accessor)
+    assert len(positions) < 65536
+    offset = len(data)
+    for i in indices:
+        data += struct.pack("<H", i)
+    views.append({"buffer": 0, "byteOffset": offset, "byteLength": len(indices) * 2})
+    accessors.append({"bufferView": len(views) - 1, "componentType": 5123, "count": len(indices), "type": "SCALAR"})
+    while len(data) % 4:
+        data += b"\0"
     model = {
         "asset": {"version": "2.0", "generator": "scripts/tower_models.py"},
         "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0, "name": name}],
-        "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2}, "material": 0}]}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2}, "indices": 3,
+                                    "material": 0}]}],
         "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}, "metallicFactor": 0}}],
         "textures": [{"source": 0, "sampler": 0}],
         "samplers": [{"magFilter": 9729, "minFilter": 9987}],
@@ -371,7 +387,7 @@ def write(name, part):
                      "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(data)).decode()}],
         "bufferViews": views, "accessors": accessors,
     }
-    return json.dumps(model, indent=1) + "\n", len(positions) // 3
+    return json.dumps(model, indent=1) + "\n", len(indices) // 3
 
 
 # ---- shared pieces -------------------------------------------------------------------------
@@ -387,10 +403,9 @@ def beam(p0, p1, width, height, colour, bevel=0.0, under=True):
 
 
 def plinth(radius, y0, y1, colour, top_colour, sides=8):
-    """The stepped stone a tower stands on, its upper step bevelled."""
-    step = (y1 - y0) * 0.45
-    return (prism(polygon(sides, radius, math.pi / sides), y0, y1 - step, colour) +
-            prism(polygon(sides, radius * 0.8, math.pi / sides), y1 - step - 0.01, y1, top_colour, bevel=0.025))
+    """The stone a tower stands on: its sides in one colour, a wide bevel and the top in the
+    other, which reads as a cut slab from above."""
+    return prism(polygon(sides, radius, math.pi / sides), y0, y1, colour, bevel=0.05, top=top_colour)
 
 
 def ring_of(count, radius, make, start=0.0):
@@ -409,8 +424,9 @@ def arrow(z0, z1, y, shaft, head, colour, head_colour, fletch_colour, head_lengt
     part += placed(pyramid(head, head_length, head_colour, 4, turn=math.pi / 4, closed=True),
                    at=(0, y, z1 - head_length), turns=(("x", 90),))
     for a in (0, 90):
-        fin = box((0.012, shaft * 3.6, 0.12), fletch_colour, at=(0, 0, 0), turns=(("z", a),), under=True)
-        part += moved(fin, [0, y, z0 + 0.08])
+        # Each fin a flat card, both faces.
+        fin = [t for up in (1, -1) for t in cap(rect(0.12, shaft * 3.6), 0.0, up, fletch_colour, (0, 0))]
+        part += moved(turned(turned(fin, "y", 90), "z", a + 90), [0, y, z0 + 0.08])
     return part
 
 
@@ -435,8 +451,8 @@ def crossbow_head():
     """The bow itself, in its head's space (the head sits 0.15 up): a tan stock, curved limbs
     swept back from the front, the string drawn to the nut and a bolt laid in the groove."""
     part = box((0.08, 0.1, 0.1), "iron", at=(0, -0.09, 0))
-    part += box((0.17, 0.11, 0.72), "tan", 0.03, at=(0, 0, 0.02), under=True)
-    part += box((0.2, 0.17, 0.2), "woodLight", 0.035, at=(0, -0.02, -0.36), under=True)
+    part += moved(prism(rect(0.17, 0.72), -0.055, 0.055, "tan", bevel=0.03, under=True), [0, 0, 0.02])
+    part += moved(prism(rect(0.2, 0.2), -0.085, 0.085, "woodLight", bevel=0.035, under=True), [0, -0.02, -0.36])
     limb = [[0.06, 0.02, 0.34], [0.25, 0.02, 0.32], [0.47, 0.02, 0.18]]
     for side in (1, -1):
         pts = [[x * side, y, z] for x, y, z in limb]
@@ -575,8 +591,8 @@ def swamp():
     part += ring_of(8, 0.42, lambda: box((0.18, 0.1, 0.12), "stone", at=(0, -0.45, 0), top="moss"), 10)
     for x, z, r in ((0.14, 0.08, 0.1), (-0.16, -0.12, 0.075), (-0.03, 0.2, 0.06)):
         part += moved(lathe([(r, -0.45, "slimeLight"), (r * 0.8, -0.45 + r * 0.6, "slimeLight"),
-                             (0, -0.45 + r * 0.9, "slimeLight")], 6, smooth=True), [x, 0, z])
-    for x, z, h in ((0.3, -0.26, 0.42), (-0.33, 0.22, 0.38), (0.34, 0.2, 0.28)):
+                             (0, -0.45 + r * 0.9, "slimeLight")], 5, smooth=True), [x, 0, z])
+    for x, z, h in ((0.3, -0.26, 0.42), (-0.33, 0.22, 0.36)):
         part += moved(cylinder(0.015, -0.48, -0.48 + h, "moss", 4), [x, 0, z])
         part += moved(cylinder(0.032, -0.48 + h * 0.72, -0.48 + h * 0.92, "woodDark", 5, under=True), [x, 0, z])
     pad = [(0.09 * math.cos(a), 0.09 * math.sin(a)) for a in [0.5 + 2 * math.pi * k / 8 for k in range(8)]]
