@@ -433,7 +433,7 @@ def arrow(z0, z1, y, shaft, head, colour, head_colour, fletch_colour, head_lengt
 # ---- the towers ----------------------------------------------------------------------------
 
 def stone_plinth():
-    """The stepped stone the crossbow, axe, saw and tesla stand on: one model for all four, so
+    """The bevelled stone slab the crossbow, axe, saw and tesla stand on: one model for all four, so
     they share its draw; it lies flat and throws no shadow worth drawing."""
     return plinth(0.45, -0.5, -0.36, "stoneDark", "stone")
 
@@ -457,7 +457,7 @@ def crossbow_head():
     for side in (1, -1):
         pts = [[x * side, y, z] for x, y, z in limb]
         for a, b in zip(pts, pts[1:]):
-            part += beam(a, b, 0.06, 0.08, "woodDark")
+            part += beam(a, b, 0.06, 0.08, "woodDark", under=False)
         part += box((0.07, 0.1, 0.07), "gold", at=(pts[-1][0], 0.02, pts[-1][2]), under=True)
         part += beam([pts[-1][0], 0.06, pts[-1][2]], [0.02 * side, 0.06, -0.06], 0.014, 0.014, "white", under=False)
     part += arrow(-0.08, 0.52, 0.085, 0.032, 0.05, "wood", "steel", "red", 0.11)
@@ -507,8 +507,7 @@ def axe_arm():
     steel round red cheeks, so its face shows from behind and in front."""
     part = cylinder(0.05, 0.0, 0.82, "wood", 6)
     part += cylinder(0.056, 0.02, 0.2, "rope", 6)
-    half = [(0.04, 0.1), (0.18, 0.19), (0.32, 0.31), (0.42, 0.13), (0.45, 0.0), (0.42, -0.13), (0.32, -0.31),
-            (0.18, -0.19), (0.04, -0.1)]
+    half = [(0.04, 0.1), (0.2, 0.2), (0.33, 0.31), (0.44, 0.0), (0.33, -0.31), (0.2, -0.2), (0.04, -0.1)]
     bit = [(-x, -y) for x, y in half] + half
     cheek = [(x * 0.72, y * 0.72) for x, y in bit]
     # The outlines are (across, up); turned so the prism's Z becomes up and its Y the thickness.
@@ -555,7 +554,7 @@ def dummy():
     part += moved(ball(0.15, "strawDark", 7, 3), [0, 0.72, 0])
     # The target's rings are flat discs, each a little in front of the last.
     for r, z, colour in ((0.15, 0.232, "red"), (0.1, 0.236, "white"), (0.05, 0.24, "red")):
-        part += placed(cap(polygon(12, r), 0.0, 1, colour, (0.0, 0.0)), at=(0, 0.27, z), turns=(("x", 90),))
+        part += placed(cap(polygon(10, r), 0.0, 1, colour, (0.0, 0.0)), at=(0, 0.27, z), turns=(("x", 90),))
     return part
 
 
@@ -563,22 +562,21 @@ def saw_frame():
     part = []
     for z in (-0.11, 0.11):
         part += box((0.24, 0.5, 0.06), "hazard", 0.02, at=(0, -0.12, z))
-        for y in (-0.26, -0.06):
-            part += box((0.05, 0.22, 0.065), "black", at=(0, y, z), turns=(("z", 45),))
+        part += box((0.05, 0.3, 0.065), "black", at=(0, -0.16, z), turns=(("z", 45),))
     part += placed(cylinder(0.075, -0.16, 0.16, "iron", 8, under=True), at=(0, 0.1, 0), turns=(("x", 90),))
     return part
 
 
 def saw_blade():
     """A toothed disc in the XY plane, raked teeth round a hazard-yellow hub."""
-    teeth = 12
+    teeth = 10
     outline = []
     for k in range(teeth):
         a = 2 * math.pi * k / teeth
         outline.append((0.36 * math.cos(a), 0.36 * math.sin(a)))
         outline.append((0.47 * math.cos(a + 0.2), 0.47 * math.sin(a + 0.2)))
     part = turned(prism(outline, -0.022, 0.022, "steel", under=True), "x", 90)
-    part += turned(cylinder(0.25, -0.03, 0.03, "hazard", 10, under=True), "x", 90)
+    part += turned(cylinder(0.25, -0.03, 0.03, "hazard", 8, under=True), "x", 90)
     part += turned(cylinder(0.11, -0.05, 0.05, "iron", 8, under=True), "x", 90)
     return part
 
@@ -587,8 +585,8 @@ def swamp():
     """A bubbling pool: mossy stones round a mud basin, green slime with bubbles rising, reeds
     with cattails and a lily pad."""
     part = lathe([(0.44, -0.5, "mud"), (0.42, -0.45, "mud", "crease"), (0.36, -0.45, "slime"),
-                  (0, -0.45, "slime")], 12)
-    part += ring_of(8, 0.42, lambda: box((0.18, 0.1, 0.12), "stone", at=(0, -0.45, 0), top="moss"), 10)
+                  (0, -0.45, "slime")], 10)
+    part += ring_of(7, 0.42, lambda: box((0.18, 0.1, 0.12), "stone", at=(0, -0.45, 0), top="moss"), 10)
     for x, z, r in ((0.14, 0.08, 0.1), (-0.16, -0.12, 0.075), (-0.03, 0.2, 0.06)):
         part += moved(lathe([(r, -0.45, "slimeLight"), (r * 0.8, -0.45 + r * 0.6, "slimeLight"),
                              (0, -0.45 + r * 0.9, "slimeLight")], 5, smooth=True), [x, 0, z])
@@ -603,12 +601,13 @@ def swamp():
 def tesla_coil():
     """A copper-wound coil on an insulator, a steel crown at the top and a rod up into the orb."""
     coil = [(0.2, -0.37, "blueDark"), (0.2, -0.3, "blueDark", "crease"), (0.11, -0.26, "blue", "crease")]
+    # Each turn of wire a sharp copper ridge between blue hollows.
     for i in range(4):
         y = -0.23 + i * 0.15
-        coil += [(0.165, y + 0.04, "copper", "crease"), (0.165, y + 0.09, "copper", "crease"), (0.11, y + 0.13, "blue", "crease")]
+        coil += [(0.17, y + 0.07, "copper", "crease"), (0.11, y + 0.14, "blue", "crease")]
     coil += [(0.11, 0.38, "blue", "crease"), (0.0, 0.38, "blue")]
     part = lathe(coil, 6, turn=math.pi / 6)
-    part += moved(torus(0.16, 0.07, "steel", 8, 3), [0, 0.4, 0])
+    part += moved(torus(0.16, 0.07, "steel", 6, 3), [0, 0.4, 0])
     part += cylinder(0.03, 0.38, 0.55, "steel", 5)
     return part
 
