@@ -157,7 +157,7 @@ def cap(ring, y, up, colour, centre):
 
 
 def prism(outline, y0, y1, colour, bevel=0.0, top=None, bottom=None, centre=(0.0, 0.0), under=False,
-          bevel_under=False):
+          bevel_under=False, round_sides=False):
     """An outline in the XZ plane (star-shaped about `centre`), extruded from y0 to y1, its top
     edge chamfered by `bevel` (and the bottom one with `bevel_under`). `top` colours the top;
     the bottom is left open, as it stands on something, unless `under`."""
@@ -183,8 +183,14 @@ def prism(outline, y0, y1, colour, bevel=0.0, top=None, bottom=None, centre=(0.0
             side = unit(side)
             lift = 0.0 if ra is rb else (1.0 if ra is full else -1.0)
             outward = [side[0], lift, side[2]]
-            tris += quad([a0[0], ya, a0[1]], [a1[0], ya, a1[1]], [b1[0], yb, b1[1]], [b0[0], yb, b0[1]],
-                         outward, colour)
+            corners = [[a0[0], ya, a0[1]], [a1[0], ya, a1[1]], [b1[0], yb, b1[1]], [b0[0], yb, b0[1]]]
+            if round_sides and ra is rb:
+                # Shaded as the round thing it stands for: corners share their normals.
+                ns = [unit([c[0] - cx, 0.0, c[2] - cz]) for c in corners]
+                tris += [tri(corners[0], corners[1], corners[2], outward, colour, ns[:3]),
+                         tri(corners[0], corners[2], corners[3], outward, colour, [ns[0], ns[2], ns[3]])]
+            else:
+                tris += quad(corners[0], corners[1], corners[2], corners[3], outward, colour)
     tris += cap(small, y1, 1, top, centre)
     if under or bevel_under:
         tris += cap(low, y0, -1, bottom, centre)
@@ -208,13 +214,15 @@ def box(size, colour, bevel=0.0, at=(0, 0, 0), turns=(), top=None, under=False):
 
 def cylinder(radius, y0, y1, colour, sides=12, bevel=0.0, top=None, turn=None, under=False, bevel_under=False):
     turn = math.pi / sides if turn is None else turn
-    return prism(polygon(sides, radius, turn), y0, y1, colour, bevel, top=top, under=under, bevel_under=bevel_under)
+    return prism(polygon(sides, radius, turn), y0, y1, colour, bevel, top=top, under=under, bevel_under=bevel_under,
+                 round_sides=True)
 
 
-def lathe(profile, sides, smooth=False, turn=0.0):
+def lathe(profile, sides, smooth=False, turn=0.0, faceted=False):
     """A surface turned round Y from a profile of (radius, y, colour[, "crease"]) running from
     the bottom up the outside (and down an inside, if any); each band takes its lower point's
-    colour. Smooth shading blends the bands' slopes at each point but a crease."""
+    colour. It is shaded round about the axis; smooth shading also blends the bands' slopes at
+    each point but a crease. Faceted keeps every face flat (a sharp point)."""
     segments = [unit([b[1] - a[1], -(b[0] - a[0]), 0]) for a, b in zip(profile, profile[1:])]
 
     def point_normal(i, s):
@@ -237,7 +245,11 @@ def lathe(profile, sides, smooth=False, turn=0.0):
             def n(v, t):
                 return [v[0] * math.cos(t), v[1], v[0] * math.sin(t)]
             corners = [p(r0, y0, t0), p(r0, y0, t1), p(r1, y1, t1), p(r1, y1, t0)]
-            normals = [n(n0, t0), n(n0, t1), n(n1, t1), n(n1, t0)] if smooth else None
+            # Round about the axis either way (each band's slope turned to the corner's angle,
+            # so neighbouring faces share their corners); smooth also blends the slopes.
+            if not smooth:
+                n0 = n1 = normal2
+            normals = None if faceted else [n(n0, t0), n(n0, t1), n(n1, t1), n(n1, t0)]
             if r0 > 1e-9:
                 tris.append(tri(corners[0], corners[1], corners[2], outward, c,
                                 None if normals is None else normals[:3]))
@@ -265,7 +277,11 @@ def torus(radius, thickness, colour, sides=12, around=6, arc=360.0, start=0.0):
                 return [rr * math.cos(t), r * math.sin(a), rr * math.sin(t)]
             tm, am = (t0 + t1) / 2, (a0 + a1) / 2
             outward = [math.cos(am) * math.cos(tm), math.sin(am), math.cos(am) * math.sin(tm)]
-            tris += quad(p(t0, a0), p(t1, a0), p(t1, a1), p(t0, a1), outward, colour)
+            corners = [p(t0, a0), p(t1, a0), p(t1, a1), p(t0, a1)]
+            normals = [unit(sub(c, [radius * math.cos(t), 0, radius * math.sin(t)]))
+                       for c, t in zip(corners, (t0, t1, t1, t0))]
+            tris += [tri(corners[0], corners[1], corners[2], outward, colour, [normals[0], normals[1], normals[2]]),
+                     tri(corners[0], corners[2], corners[3], outward, colour, [normals[0], normals[2], normals[3]])]
     if not full:
         for t, sign in ((math.radians(start), -1), (math.radians(start + arc), 1)):
             centre = [radius * math.cos(t), 0, radius * math.sin(t)]
@@ -284,7 +300,7 @@ def pyramid(radius, height, colour, sides=4, base=0.0, turn=None, closed=False):
     underneath when it can be seen from there."""
     turn = math.pi / sides if turn is None else turn
     profile = [(radius, base, colour), (0, base + height, colour)]
-    return lathe(([(0, base, colour)] if closed else []) + profile, sides, turn=turn)
+    return lathe(([(0, base, colour)] if closed else []) + profile, sides, turn=turn, faceted=True)
 
 
 def ball(radius, colour, sides=8, rings=4, smooth=True):
@@ -402,6 +418,15 @@ def beam(p0, p1, width, height, colour, bevel=0.0, under=True):
     return box((width, height, length), colour, bevel, at=mid, turns=(("x", pitch), ("y", yaw)), under=under)
 
 
+def string(p0, p1, width):
+    """A bowstring: a flat white strip from p0 to p1 facing up, both faces."""
+    d = sub(p1, p0)
+    side = unit(cross(d, [0, 1, 0]))
+    h = [side[i] * width / 2 for i in range(3)]
+    a, b, c, e = sub(p0, h), add(p0, h), add(p1, h), sub(p1, h)
+    return quad(a, b, c, e, [0, 1, 0], "white") + quad(a, b, c, e, [0, -1, 0], "white")
+
+
 def plinth(radius, y0, y1, colour, top_colour, sides=8):
     """The stone a tower stands on: its sides in one colour, a wide bevel and the top in the
     other, which reads as a cut slab from above."""
@@ -458,8 +483,8 @@ def crossbow_head():
         pts = [[x * side, y, z] for x, y, z in limb]
         for a, b in zip(pts, pts[1:]):
             part += beam(a, b, 0.06, 0.08, "woodDark", under=False)
-        part += box((0.07, 0.1, 0.07), "gold", at=(pts[-1][0], 0.02, pts[-1][2]), under=True)
-        part += beam([pts[-1][0], 0.06, pts[-1][2]], [0.02 * side, 0.06, -0.06], 0.014, 0.014, "white", under=False)
+        part += box((0.07, 0.1, 0.07), "gold", at=(pts[-1][0], 0.02, pts[-1][2]))
+        part += string([pts[-1][0], 0.06, pts[-1][2]], [0.02 * side, 0.06, -0.06], 0.028)
     part += arrow(-0.08, 0.52, 0.085, 0.032, 0.05, "wood", "steel", "red", 0.11)
     return part
 
@@ -487,7 +512,7 @@ def ballista_head():
         for a, b in zip(arm, arm[1:]):
             part += beam(a, b, 0.08, 0.09, "wood", 0.018)
         part += box((0.1, 0.12, 0.1), "iron", at=(arm[-1][0], 0.04, arm[-1][2]), under=True)
-        part += beam([arm[-1][0], 0.09, arm[-1][2]], [0.03 * side, 0.15, -0.32], 0.018, 0.018, "white", under=False)
+        part += string([arm[-1][0], 0.09, arm[-1][2]], [0.03 * side, 0.15, -0.32], 0.034)
     part += placed(cylinder(0.07, -0.2, 0.2, "wood", 8, 0.015, top="iron", under=True), at=(0, 0.02, -0.4),
                    turns=(("z", 90),))
     for side in (1, -1):
@@ -561,7 +586,7 @@ def dummy():
 def saw_frame():
     part = []
     for z in (-0.11, 0.11):
-        part += box((0.24, 0.5, 0.06), "hazard", 0.02, at=(0, -0.12, z))
+        part += box((0.24, 0.5, 0.06), "hazard", at=(0, -0.12, z))
         part += box((0.05, 0.3, 0.065), "black", at=(0, -0.16, z), turns=(("z", 45),))
     part += placed(cylinder(0.075, -0.16, 0.16, "iron", 8, under=True), at=(0, 0.1, 0), turns=(("x", 90),))
     return part
