@@ -465,9 +465,6 @@ def stone_plinth():
 
 def crossbow_mount():
     part = box((0.15, 0.4, 0.15), "wood", at=(0, -0.16, 0))
-    for a in (45, 225):
-        part += placed(beam([0, 0, 0.05], [0, -0.2, 0.3], 0.06, 0.05, "woodDark"), at=(0, -0.12, 0),
-                       turns=(("y", a),))
     part += cylinder(0.13, 0.03, 0.08, "iron", 8)
     return part
 
@@ -476,8 +473,8 @@ def crossbow_head():
     """The bow itself, in its head's space (the head sits 0.15 up): a tan stock, curved limbs
     swept back from the front, the string drawn to the nut and a bolt laid in the groove."""
     part = box((0.08, 0.1, 0.1), "iron", at=(0, -0.09, 0))
-    part += moved(prism(rect(0.17, 0.72), -0.055, 0.055, "tan", bevel=0.03, under=True), [0, 0, 0.02])
-    part += moved(prism(rect(0.2, 0.2), -0.085, 0.085, "woodLight", bevel=0.035, under=True), [0, -0.02, -0.36])
+    part += box((0.17, 0.11, 0.72), "tan", at=(0, 0, 0.02), under=True)
+    part += box((0.2, 0.17, 0.2), "woodLight", 0.035, at=(0, -0.02, -0.36))
     limb = [[0.06, 0.02, 0.34], [0.25, 0.02, 0.32], [0.47, 0.02, 0.18]]
     for side in (1, -1):
         pts = [[x * side, y, z] for x, y, z in limb]
@@ -531,14 +528,13 @@ def axe_arm():
     """The axe, swung forward about the head: a long handle and a broad double bit across it,
     steel round red cheeks, so its face shows from behind and in front."""
     part = cylinder(0.05, 0.0, 0.82, "wood", 6)
-    part += cylinder(0.056, 0.02, 0.2, "rope", 6)
     half = [(0.04, 0.1), (0.2, 0.2), (0.33, 0.31), (0.44, 0.0), (0.33, -0.31), (0.2, -0.2), (0.04, -0.1)]
     bit = [(-x, -y) for x, y in half] + half
     cheek = [(x * 0.72, y * 0.72) for x, y in bit]
     # The outlines are (across, up); turned so the prism's Z becomes up and its Y the thickness.
     flat = lambda outline, half_thick, colour, bevel: turned(
         prism(outline, -half_thick, half_thick, colour, bevel=bevel, under=True), "x", -90)
-    part += moved(flat(bit, 0.028, "steel", 0.016), [0, 0.62, 0])
+    part += moved(flat(bit, 0.028, "steel", 0.0), [0, 0.62, 0])
     # The red cheeks are painted on: a flat face just proud of each side.
     cheeks = cap(cheek, 0.03, 1, "red", (0.0, 0.0)) + cap(cheek, -0.03, -1, "red", (0.0, 0.0))
     part += moved(turned(cheeks, "x", -90), [0, 0.62, 0])
@@ -602,7 +598,6 @@ def saw_blade():
         outline.append((0.47 * math.cos(a + 0.2), 0.47 * math.sin(a + 0.2)))
     part = turned(prism(outline, -0.022, 0.022, "steel", under=True), "x", 90)
     part += turned(cylinder(0.25, -0.03, 0.03, "hazard", 8, under=True), "x", 90)
-    part += turned(cylinder(0.11, -0.05, 0.05, "iron", 8, under=True), "x", 90)
     return part
 
 
@@ -611,7 +606,7 @@ def swamp():
     with cattails and a lily pad."""
     part = lathe([(0.44, -0.5, "mud"), (0.42, -0.45, "mud", "crease"), (0.36, -0.45, "slime"),
                   (0, -0.45, "slime")], 10)
-    part += ring_of(7, 0.42, lambda: box((0.18, 0.1, 0.12), "stone", at=(0, -0.45, 0), top="moss"), 10)
+    part += ring_of(6, 0.42, lambda: box((0.18, 0.1, 0.12), "stone", at=(0, -0.45, 0), top="moss"), 10)
     for x, z, r in ((0.14, 0.08, 0.1), (-0.16, -0.12, 0.075), (-0.03, 0.2, 0.06)):
         part += moved(lathe([(r, -0.45, "slimeLight"), (r * 0.8, -0.45 + r * 0.6, "slimeLight"),
                              (0, -0.45 + r * 0.9, "slimeLight")], 5, smooth=True), [x, 0, z])
@@ -642,7 +637,6 @@ TRAP_RADIUS = 0.37
 
 def trap_plate():
     part = prism(polygon(8, 0.44, math.pi / 8), -0.5, -0.44, "iron", bevel=0.02, top="stoneDark")
-    part += box((0.8, 0.04, 0.06), "black", at=(0, -0.43, 0))
     part += lathe([(0.17, -0.44, "iron"), (0.17, -0.415, "iron", "crease"),
                    (0.14, -0.41, "red"), (0, -0.41, "red")], 8)
     return part
