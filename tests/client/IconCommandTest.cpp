@@ -114,6 +114,26 @@ TEST_F(IconCommandTest, EachItemAndMapGetsAPictureOfItsModelOnATransparentGround
     EXPECT_EQ(Alpha(map, map.Width / 2, map.Height / 2), 255);
 }
 
+TEST_F(IconCommandTest, APictureLargerThanTheDrawnModelHasNoPinholes)
+{
+    // At 1024 pixels every model is drawn smaller in the window than its picture.
+    std::string output;
+    ASSERT_EQ(Run(std::string("'") + TIDEWELL_BINARY + "' icons --size 1024 --out '" + _dir.string() + "'", output), 0)
+        << output;
+    const ImagePixels image = Picture("sprites/items/Boomerang.png");
+    ASSERT_EQ(image.Width, 1024);
+    int opaque = 0, pinholes = 0;
+    for (int y = 1; y + 1 < image.Height; ++y) {
+        for (int x = 1; x + 1 < image.Width; ++x) {
+            opaque += Alpha(image, x, y) == 255;
+            pinholes += Alpha(image, x, y) < 128 && Alpha(image, x - 1, y) == 255 && Alpha(image, x + 1, y) == 255 &&
+                        Alpha(image, x, y - 1) == 255 && Alpha(image, x, y + 1) == 255;
+        }
+    }
+    EXPECT_GT(opaque, 1024 * 1024 / 10);
+    EXPECT_EQ(pinholes, 0);
+}
+
 TEST_F(IconCommandTest, WithoutADisplayOrWithABadSizeItSaysSoAndWritesNothing)
 {
     std::string output;
