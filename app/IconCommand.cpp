@@ -10,8 +10,10 @@
 #include "game/services/LevelIcon.h"
 #include "game/economy/InventoryData.h"
 #include "game/meta/PlayerSkins.h"
+#include "game/mobs/MobData.h"
 #include "game/placeable/WorldObjectData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -23,6 +25,7 @@ namespace {
 constexpr const char* CATALOGUE = "data/InventoryData.json";
 constexpr const char* LEVELS = "data/LevelData.json";
 constexpr const char* PLAYER = "templates/Player.json";
+constexpr const char* MOBS = "templates/mobs";
 
 // The endless arena's floor, which the towers panel shows before a run as a stage's map.
 constexpr const char* ARENA = "maps/Arena.tmj";
@@ -56,6 +59,24 @@ void AddSkins(engine::GameObject& player, const std::filesystem::path& root, std
     if (!skins) return;
     for (const engine::Ref<engine::GameObject>& skin : skins->Skins()) {
         if (skin) jobs.push_back({IconJob::Kind::Item, skin.Get(), skin->Name(), root / game::PlayerSkins::PicturePath(skin->Name())});
+    }
+}
+
+// Every mob kind with a picture, for the enemy pointers; a template without MobData (the
+// ranged kinds' bolt) has none.
+void AddMobs(const std::filesystem::path& assetsDir, engine::AssetDatabase& assets, const std::filesystem::path& root,
+             std::vector<IconJob>& jobs)
+{
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(assetsDir / MOBS, ec)) {
+        if (entry.path().extension() == ".json") files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        const engine::GameObject& mob = assets.LoadTemplate(std::string(MOBS) + "/" + file);
+        const auto* data = mob.GetComponent<game::MobData>();
+        if (data && data->Image) jobs.push_back({IconJob::Kind::Mob, &mob, data->Name, root / data->Image->Path()});
     }
 }
 
@@ -106,6 +127,7 @@ int IconCommand::Run(std::ostream& out) const
     }
     AddMaps(runtime.Assets(), outDir ? *outDir : assetsDir, jobs);
     AddSkins(runtime.Assets().LoadTemplate(PLAYER), outDir ? *outDir : assetsDir, jobs);
+    AddMobs(assetsDir, runtime.Assets(), outDir ? *outDir : assetsDir, jobs);
     return RenderIcons(jobs, side, out);
 }
 

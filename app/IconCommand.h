@@ -11,10 +11,10 @@ class GameObject;
 
 namespace app {
 
-// One picture to render: a catalogue item's template or a stage layout, and the PNG file it
-// goes to.
+// One picture to render: a catalogue item's template, a stage layout or a mob kind, and the
+// PNG file it goes to.
 struct IconJob {
-    enum class Kind { Item, Map };
+    enum class Kind { Item, Map, Mob };
     Kind View = Kind::Item;
     const engine::GameObject* Template = nullptr;
     std::string Name;
@@ -32,7 +32,9 @@ struct IconJob {
 // "sprites/maps/" + the map's name + ".png" (N pixels along the longer side), the towers
 // panel's map picture for maps without an "icon" of their own, and the player's skin models
 // (PlayerSkins on templates/Player.json) into "sprites/skins/" + the model's name + ".png",
-// the skin shop's pictures. It needs the windowed client
+// the skin shop's pictures, and each mob kind of templates/mobs/ into the picture its MobData
+// names (64 x 64, seen from the front and a little above, with a light rim so that its dark
+// parts stand out on the enemy pointer's dark disc). It needs the windowed client
 // and a display (Xvfb serves). Faults are thrown (UsageError, LoadError) or reported on
 // stderr with status 2.
 class IconCommand {

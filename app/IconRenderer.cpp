@@ -33,12 +33,19 @@ namespace {
 // smooths its edges.
 constexpr int WINDOW_SIDE = 640;
 // An item is seen from the front (+Z) right and above, as a player sees a tower on the grid;
-// a map from the south (-Z) and above, as the level camera shows it.
+// a map from the south (-Z) and above, as the level camera shows it; a mob nearly face on, so
+// that its face reads at the pointer's small size.
 struct View {
     float Yaw, Pitch;
 };
 constexpr View ITEM_VIEW{35.0f, 28.0f};
 constexpr View MAP_VIEW{180.0f, 62.0f};
+constexpr View MOB_VIEW{20.0f, 32.0f};
+// A mob's picture is drawn at the size the enemy pointers use, whatever --size asks, with a
+// light rim (in pixels of that picture) so its dark parts stand out on the pointer's dark disc.
+constexpr int MOB_SIDE = 64;
+constexpr float MOB_RIM = 1.5f;
+constexpr uint8_t MOB_RIM_COLOUR[3] = {237, 242, 255};
 constexpr float FIELD_OF_VIEW = 30.0f;
 // Room left around the model in the picture, as a share of its side.
 constexpr float MARGIN = 0.06f;
@@ -152,10 +159,49 @@ engine::gl::ImagePixels Crop(const engine::gl::ImagePixels& image, int side, boo
                     sum[3] += a;
                 }
             }
+            // A model drawn smaller than the picture (its box guessed too large) leaves
+            // squares without a pixel centre: they take the pixel under their middle.
+            if (samples == 0) {
+                const int sx = static_cast<int>(sx0 + step * 0.5f), sy = static_cast<int>(sy0 + step * 0.5f);
+                samples = 1;
+                if (sx >= 0 && sy >= 0 && sx < image.Width && sy < image.Height) {
+                    const uint8_t* p = &image.Rgba[(static_cast<size_t>(sy) * image.Width + sx) * 4];
+                    for (int c = 0; c < 3; ++c) sum[c] = p[c] * (p[3] / 255.0f);
+                    sum[3] = p[3] / 255.0f;
+                }
+            }
             uint8_t* o = &out.Rgba[(static_cast<size_t>(y) * out.Width + x) * 4];
-            if (samples == 0 || sum[3] <= 0.0f) continue;
+            if (sum[3] <= 0.0f) continue;
             for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(std::clamp(sum[c] / sum[3], 0.0f, 255.0f));
             o[3] = static_cast<uint8_t>(std::clamp(255.0f * sum[3] / samples, 0.0f, 255.0f));
+        }
+    }
+    return out;
+}
+
+// The picture laid over its own silhouette widened by `radius` pixels in `colour`: every
+// pixel takes the most coverage found within the radius as the rim's.
+engine::gl::ImagePixels Rim(const engine::gl::ImagePixels& image, float radius, const uint8_t (&colour)[3])
+{
+    engine::gl::ImagePixels out = image;
+    const int reach = static_cast<int>(std::ceil(radius));
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x) {
+            int rim = 0;
+            for (int dy = -reach; dy <= reach; ++dy) {
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (dx * dx + dy * dy > radius * radius || sx < 0 || sy < 0 || sx >= image.Width || sy >= image.Height) continue;
+                    rim = std::max<int>(rim, image.Rgba[(static_cast<size_t>(sy) * image.Width + sx) * 4 + 3]);
+                }
+            }
+            // The model over the rim: straight colours mixed by the model's coverage.
+            const uint8_t* p = &image.Rgba[(static_cast<size_t>(y) * image.Width + x) * 4];
+            uint8_t* o = &out.Rgba[(static_cast<size_t>(y) * image.Width + x) * 4];
+            const int alpha = p[3] + rim * (255 - p[3]) / 255;
+            if (alpha == 0) continue;
+            for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>((p[c] * p[3] + colour[c] * (alpha - p[3])) / alpha);
+            o[3] = static_cast<uint8_t>(alpha);
         }
     }
     return out;
@@ -219,8 +265,9 @@ int RenderIcons(const std::vector<IconJob>& jobs, int side, std::ostream& out)
         // A skin model other than the worn one is authored switched off.
         model.SetActive(true);
         KeepMeshesOnly(model);
-        const bool item = job.View == IconJob::Kind::Item;
-        AimCamera(*camera, ModelBounds(model), item ? ITEM_VIEW : MAP_VIEW);
+        const bool mob = job.View == IconJob::Kind::Mob;
+        const bool square = job.View != IconJob::Kind::Map;
+        AimCamera(*camera, ModelBounds(model), mob ? MOB_VIEW : square ? ITEM_VIEW : MAP_VIEW);
         engine::gl::ImagePixels frames[2];
         for (int i = 0; i < 2; ++i) {
             const float shade = static_cast<float>(i);
@@ -230,7 +277,8 @@ int RenderIcons(const std::vector<IconJob>& jobs, int side, std::ostream& out)
             frames[i] = renderer->ReadPixels();
             window.SwapBuffers();
         }
-        const engine::gl::ImagePixels picture = Crop(Matte(frames[0], frames[1]), side, item);
+        engine::gl::ImagePixels picture = Crop(Matte(frames[0], frames[1]), mob ? MOB_SIDE : side, square);
+        if (mob) picture = Rim(picture, MOB_RIM, MOB_RIM_COLOUR);
         if (Write(job.File, picture, error)) {
             out << "icons: " << job.Name << " -> " << job.File.string() << "\n";
         } else {

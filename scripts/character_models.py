@@ -3,7 +3,7 @@
 triangles for a crowd (glTF, flat shaded): the bat's scalloped wings, the wasp's teardrop wings
 each mob kind's details (its face, teeth and feet) and the spiked bolt in
 assets/models/mobs/, and the royal
-skin's cape in assets/models/player/.
+skin's cape and the boomerang's arm and tip in assets/models/player/.
 
 A mob's details are low domes and spikes set on the surface of its body: eye whites with pupils
 on them, brows, a mouth, tusks or fangs, feet on the ground; a handful of triangles each, so a
@@ -52,6 +52,16 @@ BAT_THICKNESS, BAT_BEVEL = 0.04, 0.82  # the flat faces shrink to this share of 
 CAPE_TOP, CAPE_HEM, CAPE_POINT = 0.2, -0.38, 0.06
 CAPE_RADIUS, CAPE_SPREAD = (0.25, 0.37), (62, 78)
 CAPE_THICKNESS, CAPE_BEVEL = 0.04, 0.9
+
+# The boomerang (held and thrown alike), in an arm's own space, X along the arm: its length
+# from the elbow to the tip's end, its width at both ends and the bow of its edges; the white
+# tip capping the end, a little thicker than the arm so that its rim shows. Both arms and both
+# tips are the same models, turned.
+BOOMERANG_ARM_LENGTH, BOOMERANG_ELBOW, BOOMERANG_END, BOOMERANG_BOW = 0.36, 0.12, 0.09, 0.012
+BOOMERANG_ARM_THICKNESS, BOOMERANG_ARM_BEVEL = 0.05, 0.86
+BOOMERANG_TIP_LENGTH, BOOMERANG_TIP_WIDTH = 0.08, 0.1
+BOOMERANG_TIP_THICKNESS, BOOMERANG_TIP_BEVEL = 0.06, 0.7
+BOOMERANG_ROUND_POINTS, BOOMERANG_EDGE_POINTS = 5, 4
 
 # The wasp's left wing: a teardrop 0.64 long, narrow at the root, swept back and out.
 WASP_LENGTH, WASP_WIDTH, WASP_SWEEP, WASP_LIFT = 0.64, 0.25, math.radians(37), math.radians(15)
@@ -383,6 +393,47 @@ def wasp_wing():
                          lambda x, z: lift * math.hypot(x, z))
 
 
+def boomerang_arm():
+    """One arm along +X from the elbow (rounded, where the other arm meets it) to the tip's
+    end, narrowing towards the tip, both edges bowed a little: an aerofoil once bevelled."""
+    half_length = BOOMERANG_ARM_LENGTH / 2
+    points = []
+    # The elbow's round end, from one edge round to the other.
+    for k in range(BOOMERANG_ROUND_POINTS + 1):
+        t = math.pi / 2 + math.pi * k / BOOMERANG_ROUND_POINTS
+        points.append((-half_length + BOOMERANG_ELBOW / 2 * math.cos(t), BOOMERANG_ELBOW / 2 * math.sin(t)))
+    # Along the one edge to the tip's end, across it, and back along the other.
+    steps = BOOMERANG_EDGE_POINTS
+    edge = []
+    for k in range(1, steps + 1):
+        u = k / steps
+        width = BOOMERANG_ELBOW + (BOOMERANG_END - BOOMERANG_ELBOW) * u
+        edge.append((-half_length + BOOMERANG_ARM_LENGTH * u, width / 2 + BOOMERANG_BOW * math.sin(math.pi * u)))
+    points += [(x, -z) for x, z in edge]
+    points += [(x, z) for x, z in reversed(edge)]
+    return bevelled_slab(counter_clockwise(points), (0.0, 0.0), BOOMERANG_ARM_THICKNESS, BOOMERANG_ARM_BEVEL,
+                         lambda x, z: 0.0)
+
+
+def boomerang_tip():
+    """The cap over an arm's end: flat where it sits on the arm, round at the outer end."""
+    half = BOOMERANG_TIP_LENGTH / 2
+    radius = BOOMERANG_TIP_WIDTH / 2
+    points = [(-half, radius), (-half, -radius)]
+    for k in range(BOOMERANG_ROUND_POINTS + 1):
+        t = -math.pi / 2 + math.pi * k / BOOMERANG_ROUND_POINTS
+        points.append((half - radius + radius * math.cos(t), radius * math.sin(t)))
+    return bevelled_slab(counter_clockwise(points), (0.0, 0.0), BOOMERANG_TIP_THICKNESS, BOOMERANG_TIP_BEVEL,
+                         lambda x, z: 0.0)
+
+
+def counter_clockwise(outline):
+    """The outline wound counter-clockwise seen from above, as the slab expects."""
+    n = len(outline)
+    area = sum(outline[k][0] * outline[(k + 1) % n][1] - outline[(k + 1) % n][0] * outline[k][1] for k in range(n))
+    return list(reversed(outline)) if area < 0 else outline
+
+
 def write(folder, name, parts):
     """parts: (colour, triangles) pairs, one primitive each."""
     data = bytearray()
@@ -427,6 +478,8 @@ def main():
         write("mobs", name + "Right", [(WHITE, tris)])
     write("mobs", "Bolt", [(WHITE, mirrored(bolt()))])
     write("player", "Cape", [(WHITE, mirrored(cape()))])
+    write("player", "BoomerangArm", [(WHITE, mirrored(boomerang_arm()))])
+    write("player", "BoomerangTip", [(WHITE, mirrored(boomerang_tip()))])
     # A colour a kind no longer uses leaves no model behind.
     for name in os.listdir(os.path.join(MODELS, "mobs")):
         if "Details" in name:

@@ -83,10 +83,55 @@ TEST_F(IconCommandTest, EachItemAndMapGetsAPictureOfItsModelOnATransparentGround
         }
         EXPECT_GE(std::max(x1 - x0, y1 - y0), 52);
     }
+    // A mob's pointer picture keeps its dark body but is ringed in light, so that it shows on
+    // the pointer's dark disc.
+    for (const char* mob : {"Bomber", "Grunt", "Bat"}) {
+        SCOPED_TRACE(mob);
+        const ImagePixels image = Picture(std::string("sprites/mobs/") + mob + ".png");
+        ASSERT_EQ(image.Width, 64);
+        ASSERT_EQ(image.Height, 64);
+        const auto light = [&](int x, int y) {
+            const uint32_t p = image.At(x, y);
+            return ((p >> 24) & 0xFF) + ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) > 3 * 200;
+        };
+        int edge = 0, lightEdge = 0, inside = 0, darkInside = 0;
+        for (int y = 1; y < 63; ++y) {
+            for (int x = 1; x < 63; ++x) {
+                if (Alpha(image, x, y) < 128) continue;
+                const bool rim = Alpha(image, x - 1, y) < 128 || Alpha(image, x + 1, y) < 128 || Alpha(image, x, y - 1) < 128 ||
+                                 Alpha(image, x, y + 1) < 128;
+                edge += rim, lightEdge += rim && light(x, y);
+                inside += !rim, darkInside += !rim && !light(x, y);
+            }
+        }
+        EXPECT_GT(edge, 40);
+        EXPECT_GT(lightEdge, edge * 9 / 10);
+        EXPECT_GT(darkInside, inside / 2);
+    }
     // A map is as wide as the level camera sees it, its longer side the asked size.
     const ImagePixels map = Picture("sprites/maps/Level1-1.png");
     EXPECT_EQ(std::max(map.Width, map.Height), 64);
     EXPECT_EQ(Alpha(map, map.Width / 2, map.Height / 2), 255);
+}
+
+TEST_F(IconCommandTest, APictureLargerThanTheDrawnModelHasNoPinholes)
+{
+    // At 1024 pixels every model is drawn smaller in the window than its picture.
+    std::string output;
+    ASSERT_EQ(Run(std::string("'") + TIDEWELL_BINARY + "' icons --size 1024 --out '" + _dir.string() + "'", output), 0)
+        << output;
+    const ImagePixels image = Picture("sprites/items/Boomerang.png");
+    ASSERT_EQ(image.Width, 1024);
+    int opaque = 0, pinholes = 0;
+    for (int y = 1; y + 1 < image.Height; ++y) {
+        for (int x = 1; x + 1 < image.Width; ++x) {
+            opaque += Alpha(image, x, y) == 255;
+            pinholes += Alpha(image, x, y) < 128 && Alpha(image, x - 1, y) == 255 && Alpha(image, x + 1, y) == 255 &&
+                        Alpha(image, x, y - 1) == 255 && Alpha(image, x, y + 1) == 255;
+        }
+    }
+    EXPECT_GT(opaque, 1024 * 1024 / 10);
+    EXPECT_EQ(pinholes, 0);
 }
 
 TEST_F(IconCommandTest, WithoutADisplayOrWithABadSizeItSaysSoAndWritesNothing)
