@@ -144,6 +144,9 @@ public:
     void SyncComponent(Component& component);
     // The tree's order changed: the phase lists are rebuilt before the next phase.
     void StructureChanged() { ++_structureVersion; }
+    // Grows whenever an object is made, deleted or moved in the tree, or gains or loses a
+    // component: what was learnt from walking the tree holds while it stays the same.
+    uint64_t StructureVersion() const { return _structureVersion; }
 
 private:
     friend class Transform;

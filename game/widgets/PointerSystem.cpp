@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace game {
 
@@ -105,7 +106,9 @@ void PointerSystem::LateUpdate()
     cam->CalculateFrustumPlanes(planes);
     // The bottom plane moves inward, so widgets stop short of the screen's bottom edge.
     planes[2].Distance += engine::Vec3::Dot(planes[2].Normal, BOTTOM_SHIFT);
-    FindClearAreas();
+    // Nothing moves the HUD while widgets are placed, so its boxes are found once a frame, and
+    // only in a frame where some widget shows.
+    _areasFound = false;
     for (const PointerInfo& info : pointers) Place(info, planes);
 }
 
@@ -132,15 +135,12 @@ void PointerSystem::FindClearAreas()
         area->ScreenRect(min, max);
         _taken.emplace_back(min, max);
     }
-    for (const auto& area : _keepOffControlsOf) {
-        if (area) AddControls(*area);
-    }
+    AddControls();
     _hudAreas = _taken.size();
 }
 
-bool PointerSystem::Backdrop(const engine::GameObject& o, const engine::UiRect& rect)
+bool PointerSystem::Backdrop(const engine::Image* image, const engine::UiRect& rect)
 {
-    const auto* image = o.GetComponent<engine::Image>();
     if (!image || !image->IsActiveAndEnabled() || !image->RaycastTarget) return false;
     engine::Vec2 min, max;
     rect.ScreenRect(min, max);
@@ -149,29 +149,79 @@ bool PointerSystem::Backdrop(const engine::GameObject& o, const engine::UiRect& 
            max.y >= static_cast<float>(engine::Screen::Height()) - HALF_PIXEL;
 }
 
-void PointerSystem::AddControls(const engine::GameObject& root)
+void PointerSystem::ListControls(engine::GameObject& object)
 {
-    if (!root.ActiveInHierarchy()) return;
-    const auto* button = root.GetComponent<engine::Button>();
-    const auto* toggle = root.GetComponent<engine::Toggle>();
-    const auto* rect = root.GetComponent<engine::UiRect>();
-    if (rect && Backdrop(root, *rect)) return;
-    if (rect && ((button && button->IsActiveAndEnabled()) || (toggle && toggle->IsActiveAndEnabled()))) {
-        engine::Vec2 min, max;
-        rect->ScreenRect(min, max);
-        // Its label and marks belong to it; a label may stand outside its rectangle.
-        for (const engine::Transform* child : root.GetTransform().Children()) {
-            const auto* part = child->GetGameObject().GetComponent<engine::UiRect>();
-            if (!part || !child->GetGameObject().ActiveInHierarchy()) continue;
-            engine::Vec2 a, b;
-            part->ScreenRect(a, b);
-            min = {std::min(min.x, a.x), std::min(min.y, a.y)};
-            max = {std::max(max.x, b.x), std::max(max.y, b.y)};
-        }
-        _taken.emplace_back(min, max);
-        return;
+    const size_t index = _controls.size();
+    ControlNode node;
+    node.Object = &object;
+    node.Rect = object.GetComponent<engine::UiRect>();
+    node.Button = object.GetComponent<engine::Button>();
+    node.Toggle = object.GetComponent<engine::Toggle>();
+    node.Image = object.GetComponent<engine::Image>();
+    node.FirstPart = _controlParts.size();
+    for (const engine::Transform* child : object.GetTransform().Children()) {
+        if (engine::UiRect* part = child->GetGameObject().GetComponent<engine::UiRect>()) _controlParts.emplace_back(part);
     }
-    for (const engine::Transform* child : root.GetTransform().Children()) AddControls(child->GetGameObject());
+    node.EndPart = _controlParts.size();
+    _controls.push_back(std::move(node));
+    for (const engine::Transform* child : object.GetTransform().Children()) ListControls(child->GetGameObject());
+    _controls[index].End = _controls.size();
+}
+
+void PointerSystem::RefreshControls()
+{
+    const uint64_t version = GetGameObject().GetScene().StructureVersion();
+    if (version == _controlsVersion) return;
+    _controlsVersion = version;
+    _controls.clear();
+    _controlParts.clear();
+    for (const auto& root : _keepOffControlsOf) {
+        if (engine::GameObject* object = root.Get()) ListControls(*object);
+    }
+}
+
+void PointerSystem::AddControls()
+{
+    RefreshControls();
+    size_t i = 0;
+    while (i < _controls.size()) {
+        const ControlNode& node = _controls[i];
+        const engine::GameObject* object = node.Object.Get();
+        // An inactive object has only inactive ones below it.
+        if (!object || !object->ActiveInHierarchy()) {
+            i = node.End;
+            continue;
+        }
+        const engine::UiRect* rect = node.Rect.Get();
+        if (rect && Backdrop(node.Image.Get(), *rect)) {
+            i = node.End;
+            continue;
+        }
+        const engine::Button* button = node.Button.Get();
+        const engine::Toggle* toggle = node.Toggle.Get();
+        if (rect && ((button && button->IsActiveAndEnabled()) || (toggle && toggle->IsActiveAndEnabled()))) {
+            AddControl(node, *rect);
+            i = node.End;
+            continue;
+        }
+        ++i;
+    }
+}
+
+void PointerSystem::AddControl(const ControlNode& node, const engine::UiRect& rect)
+{
+    engine::Vec2 min, max;
+    rect.ScreenRect(min, max);
+    // Its label and marks belong to it; a label may stand outside its rectangle.
+    for (size_t p = node.FirstPart; p < node.EndPart; ++p) {
+        const engine::UiRect* part = _controlParts[p].Get();
+        if (!part || !part->GetGameObject().ActiveInHierarchy()) continue;
+        engine::Vec2 a, b;
+        part->ScreenRect(a, b);
+        min = {std::min(min.x, a.x), std::min(min.y, a.y)};
+        max = {std::max(max.x, b.x), std::max(max.y, b.y)};
+    }
+    _taken.emplace_back(min, max);
 }
 
 void PointerSystem::ScreenLine(const engine::Vec3& exit, const engine::Vec3& toTarget, engine::Vec2& from,
@@ -216,13 +266,16 @@ void PointerSystem::Place(const PointerInfo& info, const engine::Plane planes[6]
                           extents, _edgeMargin * perReference);
     engine::Vec2 at = edge.Along(start, direction);
     if (shown) {
+        if (!_areasFound) {
+            FindClearAreas();
+            _areasFound = true;
+        }
         // An eighth of a widget at a time finds the nearest free place closely, and packs the
         // widgets tightly enough along an edge crowded with controls.
         const float step = std::max((extents.Left + extents.Right) * 0.125f, 1.0f);
         // A ring too full for another widget: it keeps off the HUD at least.
         if (!edge.Free(at, _taken, step)) {
-            const std::vector<ScreenEdge::Box> hud(_taken.begin(), _taken.begin() + static_cast<ptrdiff_t>(_hudAreas));
-            edge.Free(at, hud, step);
+            edge.Free(at, std::span<const ScreenEdge::Box>(_taken.data(), _hudAreas), step);
         }
         _taken.push_back(edge.BoxAt(at));
     }

@@ -4,10 +4,14 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
 #include "game/widgets/Pointer.h"
 #include "game/widgets/PointerUI.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -71,10 +75,27 @@ private:
     // The screen boxes of `_keepClear`, `_keepOff` and `_keepOffControlsOf` this frame, into
     // `_taken`.
     void FindClearAreas();
-    // The controls below `root`, but none on a panel with a backdrop over the whole screen
-    // (an end panel): the widgets lie under that backdrop with everything else.
-    void AddControls(const engine::GameObject& root);
-    static bool Backdrop(const engine::GameObject& o, const engine::UiRect& rect);
+    // An object below `_keepOffControlsOf`, in the order of a walk down the tree, with the
+    // components the walk asks about and the rectangles of its children.
+    struct ControlNode {
+        engine::Ref<engine::GameObject> Object;
+        engine::Ref<engine::UiRect> Rect;
+        engine::Ref<engine::Button> Button;
+        engine::Ref<engine::Toggle> Toggle;
+        engine::Ref<engine::Image> Image;
+        size_t FirstPart = 0, EndPart = 0; // its children's rectangles in `_controlParts`
+        size_t End = 0;                    // the index past everything below it
+    };
+
+    // The boxes of the controls below `_keepOffControlsOf`, but none on a panel with a
+    // backdrop over the whole screen (an end panel): the widgets lie under that backdrop with
+    // everything else. A control's own children are not searched.
+    void AddControls();
+    void AddControl(const ControlNode& node, const engine::UiRect& rect);
+    // Lists the objects below `_keepOffControlsOf` again when the scene's tree changed.
+    void RefreshControls();
+    void ListControls(engine::GameObject& object);
+    static bool Backdrop(const engine::Image* image, const engine::UiRect& rect);
     void Place(const PointerInfo& info, const engine::Plane planes[6]);
     // The screen point the widget starts from (the player's) and its direction on screen.
     void ScreenLine(const engine::Vec3& exit, const engine::Vec3& toTarget, engine::Vec2& from,
@@ -98,6 +119,12 @@ private:
     std::vector<ScreenEdge::Box> _taken;
     // How many of `_taken`'s first boxes are the HUD's.
     size_t _hudAreas = 0;
+    // Whether `_taken` holds this frame's HUD boxes yet.
+    bool _areasFound = false;
+    // The walk below `_keepOffControlsOf`, as of the scene's tree `_controlsVersion`.
+    std::vector<ControlNode> _controls;
+    std::vector<engine::Ref<engine::UiRect>> _controlParts;
+    uint64_t _controlsVersion = 0;
     size_t _frozenToken = 0; // the frozen-frame listener that keeps placing while paused
 };
 

@@ -42,13 +42,13 @@ bool ScreenEdge::Overlap(const Box& a, const Box& b)
            std::min(a.second.y, b.second.y) - std::max(a.first.y, b.first.y) > TOUCH;
 }
 
-bool ScreenEdge::IsFree(Vec2 at, const std::vector<Box>& taken) const
+bool ScreenEdge::IsFree(Vec2 at, std::span<const Box> taken) const
 {
     const Box box = BoxAt(at);
     return std::none_of(taken.begin(), taken.end(), [&](const Box& t) { return Overlap(box, t); });
 }
 
-bool ScreenEdge::Free(Vec2& at, const std::vector<Box>& taken, float step) const
+bool ScreenEdge::Free(Vec2& at, std::span<const Box> taken, float step) const
 {
     if (IsFree(at, taken)) return true;
     if (step <= 0.0f) return false;

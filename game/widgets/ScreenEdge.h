@@ -2,6 +2,7 @@
 
 #include "engine/core/Vec2.h"
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     engine::Vec2 Along(engine::Vec2 from, engine::Vec2 direction) const;
     // The place nearest `at` that keeps the widget off every box of `taken`, sliding along the
     // ring both ways in steps of `step`; false when the ring has no such place.
-    bool Free(engine::Vec2& at, const std::vector<Box>& taken, float step) const;
+    bool Free(engine::Vec2& at, std::span<const Box> taken, float step) const;
     // The widget's box with its pivot at `at`.
     Box BoxAt(engine::Vec2 at) const;
     static bool Overlap(const Box& a, const Box& b);
@@ -34,7 +35,7 @@ private:
     float Length() const { return 2.0f * (_max.x - _min.x + _max.y - _min.y); }
     float DistanceOf(engine::Vec2 at) const;
     engine::Vec2 PlaceAt(float distance) const;
-    bool IsFree(engine::Vec2 at, const std::vector<Box>& taken) const;
+    bool IsFree(engine::Vec2 at, std::span<const Box> taken) const;
 
     Extents _extents;
     engine::Vec2 _min, _max;

@@ -1,6 +1,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -185,6 +186,57 @@ TEST_F(PointerSystemTest, WidgetsTowardOnePlaceLieSideBySideAndKeepOffTheHudsWid
     for (size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_FALSE(overlap(boxes[i], {toggleMin, toggleMax})) << "widget " << i << " lies on the toggle";
         for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(overlap(boxes[i], boxes[j])) << i << " on " << j;
+    }
+}
+
+// The HUD's controls are kept off as they are in the frame: one made, moved or switched off
+// after the widgets were first placed counts from the next frame on.
+TEST_F(PointerSystemTest, WidgetsKeepOffTheHudsControlsAsTheyAreEachFrame)
+{
+    rt.Runtime().Assets().TemplateStore().FindObject("EnemyWidget")->AddComponent<UiRect>()->SizeDelta = {80, 80};
+    GameObject& hud = rt.Scene().CreateObject("Hud");
+    SetField(*system, "_keepOffControlsOf", std::vector<GameObject*>{&hud});
+    Pointer* key = Tracked({40, 0, 40});
+    system->Add(key, nullptr, false);
+    const auto widgetBox = [&] {
+        Vec2 min, max;
+        system->WidgetOf(key)->GetGameObject().GetComponent<UiRect>()->ScreenRect(min, max);
+        return std::make_pair(min, max);
+    };
+    rt.Frames(1);
+    const auto alone = widgetBox();
+    const Vec2 corner = (alone.first + alone.second) * 0.5f;
+
+    GameObject& control = rt.Scene().CreateObject("Control", &hud.GetTransform());
+    UiRect* rect = control.AddComponent<UiRect>();
+    rect->SizeDelta = {200, 200};
+    control.AddComponent<Button>();
+    const auto onControl = [&] {
+        Vec2 min, max;
+        rect->ScreenRect(min, max);
+        const auto w = widgetBox();
+        return std::min(w.second.x, max.x) - std::max(w.first.x, min.x) > 0.5f &&
+               std::min(w.second.y, max.y) - std::max(w.first.y, min.y) > 0.5f;
+    };
+    const struct {
+        const char* Change;
+        Vec2 ControlAt;
+        bool Active;
+        bool Moves; // the widget leaves the place it takes on a bare screen
+    } cases[] = {
+        {"a control made where the widget stands", corner, true, true},
+        {"the control moved away", corner - Vec2{400, 300}, true, false},
+        {"the control moved back", corner, true, true},
+        {"the control switched off", corner, false, false},
+        {"the control switched on", corner, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Change);
+        control.GetTransform().SetPosition({c.ControlAt.x, c.ControlAt.y, 0});
+        control.SetActive(c.Active);
+        rt.Frames(1);
+        EXPECT_FALSE(c.Active && onControl());
+        EXPECT_EQ(widgetBox() != alone, c.Moves);
     }
 }
 
