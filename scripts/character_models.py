@@ -20,11 +20,10 @@ reaching out along -X from its pivot) and written mirrored into glTF's right-han
 the loader mirrors back. Nothing is random, so a run writes the same bytes every time:
 python3 scripts/character_models.py
 """
-import base64
-import json
 import math
 import os
-import struct
+
+from flat_gltf import write_flat_model
 
 MODELS = os.path.join(os.path.dirname(__file__), "..", "assets", "models")
 WHITE = [1, 1, 1, 1]
@@ -436,40 +435,8 @@ def counter_clockwise(outline):
 
 def write(folder, name, parts):
     """parts: (colour, triangles) pairs, one primitive each."""
-    data = bytearray()
-    views, accessors, primitives, materials = [], [], [], []
-    for colour, tris in parts:
-        positions, normals = [], []
-        for tri in tris:
-            n = normalised(cross(sub(tri[1], tri[0]), sub(tri[2], tri[0])))
-            for v in tri:
-                positions.append([round(c, 6) for c in v])
-                normals.append([round(c, 6) for c in n])
-        for values in (positions, normals):
-            offset = len(data)
-            for v in values:
-                data += struct.pack("<3f", *v)
-            views.append({"buffer": 0, "byteOffset": offset, "byteLength": len(values) * 12})
-            accessor = {"bufferView": len(views) - 1, "componentType": 5126, "count": len(values), "type": "VEC3"}
-            if values is positions:
-                accessor["min"] = [min(v[i] for v in values) for i in range(3)]
-                accessor["max"] = [max(v[i] for v in values) for i in range(3)]
-            accessors.append(accessor)
-        materials.append({"pbrMetallicRoughness": {"baseColorFactor": colour, "metallicFactor": 0}})
-        primitives.append({"attributes": {"POSITION": len(accessors) - 2, "NORMAL": len(accessors) - 1},
-                           "material": len(materials) - 1})
-    model = {
-        "asset": {"version": "2.0", "generator": "scripts/character_models.py"},
-        "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0, "name": name}],
-        "meshes": [{"primitives": primitives}], "materials": materials,
-        "buffers": [{"byteLength": len(data),
-                     "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(data)).decode()}],
-        "bufferViews": views, "accessors": accessors,
-    }
     os.makedirs(os.path.join(MODELS, folder), exist_ok=True)
-    with open(os.path.join(MODELS, folder, name + ".gltf"), "w") as f:
-        json.dump(model, f, indent=1)
-        f.write("\n")
+    write_flat_model(os.path.join(MODELS, folder, name + ".gltf"), name, parts, "scripts/character_models.py", digits=6)
 
 
 def main():

@@ -5,11 +5,10 @@ The decorations stand by the hundred on a stage, so each is a few dozen triangle
 blades are three-sided spikes, stems three-sided prisms, petals flat polygons, mushroom caps
 six-sided cones. Run it again after changing a shape: python3 scripts/decor_models.py
 """
-import base64
-import json
 import math
 import os
-import struct
+
+from flat_gltf import write_flat_model
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "models", "decor")
 
@@ -28,11 +27,6 @@ def sub(a, b):
 
 def cross(a, b):
     return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
-
-
-def normalised(v):
-    m = math.sqrt(sum(c * c for c in v)) or 1.0
-    return [c / m for c in v]
 
 
 def facing(tri, outward):
@@ -80,39 +74,7 @@ def cone(base, radius, height, sides=6):
 
 def write(name, parts):
     """parts: list of (colour, triangles)."""
-    data = bytearray()
-    views, accessors, primitives, materials = [], [], [], []
-    for colour, tris in parts:
-        positions, normals = [], []
-        for tri in tris:
-            n = normalised(cross(sub(tri[1], tri[0]), sub(tri[2], tri[0])))
-            for v in tri:
-                positions.append(v)
-                normals.append(n)
-        for values in (positions, normals):
-            offset = len(data)
-            for v in values:
-                data += struct.pack("<3f", *v)
-            views.append({"buffer": 0, "byteOffset": offset, "byteLength": len(values) * 12})
-            accessor = {"bufferView": len(views) - 1, "componentType": 5126, "count": len(values), "type": "VEC3"}
-            if values is positions:
-                accessor["min"] = [min(v[i] for v in values) for i in range(3)]
-                accessor["max"] = [max(v[i] for v in values) for i in range(3)]
-            accessors.append(accessor)
-        materials.append({"pbrMetallicRoughness": {"baseColorFactor": colour, "metallicFactor": 0}})
-        primitives.append({"attributes": {"POSITION": len(accessors) - 2, "NORMAL": len(accessors) - 1},
-                           "material": len(materials) - 1})
-    model = {
-        "asset": {"version": "2.0", "generator": "scripts/decor_models.py"},
-        "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0, "name": name}],
-        "meshes": [{"primitives": primitives}], "materials": materials,
-        "buffers": [{"byteLength": len(data),
-                     "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(data)).decode()}],
-        "bufferViews": views, "accessors": accessors,
-    }
-    with open(os.path.join(OUT, name + ".gltf"), "w") as f:
-        json.dump(model, f, indent=1)
-        f.write("\n")
+    write_flat_model(os.path.join(OUT, name + ".gltf"), name, parts, "scripts/decor_models.py")
 
 
 def blades(specs):
