@@ -21,6 +21,22 @@ void OrientedRect::Placement::Reflect(Fields& f)
     f("anchoredPosition", AnchoredPosition);
 }
 
+void OrientedRect::Placement::ApplyTo(UiRect& rect) const
+{
+    // The children are measured from this rectangle's pivot, which may move, so they are read
+    // before it changes.
+    std::vector<std::pair<UiRect*, Vec2>> children;
+    for (Transform* child : rect.GetTransform().Children()) {
+        if (auto* r = child->GetGameObject().GetComponent<UiRect>()) children.emplace_back(r, r->AnchoredPosition());
+    }
+    rect.AnchorMin = AnchorMin;
+    rect.AnchorMax = AnchorMax;
+    rect.Pivot = Pivot;
+    rect.SizeDelta = SizeDelta;
+    rect.SetAnchoredPosition(AnchoredPosition);
+    for (const auto& [child, anchored] : children) child->SetAnchoredPosition(anchored);
+}
+
 void OrientedRect::Reflect(Fields& f)
 {
     f("landscape", Landscape);
@@ -41,19 +57,7 @@ void OrientedRect::Fit()
     const int portrait = canvas->Size().y > canvas->Size().x ? 1 : 0;
     if (portrait == _portrait) return;
     _portrait = portrait;
-    // The children keep their anchored places; they are measured from this rectangle's
-    // pivot, which may move, so they are read before it changes.
-    std::vector<std::pair<UiRect*, Vec2>> children;
-    for (Transform* child : GetTransform().Children()) {
-        if (auto* r = child->GetGameObject().GetComponent<UiRect>()) children.emplace_back(r, r->AnchoredPosition());
-    }
-    const Placement& p = portrait ? Portrait : Landscape;
-    rect->AnchorMin = p.AnchorMin;
-    rect->AnchorMax = p.AnchorMax;
-    rect->Pivot = p.Pivot;
-    rect->SizeDelta = p.SizeDelta;
-    rect->SetAnchoredPosition(p.AnchoredPosition);
-    for (const auto& [child, anchored] : children) child->SetAnchoredPosition(anchored);
+    (portrait ? Portrait : Landscape).ApplyTo(*rect);
     // Deeper down only sizes change, and parents come before their children here.
     std::vector<UiRect*> below;
     GetGameObject().GetComponentsInChildren<UiRect>(below, true);

@@ -6,6 +6,7 @@
 namespace engine {
 
 class Fields;
+class UiRect;
 
 // Two placements of its object's UI rectangle: one for a canvas wider than tall (a phone
 // held sideways, the desktop), one for a taller canvas (a phone held upright). The one that
@@ -29,6 +30,8 @@ public:
 
         // The placement's fields, for the scene file.
         void Reflect(Fields& f);
+        // Sets `rect` to this placement; its children keep their anchored places.
+        void ApplyTo(UiRect& rect) const;
     };
 
     // Applied while the canvas is at least as wide as tall.

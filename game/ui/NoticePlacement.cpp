@@ -5,8 +5,8 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TimeFreeze.h"
-#include "game/util/WhileAlive.h"
 #include "engine/ui/UiRect.h"
+#include "game/util/WhileAlive.h"
 
 #include <algorithm>
 #include <utility>
@@ -86,17 +86,7 @@ void NoticePlacement::Apply(const Place& place)
 {
     auto* rect = GetComponent<engine::UiRect>();
     if (!rect) return;
-    // The children keep their anchored places, measured from this rectangle's pivot.
-    std::vector<std::pair<engine::UiRect*, engine::Vec2>> children;
-    for (engine::Transform* child : GetTransform().Children()) {
-        if (auto* r = child->GetGameObject().GetComponent<engine::UiRect>()) children.emplace_back(r, r->AnchoredPosition());
-    }
-    rect->AnchorMin = place.AnchorMin;
-    rect->AnchorMax = place.AnchorMax;
-    rect->Pivot = place.Pivot;
-    rect->SizeDelta = place.SizeDelta;
-    rect->SetAnchoredPosition(place.AnchoredPosition);
-    for (const auto& [child, anchored] : children) child->SetAnchoredPosition(anchored);
+    place.ApplyTo(*rect);
 }
 
 bool NoticePlacement::CoversAny(float margin) const
