@@ -16,7 +16,9 @@ import math
 import os
 import sys
 
-import tower_models as tm
+# The shared shapes come from the towers' generator beside this file; no bytecode is left there.
+sys.dont_write_bytecode = True
+import tower_models as tm  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "models", "props")
 GENERATOR = "scripts/prop_models.py"
