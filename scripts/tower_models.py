@@ -342,7 +342,7 @@ def clean(v):
     return [round(c, 5) + 0.0 for c in v]
 
 
-def write(name, part):
+def write(name, part, generator="scripts/tower_models.py"):
     positions, normals, uvs, indices = [], [], [], []
     shared = {}
     for a, b, c, outward, colour, shading in part:
@@ -391,7 +391,7 @@ def write(name, part):
     while len(data) % 4:
         data += b"\0"
     model = {
-        "asset": {"version": "2.0", "generator": "scripts/tower_models.py"},
+        "asset": {"version": "2.0", "generator": generator},
         "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0, "name": name}],
         "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2}, "indices": 3,
                                     "material": 0}]}],

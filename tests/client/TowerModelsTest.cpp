@@ -16,11 +16,13 @@ namespace {
 
 const std::filesystem::path ASSETS = TIDEWELL_ASSETS_DIR;
 
+// The models written from palette pictures: the towers' and the props' (portal, pickups, spawners).
 std::vector<std::filesystem::path> TowerModels()
 {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(ASSETS / "models" / "towers"))
-        if (entry.path().extension() == ".gltf") files.push_back(entry.path());
+    for (const char* folder : {"towers", "props"})
+        for (const auto& entry : std::filesystem::directory_iterator(ASSETS / "models" / folder))
+            if (entry.path().extension() == ".gltf") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -44,14 +46,14 @@ bool SamplesOneColour(const ImagePixels& picture, float u, float v)
     return true;
 }
 
-// Every tower, essential and pot model is one part coloured from its palette picture: each
+// Every tower, essential, pot, portal, pickup and spawner model is one part coloured from its palette picture: each
 // face's three corners sit on one point well inside a colour's cell (else colours bleed into
 // each other along the face), and each face winds so its front is the side its normals
 // show (else the face is culled and the model shows holes).
 TEST(TowerModelsTest, EveryFaceIsOnePaletteColourAndShowsItsFrontOutwards)
 {
     const std::vector<std::filesystem::path> files = TowerModels();
-    ASSERT_GE(files.size(), 12u);
+    ASSERT_GE(files.size(), 26u);
     for (const std::filesystem::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         ModelData model;

@@ -119,9 +119,10 @@ TEST_F(MapBudgetTest, AMapOverItsBudgetIsRefusedAtTheMarkerThatPassesIt)
         {"markers on a tile", MapText(Rows(4, 3)).WithObjects(Markers(9, 9, 4, Pot)),
          "maps/b.tmj: object 108: more than 8 markers stand on column 0, row 1; a tile holds at most 8"},
         // A pot is 3 objects (its box, its model's pivot and the model): with the map's own few and
-        // the exit portal with its swirl, the 33,330th passes 100,000.
+        // the exit portal's 9 (itself, its arch, the glow, the swirl and its 3 arms, the motes and
+        // the caption), 33,330 pots make 99,990 + 9 + the few, the 33,331st passes 100,000.
         {"objects", MapText(Rows(100, 50)).WithObjects(Markers(33340, 8, 100, Pot)),
-         "maps/b.tmj: object 33429: the markers make more than 100,000 objects, the most a map may make"},
+         "maps/b.tmj: object 33430: the markers make more than 100,000 objects, the most a map may make"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
