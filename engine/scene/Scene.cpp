@@ -274,9 +274,12 @@ size_t DepthOf(const GameObject& object)
 
 } // namespace
 
-void Scene::AppendOrder(GameObject& object, const PhaseLists& lists)
+void Scene::AppendOrder(GameObject& object, const PhaseLists& lists, bool restamp)
 {
     object._inPhaseLists = true;
+    // A whole rebuild stamps in tree order, so siblings' stamps grow with their places
+    // whatever reordered them; a joining tree keeps the stamps it was given.
+    if (restamp) object._siblingStamp = ++_lastStamp;
     if (object._updatePhases != 0) {
         for (const auto& c : object._components) {
             if (c->_phases & PHASE_FIXED_UPDATE) lists.Fixed.push_back(c.get());
@@ -284,14 +287,7 @@ void Scene::AppendOrder(GameObject& object, const PhaseLists& lists)
             if (c->_phases & PHASE_LATE_UPDATE) lists.Late.push_back(c.get());
         }
     }
-    for (Transform* child : object.GetTransform()._children) AppendOrder(child->GetGameObject(), lists);
-}
-
-void Scene::StampSiblings(GameObject& object)
-{
-    // In tree order, so siblings' stamps grow with their places whatever reordered them.
-    object._siblingStamp = ++_lastStamp;
-    for (Transform* child : object.GetTransform()._children) StampSiblings(child->GetGameObject());
+    for (Transform* child : object.GetTransform()._children) AppendOrder(child->GetGameObject(), lists, restamp);
 }
 
 void Scene::RebuildOrder()
@@ -300,10 +296,7 @@ void Scene::RebuildOrder()
     _updateOrder.clear();
     _lateUpdateOrder.clear();
     const PhaseLists lists{_fixedUpdateOrder, _updateOrder, _lateUpdateOrder};
-    for (GameObject* root : _roots) {
-        AppendOrder(*root, lists);
-        StampSiblings(*root);
-    }
+    for (GameObject* root : _roots) AppendOrder(*root, lists, true);
     _leftOrder.clear();
     _joinedComponents.clear();
     _joinedTrees.clear();
@@ -422,13 +415,13 @@ void Scene::InsertJoinedTree(GameObject& object)
     const GameObject* parent = ParentOf(object);
     if (object._inPhaseLists || (parent && !parent->_inPhaseLists)) return;
     if (JoinsAtEnd(object)) {
-        AppendOrder(object, {_fixedUpdateOrder, _updateOrder, _lateUpdateOrder});
+        AppendOrder(object, {_fixedUpdateOrder, _updateOrder, _lateUpdateOrder}, false);
         return;
     }
     _joinFixed.clear();
     _joinUpdate.clear();
     _joinLate.clear();
-    AppendOrder(object, {_joinFixed, _joinUpdate, _joinLate});
+    AppendOrder(object, {_joinFixed, _joinUpdate, _joinLate}, false);
     // Nothing of its tree is listed, so every entry is either before it or after its tree.
     const auto before = [&](const Component* e) { return Precedes(*e->_gameObject, object); };
     const std::pair<std::vector<Component*>*, std::vector<Component*>*> lists[] = {

@@ -173,8 +173,7 @@ private:
     };
     void RefreshOrder();
     void RebuildOrder();
-    void AppendOrder(GameObject& object, const PhaseLists& lists);
-    void StampSiblings(GameObject& object);
+    void AppendOrder(GameObject& object, const PhaseLists& lists, bool restamp);
     bool FollowsChanges();
     void LimitJoins();
     void TreeJoined(GameObject& object);
