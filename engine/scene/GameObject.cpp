@@ -78,7 +78,7 @@ void GameObject::RefreshUpdatePhases()
 Component* GameObject::AddComponent(std::unique_ptr<Component> component)
 {
     Component& c = Attach(std::move(component));
-    _scene->StructureChanged();
+    _scene->ComponentJoined(c);
     _scene->SyncComponent(c);
     return &c;
 }

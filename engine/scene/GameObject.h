@@ -134,6 +134,10 @@ private:
     // of an object that has none when it lists who runs in each phase.
     UpdatePhases _updatePhases = 0;
     bool _hearsContacts = false;
+    // Its components are in the scene's phase lists (it was there when they were last brought
+    // up to date), and its place among its siblings: larger stamps come later.
+    bool _inPhaseLists = false;
+    uint64_t _siblingStamp = 0;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
 };

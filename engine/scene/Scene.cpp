@@ -41,7 +41,7 @@ GameObject& Scene::CreateRaw(std::string name, Transform* parent)
     GameObject& raw = *object;
     raw._ownerIndex = _owned.size();
     _owned.push_back(std::move(object));
-    LinkParent(raw.GetTransform(), parent);
+    LinkParent(raw.GetTransform(), parent, true);
     return raw;
 }
 
@@ -59,10 +59,12 @@ void Scene::CheckParent(const Transform* parent) const
                                "\"");
 }
 
-void Scene::LinkParent(Transform& child, Transform* parent)
+void Scene::LinkParent(Transform& child, Transform* parent, bool fresh)
 {
     GameObject& object = child.GetGameObject();
-    if (child._parent) {
+    if (fresh) {
+        // A new object is in no list yet.
+    } else if (child._parent) {
         // Searched from the end: a tree is taken apart from its last child, so that child is
         // found at once and nothing moves up.
         auto& siblings = child._parent->_children;
@@ -71,11 +73,13 @@ void Scene::LinkParent(Transform& child, Transform* parent)
         const auto it = std::find(_roots.begin(), _roots.end(), &object);
         if (it != _roots.end()) _roots.erase(it);
     }
+    if (!fresh) TreeLeft(object);
     child._parent = parent;
     if (parent) parent->_children.push_back(&child);
     else _roots.push_back(&object);
+    object._siblingStamp = ++_lastStamp;
     child.MarkWorldDirty();
-    StructureChanged();
+    TreeJoined(object);
     InheritDestroyMark(object);
     // An object whose destruction has begun goes wherever it is moved; the destruction
     // looks for it by itself once it has left the tree it was found in.
@@ -253,16 +257,37 @@ void Scene::RunPendingStarts()
     }
 }
 
-void Scene::AppendOrder(GameObject& object)
+namespace {
+
+const GameObject* ParentOf(const GameObject& object)
 {
+    const Transform* parent = object.GetTransform().Parent();
+    return parent ? &parent->GetGameObject() : nullptr;
+}
+
+size_t DepthOf(const GameObject& object)
+{
+    size_t depth = 0;
+    for (const Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) ++depth;
+    return depth;
+}
+
+} // namespace
+
+void Scene::AppendOrder(GameObject& object, const PhaseLists& lists, bool restamp)
+{
+    object._inPhaseLists = true;
+    // A whole rebuild stamps in tree order, so siblings' stamps grow with their places
+    // whatever reordered them; a joining tree keeps the stamps it was given.
+    if (restamp) object._siblingStamp = ++_lastStamp;
     if (object._updatePhases != 0) {
         for (const auto& c : object._components) {
-            if (c->_phases & PHASE_FIXED_UPDATE) _fixedUpdateOrder.push_back(c.get());
-            if (c->_phases & PHASE_UPDATE) _updateOrder.push_back(c.get());
-            if (c->_phases & PHASE_LATE_UPDATE) _lateUpdateOrder.push_back(c.get());
+            if (c->_phases & PHASE_FIXED_UPDATE) lists.Fixed.push_back(c.get());
+            if (c->_phases & PHASE_UPDATE) lists.Update.push_back(c.get());
+            if (c->_phases & PHASE_LATE_UPDATE) lists.Late.push_back(c.get());
         }
     }
-    for (Transform* child : object.GetTransform()._children) AppendOrder(child->GetGameObject());
+    for (Transform* child : object.GetTransform()._children) AppendOrder(child->GetGameObject(), lists, restamp);
 }
 
 void Scene::RebuildOrder()
@@ -270,13 +295,189 @@ void Scene::RebuildOrder()
     _fixedUpdateOrder.clear();
     _updateOrder.clear();
     _lateUpdateOrder.clear();
-    for (GameObject* root : _roots) AppendOrder(*root);
-    _orderVersion = _structureVersion;
+    const PhaseLists lists{_fixedUpdateOrder, _updateOrder, _lateUpdateOrder};
+    for (GameObject* root : _roots) AppendOrder(*root, lists, true);
+    _leftOrder.clear();
+    _joinedComponents.clear();
+    _joinedTrees.clear();
+    _orderRebuild = false;
+}
+
+bool Scene::FollowsChanges()
+{
+    // A template store never runs its lists; it builds them whole when asked for their lengths.
+    if (!_live) _orderRebuild = true;
+    return !_orderRebuild;
+}
+
+void Scene::LimitJoins()
+{
+    // Past this many joins one by one, one walk of the tree is cheaper.
+    if (_joinedTrees.size() + _joinedComponents.size() < MAX_FOLLOWED_JOINS) return;
+    _orderRebuild = true;
+    _leftOrder.clear();
+    _joinedComponents.clear();
+    _joinedTrees.clear();
+}
+
+void Scene::TreeLeft(GameObject& object)
+{
+    ++_structureVersion;
+    if (!FollowsChanges() || !object._inPhaseLists) return;
+    // The whole subtree leaves its place and joins again where it lands.
+    object._inPhaseLists = false;
+    for (const auto& c : object._components) {
+        if (c->_phases != 0) _leftOrder.push_back(c.get());
+    }
+    for (Transform* child : object.GetTransform()._children) TreeLeft(child->GetGameObject());
+}
+
+void Scene::TreeJoined(GameObject& object)
+{
+    ++_structureVersion;
+    if (!FollowsChanges() || object._inPhaseLists) return;
+    // Below an unlisted object it joins with that object's tree.
+    const GameObject* parent = ParentOf(object);
+    if (parent && !parent->_inPhaseLists) return;
+    _joinedTrees.emplace_back(&object);
+    LimitJoins();
+}
+
+void Scene::ComponentJoined(Component& component)
+{
+    ++_structureVersion;
+    if (!FollowsChanges() || component._phases == 0 || !component._gameObject->_inPhaseLists) return;
+    _joinedComponents.emplace_back(&component);
+    LimitJoins();
+}
+
+void Scene::ComponentLeft(Component& component)
+{
+    ++_structureVersion;
+    if (!FollowsChanges() || component._phases == 0 || !component._gameObject->_inPhaseLists) return;
+    _leftOrder.push_back(&component);
+}
+
+bool Scene::Precedes(const GameObject& a, const GameObject& b) const
+{
+    // Both raised to the same depth, then to the children of their nearest common ancestor
+    // (or to roots), whose stamps give the order.
+    const size_t depthA = DepthOf(a);
+    const size_t depthB = DepthOf(b);
+    const GameObject* x = &a;
+    const GameObject* y = &b;
+    for (size_t d = depthA; d > depthB; --d) x = ParentOf(*x);
+    for (size_t d = depthB; d > depthA; --d) y = ParentOf(*y);
+    if (x == y) return depthA < depthB; // one lies below the other: the ancestor comes first
+    while (ParentOf(*x) != ParentOf(*y)) {
+        x = ParentOf(*x);
+        y = ParentOf(*y);
+    }
+    return x->_siblingStamp < y->_siblingStamp;
+}
+
+void Scene::RemoveLeftComponents()
+{
+    if (_leftOrder.empty()) return;
+    // One stable pass over each list; the pointers are only compared, some are deleted already.
+    std::sort(_leftOrder.begin(), _leftOrder.end());
+    const auto left = [this](Component* c) { return std::binary_search(_leftOrder.begin(), _leftOrder.end(), c); };
+    for (std::vector<Component*>* list : {&_fixedUpdateOrder, &_updateOrder, &_lateUpdateOrder})
+        list->erase(std::remove_if(list->begin(), list->end(), left), list->end());
+    _leftOrder.clear();
+}
+
+void Scene::InsertJoinedComponent(Component& component)
+{
+    // A component that joined an object later listed as a whole is in already.
+    const GameObject& object = *component._gameObject;
+    if (!object._inPhaseLists) return;
+    // After the object's own components and everything before it, before its children.
+    const auto before = [&](const Component* e) {
+        return e->_gameObject == &object || Precedes(*e->_gameObject, object);
+    };
+    const std::pair<UpdatePhases, std::vector<Component*>*> lists[] = {
+        {PHASE_FIXED_UPDATE, &_fixedUpdateOrder}, {PHASE_UPDATE, &_updateOrder}, {PHASE_LATE_UPDATE, &_lateUpdateOrder}};
+    for (const auto& [phase, list] : lists) {
+        if (component._phases & phase)
+            list->insert(std::partition_point(list->begin(), list->end(), before), &component);
+    }
+}
+
+bool Scene::JoinsAtEnd(const GameObject& object) const
+{
+    if (ParentOf(object)) return false;
+    for (auto it = _roots.rbegin(); it != _roots.rend() && *it != &object; ++it) {
+        if ((*it)->_inPhaseLists) return false;
+    }
+    return true;
+}
+
+void Scene::InsertJoinedTree(GameObject& object)
+{
+    // Listed already with another joined tree, or to be listed with the unlisted one above it.
+    const GameObject* parent = ParentOf(object);
+    if (object._inPhaseLists || (parent && !parent->_inPhaseLists)) return;
+    if (JoinsAtEnd(object)) {
+        AppendOrder(object, {_fixedUpdateOrder, _updateOrder, _lateUpdateOrder}, false);
+        return;
+    }
+    _joinFixed.clear();
+    _joinUpdate.clear();
+    _joinLate.clear();
+    AppendOrder(object, {_joinFixed, _joinUpdate, _joinLate}, false);
+    // Nothing of its tree is listed, so every entry is either before it or after its tree.
+    const auto before = [&](const Component* e) { return Precedes(*e->_gameObject, object); };
+    const std::pair<std::vector<Component*>*, std::vector<Component*>*> lists[] = {
+        {&_joinFixed, &_fixedUpdateOrder}, {&_joinUpdate, &_updateOrder}, {&_joinLate, &_lateUpdateOrder}};
+    for (const auto& [joining, list] : lists) {
+        if (joining->empty()) continue;
+        list->insert(std::partition_point(list->begin(), list->end(), before), joining->begin(), joining->end());
+    }
+}
+
+void Scene::CheckOrder()
+{
+    if (!_checkPhaseLists) return;
+    _checkFixed.clear();
+    _checkUpdate.clear();
+    _checkLate.clear();
+    bool allListed = true;
+    const PhaseLists lists{_checkFixed, _checkUpdate, _checkLate};
+    const auto collect = [&](auto&& self, const GameObject& object) -> void {
+        allListed = allListed && object._inPhaseLists;
+        for (const auto& c : object._components) {
+            if (c->_phases & PHASE_FIXED_UPDATE) lists.Fixed.push_back(c.get());
+            if (c->_phases & PHASE_UPDATE) lists.Update.push_back(c.get());
+            if (c->_phases & PHASE_LATE_UPDATE) lists.Late.push_back(c.get());
+        }
+        for (const Transform* child : object.GetTransform()._children) self(self, child->GetGameObject());
+    };
+    for (const GameObject* root : _roots) collect(collect, *root);
+    if (!allListed || _checkFixed != _fixedUpdateOrder || _checkUpdate != _updateOrder || _checkLate != _lateUpdateOrder)
+        throw std::logic_error("the phase lists kept step by step differ from the tree's");
 }
 
 void Scene::RefreshOrder()
 {
-    if (_orderVersion != _structureVersion && _phaseWalks == 0) RebuildOrder();
+    if (_phaseWalks != 0) return;
+    if (_orderRebuild) {
+        RebuildOrder();
+        return;
+    }
+    if (_leftOrder.empty() && _joinedComponents.empty() && _joinedTrees.empty()) return;
+    // What left first, so a new component at a deleted one's address is not taken out.
+    RemoveLeftComponents();
+    // Components before trees: one that joined an object since moved is listed with its tree.
+    for (const Ref<Component>& ref : _joinedComponents) {
+        if (Component* c = ref.Get()) InsertJoinedComponent(*c);
+    }
+    _joinedComponents.clear();
+    for (const Ref<GameObject>& ref : _joinedTrees) {
+        if (GameObject* object = ref.Get()) InsertJoinedTree(*object);
+    }
+    _joinedTrees.clear();
+    CheckOrder();
 }
 
 Scene::PhaseLengths Scene::UpdatePhaseLengths()
@@ -424,7 +625,7 @@ void Scene::DestroyComponentNow(Component& c)
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
     c._gameObject->RefreshUpdatePhases();
-    StructureChanged();
+    ComponentLeft(c);
 }
 
 void Scene::TakeQueuedRoots()
@@ -484,6 +685,7 @@ void Scene::DeleteDying()
 
 void Scene::DeleteTree(GameObject& object)
 {
+    ++_structureVersion;
     Transform& t = object.GetTransform();
     while (!t._children.empty()) DeleteTree(t._children.back()->GetGameObject());
     if (t._parent) {
@@ -492,6 +694,9 @@ void Scene::DeleteTree(GameObject& object)
     } else {
         EraseFromBack(_roots, &object);
     }
+    if (object._inPhaseLists) {
+        for (const auto& c : object._components) ComponentLeft(*c);
+    }
     const size_t index = object._ownerIndex;
     std::unique_ptr<GameObject> owned = std::move(_owned[index]);
     if (index + 1 != _owned.size()) {
@@ -499,7 +704,6 @@ void Scene::DeleteTree(GameObject& object)
         _owned[index]->_ownerIndex = index;
     }
     _owned.pop_back();
-    StructureChanged();
 }
 
 void Scene::Unload()

@@ -142,11 +142,20 @@ public:
     void SettleActive(GameObject& object);
     // Brings one component in line with its flags: Awake, OnEnable, OnDisable as due.
     void SyncComponent(Component& component);
-    // The tree's order changed: the phase lists are rebuilt before the next phase.
-    void StructureChanged() { ++_structureVersion; }
+    // The tree's order changed in a way the scene does not follow step by step (siblings
+    // reordered): the phase lists are rebuilt from the whole tree before the next phase.
+    void StructureChanged()
+    {
+        ++_structureVersion;
+        _orderRebuild = true;
+    }
     // Grows whenever an object is made, deleted or moved in the tree, or gains or loses a
     // component: what was learnt from walking the tree holds while it stays the same.
     uint64_t StructureVersion() const { return _structureVersion; }
+    // When on, every time the phase lists are brought up to date step by step they are
+    // compared with lists built from the whole tree, and a difference is a std::logic_error.
+    // For tests: it costs a walk of the tree each time.
+    void SetCheckPhaseLists(bool on) { _checkPhaseLists = on; }
 
 private:
     friend class Transform;
@@ -155,16 +164,35 @@ private:
     // After this many rounds of leaving, objects made by the leaving scene's callbacks are no
     // longer woken, so a callback that always makes another cannot keep the scene alive.
     static constexpr int MAX_UNLOAD_ROUNDS = 64;
+    // Trees and components joining the phase lists one by one before a whole rebuild is cheaper.
+    static constexpr size_t MAX_FOLLOWED_JOINS = 256;
 
     GameObject& CreateRaw(std::string name, Transform* parent);
     GameObject& CloneTree(const GameObject& original, Transform* parent);
     void CheckParent(const Transform* parent) const;
-    void LinkParent(Transform& child, Transform* parent);
+    void LinkParent(Transform& child, Transform* parent, bool fresh = false);
     void InheritDestroyMark(GameObject& object);
     void RunPhase(const std::vector<Component*>& order, void (Component::*phase)());
+    struct PhaseLists {
+        std::vector<Component*>& Fixed;
+        std::vector<Component*>& Update;
+        std::vector<Component*>& Late;
+    };
     void RefreshOrder();
     void RebuildOrder();
-    void AppendOrder(GameObject& object);
+    void AppendOrder(GameObject& object, const PhaseLists& lists, bool restamp);
+    bool FollowsChanges();
+    void LimitJoins();
+    void TreeJoined(GameObject& object);
+    void TreeLeft(GameObject& object);
+    void ComponentJoined(Component& component);
+    void ComponentLeft(Component& component);
+    void RemoveLeftComponents();
+    void InsertJoinedComponent(Component& component);
+    void InsertJoinedTree(GameObject& object);
+    bool JoinsAtEnd(const GameObject& object) const;
+    bool Precedes(const GameObject& a, const GameObject& b) const;
+    void CheckOrder();
     void DispatchActivation(GameObject& object);
     void StopRoutinesOf(GameObject& object);
 
@@ -202,13 +230,25 @@ private:
     bool _destroying = false;
     // Children of the objects being woken, walked as they were when the walk began.
     std::vector<GameObject*> _activationWalk;
-    // The components of each update phase, in tree order, rebuilt together when the tree
-    // changes: a component is in the list of each phase its type overrides.
+    // The components of each update phase, in tree order: a component is in the list of each
+    // phase its type overrides. Under crowds the tree changes nearly every frame, so the lists
+    // follow the changes instead of being rebuilt: the components that left are taken out in
+    // one pass, and each tree or component that joined is put in at its place, found by a
+    // binary search in tree order (at the end, for a new last root). An object is "listed"
+    // once its components are in the lists; an unlisted object's whole subtree is unlisted,
+    // and the topmost unlisted object of each such subtree is in _joinedTrees.
     std::vector<Component*> _fixedUpdateOrder;
     std::vector<Component*> _updateOrder;
     std::vector<Component*> _lateUpdateOrder;
-    uint64_t _structureVersion = 1;
-    uint64_t _orderVersion = 0;
+    std::vector<Component*> _leftOrder;       // listed components deleted or moved since
+    std::vector<Ref<Component>> _joinedComponents; // added to listed objects since
+    std::vector<Ref<GameObject>> _joinedTrees;  // trees made or moved since, topmost first
+    std::vector<Component*> _joinFixed, _joinUpdate, _joinLate; // one joining tree's entries
+    std::vector<Component*> _checkFixed, _checkUpdate, _checkLate;
+    uint64_t _lastStamp = 0; // sibling order: an object's stamp grows with its place among its siblings
+    bool _orderRebuild = true;
+    uint64_t _structureVersion = 0; // see StructureVersion
+    bool _checkPhaseLists = false;
     int _phaseWalks = 0; // phases walking the lists now, which must not change under them
 };
 
