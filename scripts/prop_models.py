@@ -176,30 +176,7 @@ MODELS = {
 
 
 def main(args):
-    """Writes every model, or with --check only says (exit 1) which files differ from what
-    this script makes."""
-    check = args == ["--check"]
-    if args and not check:
-        sys.stderr.write("usage: prop_models.py [--check]\n")
-        return 2
-    os.makedirs(OUT, exist_ok=True)
-    stale = []
-    for name, make in MODELS.items():
-        text, triangles = tm.write(name, make(), GENERATOR)
-        path = os.path.join(OUT, name + ".gltf")
-        if check:
-            old = open(path).read() if os.path.exists(path) else None
-            if old != text:
-                stale.append(name + ".gltf")
-            continue
-        with open(path, "w") as f:
-            f.write(text)
-        print("%s: %d triangles" % (name, triangles))
-    if stale:
-        sys.stderr.write("assets/models/props: not what scripts/prop_models.py makes: %s "
-                         "(run python3 scripts/prop_models.py)\n" % ", ".join(stale))
-        return 1
-    return 0
+    return tm.run(args, MODELS, OUT, GENERATOR, GENERATOR)
 
 
 if __name__ == "__main__":

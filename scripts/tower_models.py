@@ -748,18 +748,19 @@ MODELS = {
 }
 
 
-def main(args):
-    """Writes every model, or with --check only says (exit 1) which files differ from what
-    this script makes, so a shape changed here without running it again is caught."""
+def run(args, models, out, generator, script):
+    """Writes every model of `models` into `out`, or with --check only says (exit 1) which
+    files differ from what `script` makes, so a shape changed there without running it again
+    is caught."""
     check = args == ["--check"]
     if args and not check:
-        sys.stderr.write("usage: tower_models.py [--check]\n")
+        sys.stderr.write("usage: %s [--check]\n" % os.path.basename(script))
         return 2
-    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(out, exist_ok=True)
     stale = []
-    for name, make in MODELS.items():
-        text, triangles = write(name, make())
-        path = os.path.join(OUT, name + ".gltf")
+    for name, make in models.items():
+        text, triangles = write(name, make(), generator)
+        path = os.path.join(out, name + ".gltf")
         if check:
             old = open(path).read() if os.path.exists(path) else None
             if old != text:
@@ -769,10 +770,15 @@ def main(args):
             f.write(text)
         print("%s: %d triangles" % (name, triangles))
     if stale:
-        sys.stderr.write("assets/models/towers: not what scripts/tower_models.py makes: %s "
-                         "(run python3 scripts/tower_models.py)\n" % ", ".join(stale))
+        folder = os.path.relpath(out, os.path.join(os.path.dirname(__file__), ".."))
+        sys.stderr.write("%s: not what %s makes: %s (run python3 %s)\n"
+                         % (folder, script, ", ".join(stale), script))
         return 1
     return 0
+
+
+def main(args):
+    return run(args, MODELS, OUT, "scripts/tower_models.py", "scripts/tower_models.py")
 
 
 if __name__ == "__main__":
