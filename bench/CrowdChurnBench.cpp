@@ -6,7 +6,7 @@
 // frames with the lists checked against the tree's after every change and exits 1 when they differ.
 
 #include "bench/CheckedMain.h"
-#include "engine/render/MeshRenderer.h"
+#include "bench/StressMobShape.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/TestRuntime.h"
@@ -47,39 +47,7 @@ class ChurnData final : public Component {
 };
 TW_REGISTER_COMPONENT(ChurnData)
 
-GameObject& Child(GameObject& parent, const char* name)
-{
-    return parent.GetScene().CreateObject(name, &parent.GetTransform());
-}
-
-GameObject& AddMob(engine::Scene& scene)
-{
-    GameObject& mob = scene.CreateObject("Mob");
-    for (int i = 0; i < 8; ++i) mob.AddComponent<ChurnData>();
-    mob.AddComponent<ChurnStep>();
-    GameObject& body = Child(mob, "Body");
-    body.AddComponent<ChurnFrame>();
-    body.AddComponent<ChurnFrame>();
-    GameObject& model = Child(body, "Mesh");
-    for (const char* part : {"Torso", "EarLeft", "EarRight", "EyeLeft", "EyeRight"})
-        Child(model, part).AddComponent<engine::MeshRenderer>();
-    for (const char* wing : {"WingLeft", "WingRight"}) {
-        GameObject& w = Child(model, wing);
-        Child(w, "Front").AddComponent<engine::MeshRenderer>();
-        Child(w, "Back").AddComponent<engine::MeshRenderer>();
-    }
-    Child(mob, "Shadow").AddComponent<engine::SpriteRenderer>();
-    GameObject& checker = Child(mob, "Checker");
-    checker.AddComponent<ChurnData>();
-    checker.AddComponent<ChurnData>();
-    GameObject& status = Child(mob, "Status");
-    status.AddComponent<ChurnData>();
-    Child(status, "Back").AddComponent<engine::SpriteRenderer>();
-    Child(status, "Inside").AddComponent<engine::SpriteRenderer>();
-    Child(mob, "SlowFX").AddComponent<engine::SpriteRenderer>();
-    Child(mob, "StunFX").AddComponent<engine::MeshRenderer>();
-    return mob;
-}
+GameObject& AddMob(engine::Scene& scene) { return bench::AddStressShapedMob<ChurnStep, ChurnFrame, ChurnData>(scene); }
 
 struct Crowd {
     testing_support::TestRuntime Runtime;
@@ -93,7 +61,7 @@ struct Crowd {
     {
         Pool = &Scene.CreateObject("EffectPool");
         for (int i = 0; i < EFFECTS; ++i) {
-            GameObject& fx = Child(*Pool, "Hit");
+            GameObject& fx = bench::ChildOf(*Pool, "Hit");
             fx.AddComponent<ChurnFrame>();
             fx.AddComponent<engine::SpriteRenderer>();
             Effects.emplace_back(&fx);

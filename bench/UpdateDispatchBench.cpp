@@ -9,8 +9,7 @@
 
 #include "bench/AllocationCount.h"
 #include "bench/CheckedMain.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/SpriteRenderer.h"
+#include "bench/StressMobShape.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/TestRuntime.h"
 
@@ -51,38 +50,7 @@ class DataBlock final : public Component {
 };
 TW_REGISTER_COMPONENT(DataBlock)
 
-GameObject& Child(GameObject& parent, const char* name)
-{
-    return parent.GetScene().CreateObject(name, &parent.GetTransform());
-}
-
-void AddMob(engine::Scene& scene)
-{
-    GameObject& mob = scene.CreateObject("Mob");
-    for (int i = 0; i < 8; ++i) mob.AddComponent<DataBlock>();
-    mob.AddComponent<StepLogic>();
-    GameObject& body = Child(mob, "Body");
-    body.AddComponent<FrameLogic>();
-    body.AddComponent<FrameLogic>();
-    GameObject& model = Child(body, "Mesh");
-    for (const char* part : {"Torso", "EarLeft", "EarRight", "EyeLeft", "EyeRight"})
-        Child(model, part).AddComponent<engine::MeshRenderer>();
-    for (const char* wing : {"WingLeft", "WingRight"}) {
-        GameObject& w = Child(model, wing);
-        Child(w, "Front").AddComponent<engine::MeshRenderer>();
-        Child(w, "Back").AddComponent<engine::MeshRenderer>();
-    }
-    Child(mob, "Shadow").AddComponent<engine::SpriteRenderer>();
-    GameObject& checker = Child(mob, "Checker");
-    checker.AddComponent<DataBlock>();
-    checker.AddComponent<DataBlock>();
-    GameObject& status = Child(mob, "Status");
-    status.AddComponent<DataBlock>();
-    Child(status, "Back").AddComponent<engine::SpriteRenderer>();
-    Child(status, "Inside").AddComponent<engine::SpriteRenderer>();
-    Child(mob, "SlowFX").AddComponent<engine::SpriteRenderer>();
-    Child(mob, "StunFX").AddComponent<engine::MeshRenderer>();
-}
+void AddMob(engine::Scene& scene) { bench::AddStressShapedMob<StepLogic, FrameLogic, DataBlock>(scene); }
 
 void Collect(const GameObject& object, std::vector<Component*>& out)
 {
